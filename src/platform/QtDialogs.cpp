@@ -1,0 +1,86 @@
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// "Album|*.alb|All|*.*" -> "Album (*.alb);;All (*.*)"
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        out.append(QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' ')));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(GeneralModule::programTitle());
+    box.setText(text);
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Question,
+                                              QMessageBox::Warning, QMessageBox::Critical};
+    box.setIcon(icons[int(icon)]);
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtDialogs::input(const QString &prompt, const QString &proposal, bool masked)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), GeneralModule::programTitle(), prompt,
+                                                 masked ? QLineEdit::Password : QLineEdit::Normal, proposal, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::optional<QString> QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter)
+{
+    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString &title, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(filter.section(u'|', 1, 1).section(u'.', -1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}

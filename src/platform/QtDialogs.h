@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// Real message boxes, input boxes and file dialogs, captioned with the program's title.
+class QtDialogs : public Dialogs {
+public:
+    Answer message(const QString &text, Buttons buttons, Icon icon) override;
+    std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked) override;
+    std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
+};

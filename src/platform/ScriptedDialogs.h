@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+
+// Dialogs for tests: each question asked is checked against the next expected step and given its answer.
+// A question nobody expected is recorded as a failure and answered with Cancel.
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile };
+    struct Step {
+        Kind kind;
+        QString text;  // the message, prompt or title expected; empty accepts any
+        Answer answer = Answer::Ok;
+        std::optional<QString> reply;  // for input and file dialogs; nullopt = Cancel
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs &expectMessage(const QString &text, Answer answer = Answer::Ok);
+    ScriptedDialogs &expectInput(const QString &prompt, std::optional<QString> reply);
+    ScriptedDialogs &expectOpenFile(const QString &title, std::optional<QString> reply);
+    ScriptedDialogs &expectSaveFile(const QString &title, std::optional<QString> reply);
+
+    Answer message(const QString &text, Buttons buttons, Icon icon) override;
+    std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked) override;
+    std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
+
+    const QStringList &failures() const { return failures_; }
+    std::size_t pending() const { return steps_.size(); }
+    // Everything asked, in order: "message: text", "input: prompt [proposal]", ...
+    const QStringList &asked() const { return asked_; }
+    const QString &lastProposal() const { return lastProposal_; }
+    bool lastInputMasked() const { return lastMasked_; }
+    const QString &lastFolder() const { return lastFolder_; }
+    const QString &lastFilter() const { return lastFilter_; }
+    Icon lastIcon() const { return lastIcon_; }
+    Buttons lastButtons() const { return lastButtons_; }
+
+private:
+    std::optional<Step> take(Kind kind, const QString &text);
+
+    std::deque<Step> steps_;
+    QStringList failures_;
+    QStringList asked_;
+    QString lastProposal_;
+    bool lastMasked_ = false;
+    QString lastFolder_;
+    QString lastFilter_;
+    Icon lastIcon_ = Icon::None;
+    Buttons lastButtons_ = Buttons::Ok;
+    Dialogs *previous_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+// The full-size windows lay out their controls in 0–100 units of their client area in both directions.
+class WindowScale {
+public:
+    explicit WindowScale(QSize client) : client_(client) {}
+    int x(double units) const { return qRound(units * client_.width() / 100.0); }
+    int y(double units) const { return qRound(units * client_.height() / 100.0); }
+    QRect rect(double left, double top, double width, double height) const
+    {
+        const int l = x(left);
+        const int t = y(top);
+        return QRect(l, t, x(left + width) - l, y(top + height) - t);
+    }
+    double unitsX(int pixels) const { return client_.width() > 0 ? pixels * 100.0 / client_.width() : 0.0; }
+    double unitsY(int pixels) const { return client_.height() > 0 ? pixels * 100.0 / client_.height() : 0.0; }
+
+private:
+    QSize client_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Recordset.h"
+
+#include <QString>
+
+#include <memory>
+
+// The one open album of a run and its settings.
+namespace GeneralModule {
+
+inline std::unique_ptr<Database> dbAlbum;
+inline std::unique_ptr<Recordset> rsParams;
+inline std::unique_ptr<Recordset> rsParagraph;
+inline std::unique_ptr<Recordset> rsImage;
+inline std::unique_ptr<Recordset> rsChapter;
+inline std::unique_ptr<Recordset> rsLinkedImages;
+
+// Start-up: seeds the random generator, refuses a second instance (false: the program must end), makes
+// the program's folder the current folder.
+bool StartProgram();
+
+// Opens the album, asking for its password while it does not fit. Reports its own failures.
+bool OpenAlbum(const QString &path);
+void CloseAlbum();
+bool albumIsOpen();
+
+QString GetParam(const QString &name);
+void SetParam(const QString &name, const QString &value);
+// The number at the start of a text, rounded to 16 bits; 0 when the text starts with none.
+qint16 numberFromText(const QString &text);
+
+QString GetLastFileSelection();
+void SetLastFileSelection(const QString &selection);
+qint16 GetBufferSize();
+void SetBufferSize(qint16 size);
+QString GetCDROMDrive();
+void SetCDROMDrive(const QString &drive);
+QString GetBufferFolder();
+void SetBufferFolder(const QString &folder);
+qint16 GetTimerDelay();
+void SetTimerDelay(qint16 delay);
+QString GetCarLabel(int n);
+void SetCarLabel(int n, const QString &label);
+QString GetCaractLabel(int n);
+void SetCaractLabel(int n, const QString &label);
+
+QString GetLastAlbum();
+void SetLastAlbum(const QString &path);
+
+// Forgets the in-memory copies of the cached settings, as at program start (tests).
+void forgetCachedSettings();
+
+} // namespace GeneralModule

@@ -1,0 +1,108 @@
+#include "store/CommonProcedures.h"
+
+#include "store/GeneralModule.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace GeneralModule {
+
+QString ReplaceAll(const QString &text, const QString &search, const QString &replacement, qint16 start)
+{
+    if (search.isEmpty()) {
+        return text;
+    }
+    QString t = text;
+    qsizetype from = qMax<qsizetype>(start, 1) - 1;
+    for (;;) {
+        if (from > t.size()) {
+            return t;
+        }
+        const qsizetype q = t.indexOf(search, from, Qt::CaseSensitive);
+        if (q < 0) {
+            return t;
+        }
+        t.replace(q, search.size(), replacement);
+        from = q + replacement.size();
+    }
+}
+
+QString QuoteForLike(const QString &name)
+{
+    QString pattern;
+    pattern.reserve(name.size() + 8);
+    for (const QChar c : name) {
+        if (c == u'[' || c == u'*' || c == u'#' || c == u'?') {
+            pattern += u'[';
+            pattern += c;
+            pattern += u']';
+        } else {
+            pattern += c;
+        }
+    }
+    return ReplaceAll(pattern, QStringLiteral("'"), QStringLiteral("?"), 1);
+}
+
+bool FollowsNameRule(const QString &name)
+{
+    if (name.isEmpty()) {
+        return false;
+    }
+    const char16_t c = name[0].unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+QString FolderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+namespace {
+bool haveGui() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
+void setPointer(Qt::CursorShape shape)
+{
+    if (!haveGui()) {
+        return;
+    }
+    while (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (shape != Qt::ArrowCursor) {
+        QGuiApplication::setOverrideCursor(QCursor(shape));
+    }
+}
+} // namespace
+
+void ShowBusyPointer() { setPointer(autoviewOn ? Qt::ArrowCursor : Qt::WaitCursor); }
+
+void ShowNormalPointer() { setPointer(Qt::ArrowCursor); }
+
+QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth)
+{
+    if (natural.height() <= 0 || natural.width() <= 0) {
+        return {0, 0};
+    }
+    const double r = natural.width() / natural.height();
+    double height = qMin(natural.height(), maxHeight);
+    double width = height * r;
+    if (width > maxWidth) {
+        width = maxWidth;
+    }
+    height = width / r;
+    return {width, height};
+}
+
+QString QuoteText(const QString &text)
+{
+    QString t = text;
+    return t.replace(u'\'', QStringLiteral("''"));
+}
+
+} // namespace GeneralModule

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+namespace GeneralModule {
+
+// Replaces each occurrence of `search` from 1-based position `start` on; a replacement is never searched
+// again. An empty `search` returns the text unchanged.
+QString ReplaceAll(const QString &text, const QString &search, const QString &replacement, qint16 start);
+
+// A name as a pattern for "[Name] like '<pattern>'": [ * # ? stand for themselves, each apostrophe for "?".
+QString QuoteForLike(const QString &name);
+
+// Chapter names and characteristic values begin with an ASCII letter or digit.
+bool FollowsNameRule(const QString &name);
+
+// Text up to and including the last '/'; empty without one.
+QString FolderOf(const QString &path);
+// Text after the last '/'; the whole text without one.
+QString FileNameOf(const QString &path);
+
+void ShowBusyPointer();
+void ShowNormalPointer();
+
+// The size a picture of `natural` size takes in a box of at most maxHeight x maxWidth: proportions kept,
+// never enlarged.
+QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth);
+
+// Doubles each apostrophe, for a text between apostrophes in a criteria.
+QString QuoteText(const QString &text);
+
+} // namespace GeneralModule

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// A criteria text ("[Id]=3", "[Name] like 'A*'", "NOT([Car0]='x' OR [Car0]='y') AND ...") turned into an
+// SQL condition whose values are all bound parameters: no text of the criteria is pasted into SQL.
+struct SqlCondition {
+    QString sql;              // e.g. ("Car0" = ?) AND NOT ("Id" = ?)
+    QVector<QVariant> values; // bound in order, one per '?'
+};
+
+// Throws EngineError (SyntaxError, UnknownField) for a text that does not parse or names a column that
+// `columns` lacks. Column names are matched without regard to letter case.
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns);
+
+// Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
+// letters compared without regard to case. Used for patterns that plain SQL LIKE cannot express.
+bool matchesPattern(const QString &pattern, const QString &value);

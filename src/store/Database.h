@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Recordset;
+
+// One open album file. Opened for exclusive use: no other program or instance can open it meanwhile.
+// An album with a password is a SQLCipher database keyed with the password in lower case.
+class Database {
+public:
+    // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
+    // 3343 not an album.
+    static std::unique_ptr<Database> Open(const QString &path, const QString &password);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &Path() const { return path_; }
+
+    // Changes, adds or removes the password (both given as typed; the engine uses lower case).
+    // Throws 3031 when `oldPassword` is not the album's password. The album stays open.
+    void NewPassword(const QString &oldPassword, const QString &newPassword);
+
+    std::unique_ptr<Recordset> OpenRecordset(const QString &table);
+    void Close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    // Groups writes into one transaction; RAII, rolls back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(Database &db);
+        ~Transaction();
+        void Commit();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        Database &db_;
+        bool open_ = false;
+    };
+
+    // Engine internals for record sets.
+    sqlite3 *handle() const;
+    sqlite3_stmt *prepare(const QString &sql);
+    void exec(const QString &sql, const QVector<QVariant> &values = {});
+    void throwLastError(int fallbackNumber = 0) const;
+    void aboutToWrite();  // ends every record set's open scan so the write commits at once
+    void attach(Recordset *rs);
+    void detach(Recordset *rs);
+
+private:
+    Database(sqlite3 *db, const QString &path, const QString &password);
+    static sqlite3 *openConnection(const QString &path, const QString &password);
+    void reopen(const QString &password);
+
+    sqlite3 *db_ = nullptr;
+    QString path_;
+    QByteArray passwordDigest_;  // salted, in memory only: checks the old password of NewPassword
+    QVector<Recordset *> recordsets_;
+};
+
+// Binds `values` to `stmt` in order; QString as text, integral as int64, null as NULL.
+void bindValues(sqlite3_stmt *stmt, const QVector<QVariant> &values, int first = 1);
+QVariant columnValue(sqlite3_stmt *stmt, int column);

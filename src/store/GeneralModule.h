@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Module-wide state shared by the windows.
+namespace GeneralModule {
+
+// Size and place shared by the full-size windows, so that switching between them keeps the window in place.
+inline qint16 sharedWindowState = -1;  // -1 until first recorded
+inline double sharedWindowHeight = 0;
+inline double sharedWindowWidth = 0;
+inline double sharedWindowTop = 0;
+inline double sharedWindowLeft = 0;
+inline bool windowResizing = false;  // a window is placing itself: its resize handling must not run
+
+inline bool pickAtRandom = true;  // the reader takes pictures at random
+inline bool autoviewOn = false;   // the slide show runs
+
+} // namespace GeneralModule

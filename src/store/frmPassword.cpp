@@ -1,0 +1,90 @@
+#include "store/frmPassword.h"
+
+#include "platform/Dialogs.h"
+#include "store/AlbumAccess.h"
+#include "store/EngineError.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMaxPasswordLength = 14;
+
+QLineEdit *maskedEntry(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+} // namespace
+
+frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    txtOldPassword = maskedEntry("txtOldPassword", this);
+    txtNewPassword1 = maskedEntry("txtNewPassword1", this);
+    txtNewPassword2 = maskedEntry("txtNewPassword2", this);
+    cmdChangePassword = new QPushButton(QStringLiteral("  Change Password"), this);
+    cmdChangePassword->setObjectName(QStringLiteral("cmdChangePassword"));
+    cmdChangePassword->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Enter Old Password"), txtOldPassword);
+    form->addRow(QStringLiteral("Enter New Password"), txtNewPassword1);
+    form->addRow(QStringLiteral("Confirm New Password"), txtNewPassword2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdChangePassword);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(cmdChangePassword, &QPushButton::clicked, this, &frmPassword::cmdChangePassword_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPassword::cmdCancel_Click);  // Esc rejects too
+}
+
+void frmPassword::cmdCancel_Click() { reject(); }
+
+void frmPassword::cmdChangePassword_Click()
+{
+    using GeneralModule::dialogs;
+    const QString newPassword = txtNewPassword1->text().toLower();
+    if (newPassword != txtNewPassword2->text().toLower()) {
+        dialogs().message(QStringLiteral("Please comfirm New Password correctly"));
+        txtNewPassword2->setFocus();
+        return;
+    }
+    if (txtNewPassword1->text().size() > kMaxPasswordLength) {
+        dialogs().message(QStringLiteral("Password too long (maximum 14 characters)"));
+        txtNewPassword1->setFocus();
+        return;
+    }
+    if (!newPassword.isEmpty()) {
+        const auto answer = dialogs().message(QStringLiteral("There is NO mean to retrieve a lost password\r\r"
+                                                             "Please be sure to remind your password : "),
+                                              Dialogs::Buttons::OkCancel, Dialogs::Icon::Warning);
+        if (answer != Dialogs::Answer::Ok) {
+            reject();
+            return;
+        }
+    }
+    try {
+        GeneralModule::dbAlbum->NewPassword(txtOldPassword->text().toLower(), newPassword);
+        accept();
+    } catch (const EngineError &e) {
+        if (e.Number() == EngineErrorNumber::WrongPassword) {
+            dialogs().message(QStringLiteral("Old Password is incorrect. Please try again"));
+            txtOldPassword->setFocus();
+        } else {
+            dialogs().message(e.userMessage());
+        }
+    }
+}

@@ -1,0 +1,23 @@
+// The main of every test program: a real QApplication on the offscreen platform, with its own settings
+// and runtime folders so that test programs never share a settings file or the single-instance lock.
+#include "platform/ProgramFolder.h"
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    QApplication app(argc, argv);
+    GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    static QtDialogs real;
+    GeneralModule::setDefaultDialogs(&real);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

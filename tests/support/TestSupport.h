@@ -1,0 +1,42 @@
+#pragma once
+
+#include "store/AlbumAccess.h"
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A fresh album copied from the template into its own temporary folder.
+class AlbumFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Copies the template to `name` in the temporary folder and returns its path.
+    QString newAlbumFile(const QString &name = QStringLiteral("test.alb")) const;
+    // Creates a new album file and opens it as the album of the run.
+    QString openNewAlbum(const QString &name = QStringLiteral("test.alb"));
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+
+    QTemporaryDir dir;
+};
+
+namespace fixtures {
+
+// Adds chapters linked in the given order and returns their Ids.
+QVector<qint32> addChapters(const QStringList &names);
+// Adds a picture row with the given characteristic values ("-" for the rest).
+void addPicture(const QString &file, const QStringList &values = {}, const QString &legend = {});
+// Writes a real picture file of the given size and format ("JPG", "PNG", "BMP", "GIF").
+QString writePicture(const QString &file, int width = 40, int height = 30, const char *format = "JPG",
+                     QColor color = Qt::darkCyan);
+
+// Walks the chapter chain from its head, checking that every back link agrees; returns the names in order
+// and adds a gtest failure for each broken link.
+QStringList walkChapters();
+// The same for the paragraphs of one chapter; returns their Ids in order.
+QVector<qint32> walkParagraphs(qint32 chapterId);
+
+} // namespace fixtures
