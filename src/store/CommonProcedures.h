@@ -9,6 +9,9 @@ namespace GeneralModule {
 // again. An empty `search` returns the text unchanged.
 QString ReplaceAll(const QString &text, const QString &search, const QString &replacement, qint16 start);
 
+// Text as a LIKE pattern that matches itself: [ * # ? each written between square brackets.
+QString EscapeForLike(const QString &text);
+
 // A name as a pattern for "[Name] like '<pattern>'": [ * # ? stand for themselves, each apostrophe for "?".
 QString QuoteForLike(const QString &name);
 

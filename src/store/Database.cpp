@@ -272,6 +272,8 @@ void Database::Close()
     }
 }
 
+bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
 sqlite3 *Database::handle() const
 {
     if (!db_) {

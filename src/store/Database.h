@@ -32,6 +32,8 @@ public:
     std::unique_ptr<Recordset> OpenRecordset(const QString &table);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+    // True while a transaction is open; the engine may end one by itself after a disk or lock error.
+    bool InTransaction() const;
 
     // Groups writes into one transaction; RAII, rolls back unless committed.
     class Transaction {

@@ -1,0 +1,184 @@
+#include "cache/PictureCache.h"
+
+#include "platform/Random.h"
+#include "platform/Volumes.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+#include "store/EngineError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace GeneralModule {
+
+namespace {
+
+constexpr qint64 kBytesPerMb = 1000000;
+constexpr int kNameAttempts = 100;
+const QString kCopyPrefix = QStringLiteral("TEMP");
+
+QString criteriaOn(const char *field, const QString &path)
+{
+    return u'[' + QLatin1String(field) + QStringLiteral("]='") + QuoteText(path) + u'\'';
+}
+
+// Only a copy that the cache itself made may ever be deleted: a plain file directly in the cache folder
+// whose name starts with TEMP. The caller also checks that the album records it as a cached copy.
+bool isCacheCopy(const QString &path, const QString &folder)
+{
+    const QFileInfo info(path);
+    return FolderOf(path) == folder && FileNameOf(path).startsWith(kCopyPrefix) && info.isFile() && !info.isSymLink();
+}
+
+void countCacheFolder(const QString &folder, qint16 budget)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const int room = qMin<int>(budget, kCacheListSize);
+    for (const QString &name : names) {
+        const QString file = folder + name;
+        cacheTotalBytes += QFileInfo(file).size();
+        if (cacheFileCount < room) {
+            cacheFiles[cacheFileCount++] = file;
+        }
+    }
+}
+
+// Deletes the listed copies that the album records and drops their links, then forgets the count.
+void flushCache(const QString &folder)
+{
+    QSet<QString> listed;
+    for (int i = 0; i < cacheFileCount; ++i) {
+        listed.insert(cacheFiles[i]);
+    }
+    const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(EscapeForLike(folder + kCopyPrefix)) + QStringLiteral("*')");
+    rsImage->FindFirst(criteria);
+    while (!rsImage->NoMatch()) {
+        const QString copy = rsImage->Fields(QStringLiteral("SourceFile")).toString();
+        if (listed.contains(copy) && isCacheCopy(copy, folder) && QFile::remove(copy)) {
+            rsImage->Edit();
+            rsImage->Fields(QStringLiteral("SourceFile")) = QString();
+            rsImage->Update();
+        }
+        rsImage->FindNext(criteria);
+    }
+    ResetCacheCount();
+}
+
+// A name no file has and no picture records, even one whose copy was deleted by hand.
+QString freeCopyName(const QString &folder, const QString &fileName)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString copy = folder + kCopyPrefix + QString::number(int(Rnd() * 10000)) + fileName;
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) {
+            continue;
+        }
+        rsImage->FindFirst(criteriaOn("SourceFile", copy));
+        if (rsImage->NoMatch()) {
+            return copy;
+        }
+    }
+    return {};
+}
+
+void copyIntoCache(const QString &path, const QString &folder)
+{
+    rsImage->FindFirst(criteriaOn("File", path));
+    if (rsImage->NoMatch()) {
+        return;  // a copy of a picture the album does not hold would belong to nobody
+    }
+    const QString copy = freeCopyName(folder, FileNameOf(path));
+    if (copy.isEmpty() || !QFile::copy(path, copy)) {  // QFile::copy never overwrites
+        return;
+    }
+    try {
+        rsImage->FindFirst(criteriaOn("File", path));
+        if (rsImage->NoMatch()) {
+            QFile::remove(copy);
+            return;
+        }
+        rsImage->Edit();
+        rsImage->Fields(QStringLiteral("SourceFile")) = copy;
+        rsImage->Update();
+    } catch (const EngineError &) {
+        QFile::remove(copy);  // ours, and recorded nowhere
+        throw;
+    }
+}
+
+void bufferPicture(const QString &path)
+{
+    if (!albumIsOpen()) {
+        return;
+    }
+    const qint16 budget = GetBufferSize();
+    const QString folder = GetBufferFolder();
+    const QString cdrom = GetCDROMDrive();
+    if (budget <= 0 || folder.isEmpty() || cdrom.isEmpty()) {
+        return;
+    }
+    if (DriveOf(path).compare(cdrom, Qt::CaseInsensitive) != 0 || path.startsWith(folder)) {
+        return;
+    }
+    const QFileInfo source(path);
+    if (!source.isFile()) {
+        return;
+    }
+    if (cacheTotalBytes == 0) {
+        countCacheFolder(folder, budget);
+    }
+    cacheTotalBytes += source.size();
+    if (cacheTotalBytes > budget * kBytesPerMb) {
+        flushCache(folder);
+    }
+    copyIntoCache(path, folder);
+}
+
+} // namespace
+
+QString GetBufferedFile(const QString &file)
+{
+    try {
+        if (!albumIsOpen()) {
+            return file;
+        }
+        rsImage->FindFirst(criteriaOn("File", file));
+        if (rsImage->NoMatch()) {
+            return file;
+        }
+        const QString copy = rsImage->Fields(QStringLiteral("SourceFile")).toString();
+        if (copy.isEmpty()) {
+            return file;
+        }
+        if (QFileInfo(copy).isFile()) {
+            return copy;
+        }
+        rsImage->Edit();
+        rsImage->Fields(QStringLiteral("SourceFile")) = QString();
+        rsImage->Update();
+    } catch (const EngineError &) {
+        // The picture's own path still serves.
+    }
+    return file;
+}
+
+void BufferPicture(const QString &path)
+{
+    try {
+        bufferPicture(path);
+    } catch (const EngineError &) {
+    } catch (const PathError &) {
+    }
+}
+
+void ResetCacheCount()
+{
+    cacheTotalBytes = 0;
+    for (int i = 0; i < cacheFileCount; ++i) {
+        cacheFiles[i].clear();
+    }
+    cacheFileCount = 0;
+}
+
+} // namespace GeneralModule

@@ -1,0 +1,59 @@
+#include "catalogue/DriveList.h"
+
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+
+DriveList::DriveList(QWidget *parent) : QComboBox(parent)
+{
+    refresh();
+    showDriveOf(QDir::currentPath());
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit driveChanged(drive()); });
+}
+
+bool DriveList::setDrive(const QString &root)
+{
+    const int index = findText(root, Qt::MatchExactly);
+    if (index < 0) {
+        return false;
+    }
+    setCurrentIndex(index);
+    return true;
+}
+
+void DriveList::showDriveOf(const QString &path)
+{
+    const QSignalBlocker quiet(this);
+    try {
+        setDrive(GeneralModule::DriveOf(path));
+    } catch (const PathError &) {
+    }
+}
+
+void DriveList::addDrive(const QString &root)
+{
+    if (findText(root, Qt::MatchExactly) < 0) {
+        const QSignalBlocker quiet(this);
+        addItem(root);
+    }
+}
+
+void DriveList::refresh()
+{
+    const QString chosen = drive();
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(GeneralModule::volumes().roots());
+    if (!chosen.isEmpty()) {
+        addDrive(chosen);
+        setCurrentIndex(findText(chosen, Qt::MatchExactly));
+    }
+}
+
+void DriveList::showPopup()
+{
+    // A disc inserted since the window opened shows up.
+    refresh();
+    QComboBox::showPopup();
+}

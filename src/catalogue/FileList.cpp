@@ -1,0 +1,37 @@
+#include "catalogue/FileList.h"
+
+#include <QDir>
+
+FileList::FileList(QWidget *parent) : QListWidget(parent), pattern_(*FilePattern::parse(QStringLiteral("*")))
+{
+    setUniformItemSizes(true);
+    path_ = GeneralModule::folderListPath(QDir::currentPath());
+    refresh();
+}
+
+bool FileList::setPath(const QString &folder)
+{
+    if (!GeneralModule::isReadableFolder(folder)) {
+        return false;
+    }
+    path_ = GeneralModule::folderListPath(folder);
+    refresh();
+    return true;
+}
+
+bool FileList::setPattern(const QString &text)
+{
+    auto pattern = FilePattern::parse(text);
+    if (!pattern) {
+        return false;
+    }
+    pattern_ = *pattern;
+    refresh();
+    return true;
+}
+
+void FileList::refresh()
+{
+    clear();
+    addItems(GeneralModule::listFiles(path_, pattern_));
+}

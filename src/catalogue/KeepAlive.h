@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+// Lets a long loop on the user-interface thread show its progress and answer the desktop now and then,
+// without taking user input meanwhile.
+class KeepAlive {
+public:
+    KeepAlive() { timer_.start(); }
+
+    // True about every tenth of a second: time to show the progress, then call breathe().
+    bool due() const { return timer_.elapsed() >= kIntervalMs; }
+    void breathe()
+    {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        timer_.restart();
+    }
+
+private:
+    static constexpr qint64 kIntervalMs = 100;
+    QElapsedTimer timer_;
+};

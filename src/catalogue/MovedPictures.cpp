@@ -1,0 +1,118 @@
+#include "catalogue/MovedPictures.h"
+
+#include "catalogue/PictureLoading.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+#include "store/EngineError.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace GeneralModule {
+
+namespace {
+
+// The engine compares text ignoring the case of ASCII letters only.
+QString engineKey(const QString &text)
+{
+    QString key = text;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return key;
+}
+
+// Points the paragraphs' links at the pictures' new paths.
+void relinkPictures(const QHash<QString, QString> &moved)
+{
+    if (moved.isEmpty() || !rsLinkedImages) {
+        return;
+    }
+    Database::Transaction transaction(*dbAlbum);
+    rsLinkedImages->MoveFirst();
+    while (!rsLinkedImages->Eof()) {
+        const auto it = moved.constFind(engineKey(rsLinkedImages->Fields(QStringLiteral("File")).toString()));
+        if (it != moved.constEnd()) {
+            try {
+                rsLinkedImages->Edit();
+                rsLinkedImages->Fields(QStringLiteral("File")) = *it;
+                rsLinkedImages->Update();
+            } catch (const EngineError &) {
+            }
+        }
+        rsLinkedImages->MoveNext();
+    }
+    transaction.Commit();
+}
+
+} // namespace
+
+QStringList OldReferenceFolders()
+{
+    QStringList folders;
+    QString previous;
+    rsImage->MoveFirst();
+    while (!rsImage->Eof()) {
+        const QString folder = FolderOf(rsImage->Fields(QStringLiteral("File")).toString());
+        if (folders.isEmpty() || folder.compare(previous, Qt::CaseInsensitive) != 0) {
+            folders.append(folder);
+            previous = folder;
+        }
+        rsImage->MoveNext();
+    }
+    return folders;
+}
+
+QString OldReferencePattern(const QString &oldFolder) { return oldFolder + QStringLiteral("*.*"); }
+
+QString NewReferencePattern(const QString &folderListPath)
+{
+    return folderListPath + (folderListPath.endsWith(u'/') ? QStringLiteral("*.*") : QStringLiteral("/*.*"));
+}
+
+qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, const WriteProgress &progress)
+{
+    if (!dbAlbum || !rsImage) {
+        return 0;
+    }
+    const QString criteria = QStringLiteral("([File] LIKE '") + QuoteText(EscapeForLike(oldFolder)) + QStringLiteral("*.*')");
+    // The matching rows are gathered first: a row that still matches after its rewrite (the new folder lies
+    // inside the old one) is then not visited again.
+    QStringList files;
+    rsImage->FindFirst(criteria);
+    while (!rsImage->NoMatch()) {
+        files.append(rsImage->Fields(QStringLiteral("File")).toString());
+        rsImage->FindNext(criteria);
+    }
+    QHash<QString, QString> moved;
+    const auto rewrite = [&](qsizetype i) {
+        moved.remove(engineKey(files[i]));  // a group written again starts from the old paths
+        const QString newPath = newFolder + FileNameOf(files[i]);
+        const QFileInfo info(newPath);
+        if (!info.isFile() || info.isHidden()) {
+            return false;
+        }
+        rsImage->FindFirst(fileCriteria(files[i]));
+        if (rsImage->NoMatch()) {
+            return false;
+        }
+        rsImage->Edit();
+        rsImage->Fields(QStringLiteral("File")) = newPath;
+        rsImage->Update();  // refused by the unique index when another picture already has the new path
+        if (newPath != files[i]) {
+            moved.insert(engineKey(files[i]), newPath);
+        }
+        return true;
+    };
+    const qint32 count = writeInBatches(*dbAlbum, files.size(), rewrite, progress);
+    try {
+        relinkPictures(moved);
+    } catch (const EngineError &) {
+        // The links keep the old paths; the pictures themselves are re-pointed.
+    }
+    return count;
+}
+
+} // namespace GeneralModule

@@ -1,0 +1,44 @@
+#include "catalogue/PictureLoading.h"
+
+#include "catalogue/FolderListing.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+
+#include <array>
+
+namespace GeneralModule {
+
+QString fileCriteria(const QString &path) { return QStringLiteral("[File]='") + QuoteText(path) + u'\''; }
+
+qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, const WriteProgress &progress)
+{
+    if (!dbAlbum || !rsImage) {
+        return 0;
+    }
+    static const std::array<QString, 12> carFields = [] {
+        std::array<QString, 12> names;
+        for (int i = 0; i < 12; ++i) {
+            names[i] = QStringLiteral("Car") + QString::number(i);
+        }
+        return names;
+    }();
+    const QString undefined = QStringLiteral("-");
+    const auto addIfNew = [&](qsizetype i) {
+        const QString file = joinPath(folder, fileNames[i]);
+        rsImage->FindFirst(fileCriteria(file));
+        if (!rsImage->NoMatch()) {
+            return false;
+        }
+        rsImage->AddNew();
+        rsImage->Fields(QStringLiteral("File")) = file;
+        for (const QString &field : carFields) {
+            rsImage->Fields(field) = undefined;
+        }
+        rsImage->Fields(QStringLiteral("Legend")) = QString();
+        rsImage->Update();
+        return true;
+    };
+    return writeInBatches(*dbAlbum, fileNames.size(), addIfNew, progress);
+}
+
+} // namespace GeneralModule
