@@ -7,10 +7,9 @@
 // without taking user input meanwhile.
 class KeepAlive {
 public:
-    KeepAlive() { timer_.start(); }
-
-    // True about every tenth of a second: time to show the progress, then call breathe().
-    bool due() const { return timer_.elapsed() >= kIntervalMs; }
+    // True at the first call, then about every tenth of a second: time to show the progress, then call
+    // breathe().
+    bool due() const { return !timer_.isValid() || timer_.elapsed() >= kIntervalMs; }
     void breathe()
     {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
