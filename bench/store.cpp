@@ -105,15 +105,23 @@ void readRow(sqlite3_stmt *stmt, int columns, std::vector<QVariant> &row)
     }
 }
 
-void FindById_ours(benchmark::State &state)
+// Looks up a row through the engine with the criteria made for iteration i.
+template <typename Criteria>
+void findWithEngine(benchmark::State &state, std::unique_ptr<Recordset> &rs, const QString &field, Criteria criteria)
 {
     openWithEngine();
     int i = 0;
     for (auto _ : state) {
-        GeneralModule::rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(i++ % kChapters + 1));
-        benchmark::DoNotOptimize(GeneralModule::rsChapter->Fields(QStringLiteral("Name")).toString());
+        rs->FindFirst(criteria(i++));
+        benchmark::DoNotOptimize(rs->Fields(field).toString());
     }
     GeneralModule::CloseAlbum();
+}
+
+void FindById_ours(benchmark::State &state)
+{
+    findWithEngine(state, GeneralModule::rsChapter, QStringLiteral("Name"),
+                   [](int i) { return QStringLiteral("[Id]=") + QString::number(i % kChapters + 1); });
 }
 
 void FindById_baseline(benchmark::State &state)
@@ -136,13 +144,8 @@ void FindById_baseline(benchmark::State &state)
 
 void FindByFile_ours(benchmark::State &state)
 {
-    openWithEngine();
-    int i = 0;
-    for (auto _ : state) {
-        GeneralModule::rsImage->FindFirst(QStringLiteral("[File]='") + picturePath((i++ * 37) % kPictures) + u'\'');
-        benchmark::DoNotOptimize(GeneralModule::rsImage->Fields(QStringLiteral("Legend")).toString());
-    }
-    GeneralModule::CloseAlbum();
+    findWithEngine(state, GeneralModule::rsImage, QStringLiteral("Legend"),
+                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % kPictures) + u'\''; });
 }
 
 void FindByFile_baseline(benchmark::State &state)

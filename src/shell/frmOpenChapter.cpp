@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <cstdio>
+
 using namespace GeneralModule;
 
 class frmOpenChapter::ListAdapter : public ChapterListView {
@@ -86,6 +88,23 @@ QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *
     return menu->menuAction();
 }
 
+// The empty album is copied beside the chosen file and renamed over it, so that a file the user chose to
+// replace is never lost to a failed copy.
+bool copyTemplateTo(const QString &file)
+{
+    const QString temporary = file + QStringLiteral(".new");
+    QFile::remove(temporary);
+    if (!QFile::copy(albumTemplatePath(), temporary)) {
+        return false;
+    }
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
@@ -111,6 +130,9 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
     lstChapter->setToolTip(QStringLiteral("Double click to read chapter"));
     lstChapter->installEventFilter(this);
+    QFont listFont = lstChapter->font();
+    listFont.setPointSizeF(listFont.pointSizeF() * 1.25);
+    lstChapter->setFont(listFont);
     lblWarning = new QLabel(QStringLiteral("Please first OPEN or CREATE an Album"), central);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
@@ -353,12 +375,8 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     if (chosen) {
         bool ready = true;
         if (create) {
-            // The copy replaces an existing file only after the dialog asked the user.
-            QFile::remove(*chosen);
-            ready = QFile::copy(albumTemplatePath(), *chosen);
-            if (ready) {
-                QFile::setPermissions(*chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            } else {
+            ready = copyTemplateTo(*chosen);
+            if (!ready) {
                 dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
             }
         }
