@@ -44,8 +44,20 @@ bool findSelected(const ChapterListView &list)
 
 bool findChapterByName(const QString &name)
 {
-    rsChapter->FindFirst(QStringLiteral("[Name] like '") + QuoteForLike(name) + u'\'');
-    return !rsChapter->NoMatch();
+    // The pattern also matches names that differ in case or where the name has an apostrophe; of those
+    // the one spelt exactly is the chapter meant, else the first.
+    const QString criteria = QStringLiteral("[Name] like '") + QuoteForLike(name) + u'\'';
+    rsChapter->FindFirst(criteria);
+    if (rsChapter->NoMatch()) {
+        return false;
+    }
+    const qint32 first = field(kId);
+    for (; !rsChapter->NoMatch(); rsChapter->FindNext(criteria)) {
+        if (rsChapter->Fields(kName).toString() == name) {
+            return true;
+        }
+    }
+    return findChapter(first);
 }
 
 QStringList chapterNamesInOrder()
@@ -99,7 +111,8 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
         }
         bool exists = false;
         for (int i = 0; i < list.count() && !exists; ++i) {
-            exists = i != ownIndex && list.entry(i) == *answer;
+            // Names that differ only in letter case would be taken for one another by the look-up by name.
+            exists = i != ownIndex && list.entry(i).compare(*answer, Qt::CaseInsensitive) == 0;
         }
         if (exists) {
             prompt = QStringLiteral("This chapter exists already");

@@ -213,3 +213,24 @@ TEST_F(ChapterCommandsTest, NamesWithPatternCharactersAreFoundLikeAnyOther)
     window->mnuDeleteChapter->trigger();
     expectChain({"Bob's [#1] xx", "Zed"});
 }
+
+TEST_F(ChapterCommandsTest, NamesThatTheLookUpConfusesAreToldApart)
+{
+    start({"Bob's", "Bobxs", "Zed"});
+    select(1);
+    {
+        ScriptedDialogs script;
+        script.expectInput(QString(), QStringLiteral("Bobxs renamed"));
+        window->mnuRename->trigger();
+        expectDone(script);
+    }
+    expectChain({"Bob's", "Bobxs renamed", "Zed"});
+    {
+        ScriptedDialogs script;
+        script.expectInput(QStringLiteral("Please Enter Chapter Name"), QStringLiteral("zED"));
+        script.expectInput(QStringLiteral("This chapter exists already"), std::nullopt);
+        window->mnuCreateChapter->trigger();
+        expectDone(script);
+    }
+    expectChain({"Bob's", "Bobxs renamed", "Zed"});
+}
