@@ -197,6 +197,10 @@ void frmCDBuffer::cmdNewFolder_Click()
 void frmCDBuffer::cmdOK_Click()
 {
     using namespace GeneralModule;
+    if (!albumIsOpen()) {
+        reject();  // the settings live in the album
+        return;
+    }
     try {
         const qint16 before = GetBufferSize();
         const QString folderBefore = GetBufferFolder();

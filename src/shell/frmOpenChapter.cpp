@@ -1,5 +1,9 @@
 #include "shell/frmOpenChapter.h"
 
+#include "cache/frmCDBuffer.h"
+#include "catalogue/frmLoadFiles.h"
+#include "catalogue/frmReloadPictures.h"
+#include "catalogue/frmSelectImages.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
@@ -176,6 +180,12 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(cmdDisplayUndefined, &QPushButton::clicked, this, &frmOpenChapter::cmdDisplayUndefined_Click);
     connect(mnuUndefined, &QAction::triggered, this, &frmOpenChapter::cmdDisplayUndefined_Click);
     connect(mnuAllPictures, &QAction::triggered, this, &frmOpenChapter::mnuAllPictures_Click);
+    connect(cmdLoadPictures, &QPushButton::clicked, this, &frmOpenChapter::cmdLoadPictures_Click);
+    connect(mnuLoadPictures, &QAction::triggered, this, &frmOpenChapter::cmdLoadPictures_Click);
+    connect(mnuReloadPictures, &QAction::triggered, this, &frmOpenChapter::mnuReloadPictures_Click);
+    connect(mnuSelectedUndefined, &QAction::triggered, this, &frmOpenChapter::mnuSelectedUndefined_Click);
+    connect(mnuSelectedPictures, &QAction::triggered, this, &frmOpenChapter::mnuSelectedPictures_Click);
+    connect(mnuSetCDBuffer, &QAction::triggered, this, &frmOpenChapter::mnuSetCDBuffer_Click);
     connect(mnuSetPassword, &QAction::triggered, this, &frmOpenChapter::mnuSetPassword_Click);
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
@@ -525,6 +535,54 @@ void frmOpenChapter::browsePictures(const QString &selection)
 void frmOpenChapter::cmdDisplayUndefined_Click() { browsePictures(QStringLiteral("-")); }
 
 void frmOpenChapter::mnuAllPictures_Click() { browsePictures(QStringLiteral("*")); }
+
+void frmOpenChapter::cmdLoadPictures_Click()
+{
+    frmLoadFiles window(this);
+    window.exec();
+    RefreshStatus();
+}
+
+void frmOpenChapter::mnuReloadPictures_Click()
+{
+    frmReloadPictures window(this);
+    window.exec();
+    RefreshStatus();
+}
+
+void frmOpenChapter::browseFolder(const QString &selection)
+{
+    autoviewOn = false;
+    frmSelectImages window(this);
+    window.FileSelection.clear();
+    window.exec();
+    if (window.FileSelection.isEmpty()) {
+        return;
+    }
+    reader.CallingForm = this;
+    reader.FileSelection = window.FileSelection;
+    reader.ImageSelection = selection;
+    reader.CurrentChapter = 0;
+    if (showReader) {
+        showReader();
+        hide();
+    }
+}
+
+void frmOpenChapter::mnuSelectedUndefined_Click() { browseFolder(QStringLiteral("-")); }
+
+void frmOpenChapter::mnuSelectedPictures_Click() { browseFolder(QStringLiteral("*")); }
+
+void frmOpenChapter::mnuSetCDBuffer_Click()
+{
+    if (!albumOpen || !albumIsOpen()) {
+        dialogs().message(QStringLiteral("Please open an album first: the CD-ROM buffer settings belong to an album."));
+        return;
+    }
+    frmCDBuffer window(this);
+    window.exec();
+    RefreshStatus();
+}
 
 void frmOpenChapter::mnuSetPassword_Click()
 {

@@ -79,6 +79,11 @@ public slots:
     void mnuRename_Click();
     void mnuDeleteChapter_Click();
     void mnuAllPictures_Click();
+    void cmdLoadPictures_Click();
+    void mnuReloadPictures_Click();
+    void mnuSelectedUndefined_Click();
+    void mnuSelectedPictures_Click();
+    void mnuSetCDBuffer_Click();
     void mnuSetPassword_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
@@ -95,6 +100,7 @@ private:
     void startAlbumCommand();
     void chooseAndOpenAlbum(bool create);
     void browsePictures(const QString &selection);
+    void browseFolder(const QString &selection);
     void selectChapterLastRead();
 
     std::unique_ptr<ListAdapter> list_;
