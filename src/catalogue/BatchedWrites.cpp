@@ -3,53 +3,68 @@
 #include "store/Database.h"
 #include "store/EngineError.h"
 
+#include <QStringList>
+
 namespace GeneralModule {
 
 namespace {
 constexpr qsizetype kBatchSize = 1000;
 }
 
-qint32 writeInBatches(Database &db, qsizetype itemCount, const std::function<bool(qsizetype)> &write,
-                      const WriteProgress &progress)
+qint32 writeInBatches(Database &db, const NextItem &next, const WriteItem &write, const WriteProgress &progress)
 {
-    const auto told = [&](qsizetype i, qint32 count) {
-        if (progress) {
-            progress(i, count);
-        }
-    };
     qint32 count = 0;
-    for (qsizetype start = 0; start < itemCount; start += kBatchSize) {
-        const qsizetype end = qMin(itemCount, start + kBatchSize);
-        try {
+    qsizetype handled = 0;
+    bool more = true;
+    while (more) {
+        QStringList group;
+        qint32 pending = 0;
+        bool lost = false;
+        bool committed = false;
+        {
             Database::Transaction transaction(db);
-            qint32 pending = 0;
-            bool lost = false;
-            for (qsizetype i = start; i < end && !lost; ++i) {
+            while (group.size() < kBatchSize && !lost) {
+                QString key;
+                if (!next(key)) {
+                    more = false;
+                    break;
+                }
+                group.append(key);
                 try {
-                    if (write(i)) {
+                    if (write(key, false)) {
                         ++pending;
                     }
                 } catch (const EngineError &) {
                     lost = !db.InTransaction();
                 }
-                told(i, count + pending);
+                if (progress) {
+                    progress(handled, count + pending);
+                }
+                ++handled;
             }
             if (!lost) {
-                transaction.Commit();
-                count += pending;
-                continue;
+                try {
+                    transaction.Commit();
+                    committed = true;
+                } catch (const EngineError &) {
+                    // Nothing of this group is kept.
+                }
             }
-        } catch (const EngineError &) {
-            // BEGIN or COMMIT failed: nothing of this group is kept.
         }
-        for (qsizetype i = start; i < end; ++i) {
+        if (committed) {
+            count += pending;
+            continue;
+        }
+        for (const QString &key : std::as_const(group)) {
             try {
-                if (write(i)) {
+                if (write(key, true)) {
                     ++count;
                 }
             } catch (const EngineError &) {
             }
-            told(i, count);
+        }
+        if (progress) {
+            progress(handled - 1, count);
         }
     }
     return count;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 #include <functional>
 
@@ -8,14 +8,18 @@ class Database;
 
 namespace GeneralModule {
 
-// Told after each item: the index of the item just handled and the number counted so far.
+// Gives the next item to write, by a key that names it (a path), or false at the end. A walk along a record
+// set leaves the set on the item's row.
+using NextItem = std::function<bool(QString &key)>;
+// Writes one item: true when it counts; throws EngineError when it fails. `again` is set when the item is
+// written a second time after its group was lost: the record set is then not on its row.
+using WriteItem = std::function<bool(const QString &key, bool again)>;
+// Told after each item: its index and the number counted so far.
 using WriteProgress = std::function<void(qsizetype index, qint32 count)>;
 
-// Runs `write` for items 0 .. itemCount-1, grouped in transactions. `write` returns true for an item that
-// counts and throws EngineError when it fails; a failed item is skipped. When the engine ends a transaction
-// by itself (a disk or lock error), that group is written again one item at a time, so that a failure still
-// skips only its own item and the count stays exact.
-qint32 writeInBatches(Database &db, qsizetype itemCount, const std::function<bool(qsizetype)> &write,
-                      const WriteProgress &progress = {});
+// Writes the items one after the other, grouped in transactions. A failed item is skipped. When the engine
+// ends a transaction by itself (a disk or lock error), that group is written again one item at a time, so
+// that a failure still skips only its own item and the count stays exact. Errors of `next` end the walk.
+qint32 writeInBatches(Database &db, const NextItem &next, const WriteItem &write, const WriteProgress &progress = {});
 
 } // namespace GeneralModule

@@ -78,35 +78,46 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
         return 0;
     }
     const QString criteria = QStringLiteral("([File] LIKE '") + QuoteText(EscapeForLike(oldFolder)) + QStringLiteral("*.*')");
-    // The matching rows are gathered first: a row that still matches after its rewrite (the new folder lies
-    // inside the old one) is then not visited again.
-    QStringList files;
-    rsImage->FindFirst(criteria);
-    while (!rsImage->NoMatch()) {
-        files.append(rsImage->Fields(QStringLiteral("File")).toString());
-        rsImage->FindNext(criteria);
-    }
-    QHash<QString, QString> moved;
-    const auto rewrite = [&](qsizetype i) {
-        moved.remove(engineKey(files[i]));  // a group written again starts from the old paths
-        const QString newPath = newFolder + FileNameOf(files[i]);
-        const QFileInfo info(newPath);
-        if (!info.isFile() || info.isHidden()) {
+    // Rows are visited in table order, each once: a row that still matches after its rewrite (the new folder
+    // lies inside the old one) lies behind the walk.
+    bool first = true;
+    const auto nextRow = [&](QString &file) {
+        if (first) {
+            rsImage->FindFirst(criteria);
+            first = false;
+        } else {
+            rsImage->FindNext(criteria);
+        }
+        if (rsImage->NoMatch()) {
             return false;
         }
-        rsImage->FindFirst(fileCriteria(files[i]));
-        if (rsImage->NoMatch()) {
+        file = rsImage->Fields(QStringLiteral("File")).toString();
+        return true;
+    };
+    QHash<QString, QString> moved;
+    const auto rewrite = [&](const QString &file, bool again) {
+        moved.remove(engineKey(file));  // a group written again starts from the old paths
+        if (again) {
+            // Back on the row, so that the walk goes on after the group's last row.
+            rsImage->FindFirst(fileCriteria(file));
+            if (rsImage->NoMatch()) {
+                return false;
+            }
+        }
+        const QString newPath = newFolder + FileNameOf(file);
+        const QFileInfo info(newPath);
+        if (!info.isFile() || info.isHidden()) {
             return false;
         }
         rsImage->Edit();
         rsImage->Fields(QStringLiteral("File")) = newPath;
         rsImage->Update();  // refused by the unique index when another picture already has the new path
-        if (newPath != files[i]) {
-            moved.insert(engineKey(files[i]), newPath);
+        if (newPath != file) {
+            moved.insert(engineKey(file), newPath);
         }
         return true;
     };
-    const qint32 count = writeInBatches(*dbAlbum, files.size(), rewrite, progress);
+    const qint32 count = writeInBatches(*dbAlbum, nextRow, rewrite, progress);
     try {
         relinkPictures(moved);
     } catch (const EngineError &) {

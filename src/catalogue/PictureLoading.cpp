@@ -23,8 +23,15 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
         return names;
     }();
     const QString undefined = QStringLiteral("-");
-    const auto addIfNew = [&](qsizetype i) {
-        const QString file = joinPath(folder, fileNames[i]);
+    qsizetype next = 0;
+    const auto nextFile = [&](QString &file) {
+        if (next >= fileNames.size()) {
+            return false;
+        }
+        file = joinPath(folder, fileNames[next++]);
+        return true;
+    };
+    const auto addIfNew = [&](const QString &file, bool) {
         rsImage->FindFirst(fileCriteria(file));
         if (!rsImage->NoMatch()) {
             return false;
@@ -38,7 +45,7 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
         rsImage->Update();
         return true;
     };
-    return writeInBatches(*dbAlbum, fileNames.size(), addIfNew, progress);
+    return writeInBatches(*dbAlbum, nextFile, addIfNew, progress);
 }
 
 } // namespace GeneralModule

@@ -61,6 +61,7 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
             idColumn_ = int(columns_.size());
         }
         columnIndex_.insert(name.toLower(), int(columns_.size()));
+        exactIndex_.insert(name, int(columns_.size()));
         columns_.append(name);
         defaults_.append(parseDefault(columnValue(info, 4).toString()));
     }
@@ -121,6 +122,10 @@ void Recordset::requireCurrent() const
 
 int Recordset::columnIndex(const QString &name) const
 {
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd()) {
+        return *exact;
+    }
     const auto it = columnIndex_.constFind(name.toLower());
     if (it == columnIndex_.constEnd()) {
         throw EngineError(EngineErrorNumber::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
@@ -215,7 +220,12 @@ void Recordset::find(const QString &criteria, bool fromStart)
     leaveEdit();
     const bool continues = !fromStart && scan_ && !scanIsMove_ && scanCriteria_ == criteria;
     if (!continues) {
-        SqlCondition cond = translateCriteria(criteria, columns_);
+        // A walk that writes as it goes restarts its scan at each find: the criteria is parsed once.
+        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()) {
+            parsedCondition_ = translateCriteria(criteria, columns_);
+            parsedCriteria_ = criteria;
+        }
+        SqlCondition cond = parsedCondition_;
         const bool after = !fromStart && position_ >= 0;
         if (after) {
             cond.values.append(position_);
@@ -287,10 +297,11 @@ qint32 Recordset::RecordCount()
     return n;
 }
 
-void Recordset::runWrite(const QString &sql, const QVector<QVariant> &values)
+void Recordset::runWrite(const QString &sql, const QVector<QVariant> &values) { runWrite(statement(sql), values); }
+
+void Recordset::runWrite(sqlite3_stmt *stmt, const QVector<QVariant> &values)
 {
     db_->aboutToWrite();
-    sqlite3_stmt *stmt = statement(sql);
     bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -335,36 +346,59 @@ void Recordset::AddNew()
     }
 }
 
+// The INSERT or UPDATE for one set of written columns: "I0110..." or "U0110...", a flag per column.
+QString Recordset::writeSql(const QString &dirtyKey) const
+{
+    QStringList names;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (dirtyKey[i + 2] == u'1') {
+            names.append(quoted(columns_[i]));
+        }
+    }
+    if (dirtyKey[1] == u'U') {
+        return QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
+               QStringLiteral(" = ? WHERE rowid = ?");
+    }
+    if (names.isEmpty()) {
+        return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
+    }
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), names.size());
+    return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
+           marks.join(u',') + u')';
+}
+
 void Recordset::Update()
 {
     requireOpen();
     if (mode_ == EditMode::None) {
         throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     }
-    QStringList names;
+    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
+    QString key(columns_.size() + 2, u'0');
+    key[0] = u'\x01';  // no SQL text starts so
+    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
     QVector<QVariant> values;
     for (int i = 0; i < columns_.size(); ++i) {
         if (dirty_[i]) {
-            names.append(quoted(columns_[i]));
+            key[i + 2] = u'1';
             values.append(buffer_[i]);
         }
     }
+    if (mode_ == EditMode::Edit && values.isEmpty()) {
+        leaveEdit();
+        return;
+    }
+    sqlite3_stmt *stmt = statements_.value(key);
+    if (!stmt) {
+        stmt = statement(key, writeSql(key));
+    }
     if (mode_ == EditMode::Edit) {
-        if (!names.isEmpty()) {
-            values.append(position_);
-            runWrite(QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
-                         QStringLiteral(" = ? WHERE rowid = ?"),
-                     values);
-            row_ = buffer_;
-        }
-    } else if (names.isEmpty()) {
-        runWrite(QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES"), {});
+        values.append(position_);
+        runWrite(stmt, values);
+        row_ = buffer_;
     } else {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), names.size());
-        runWrite(QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                     marks.join(u',') + u')',
-                 values);
+        runWrite(stmt, values);
     }
     leaveEdit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Criteria.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -72,6 +74,8 @@ private:
     sqlite3_stmt *statement(const QString &key, const QString &sql = {});
     void startScan(sqlite3_stmt *stmt, const QVector<QVariant> &values, const QString &criteria, bool isMove);
     void runWrite(const QString &sql, const QVector<QVariant> &values);
+    void runWrite(sqlite3_stmt *stmt, const QVector<QVariant> &values);
+    QString writeSql(const QString &dirtyKey) const;
     void leaveEdit();
     bool stepScan();
     void find(const QString &criteria, bool fromStart);
@@ -82,10 +86,13 @@ private:
     QString table_;
     QStringList columns_;
     QHash<QString, int> columnIndex_;  // lower-case name -> index
+    QHash<QString, int> exactIndex_;   // name as the schema spells it -> index
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
     QVector<QVariant> defaults_;
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
     QHash<QString, sqlite3_stmt *> statements_;
+    QString parsedCriteria_;  // the last criteria parsed, and its condition
+    SqlCondition parsedCondition_;
 
     // The current row.
     qint64 position_ = -1;  // rowid of the current row, kept after Delete so MoveNext goes on from it

@@ -202,3 +202,25 @@ TEST_F(ReloadPicturesTest, ShownModallyItReloadsAndExits)
     EXPECT_EQ(feedback, (QStringList{"1 picture references updated", ""}));
     EXPECT_EQ(fileOf("x"), newFolder + "x.jpg");
 }
+
+TEST_F(ReloadPicturesTest, AFailedRewriteKeepsOnlyThatRowEvenWhenTheEngineDropsTheTransaction)
+{
+    const QString oldFolder = folder("old");
+    const QString newFolder = folder("new");
+    for (const char *name : {"a.jpg", "bad.jpg", "c.jpg"}) {
+        fixtures::addPicture(oldFolder + name, {}, QString::fromLatin1(name));
+        fixtures::writePicture(newFolder + name);
+    }
+    for (const char *action : {"ABORT", "ROLLBACK"}) {
+        SCOPED_TRACE(action);
+        dbAlbum->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Image WHEN NEW.File LIKE '%bad%' "
+                                     "BEGIN SELECT RAISE(%1, 'refused'); END")
+                          .arg(QLatin1String(action)));
+        EXPECT_EQ(ReloadMovedPictures(oldFolder, newFolder), 2);
+        EXPECT_EQ(fileOf("a.jpg"), newFolder + "a.jpg");
+        EXPECT_EQ(fileOf("bad.jpg"), oldFolder + "bad.jpg");
+        EXPECT_EQ(fileOf("c.jpg"), newFolder + "c.jpg");
+        dbAlbum->exec("DROP TRIGGER refuse");
+        dbAlbum->exec(QStringLiteral("UPDATE Image SET File = replace(File, '%1', '%2')").arg(newFolder, oldFolder));
+    }
+}

@@ -1,0 +1,329 @@
+// Loading a folder of 20,000 files into an album of 100,000 pictures, and re-pointing 20,000 moved
+// pictures, against the same work done with raw SQLite statements in one transaction. The windows' own
+// paths are timed too, against the same baselines, to show what their progress display costs.
+#include "RatioMain.h"
+
+#include "catalogue/FileList.h"
+#include "catalogue/FolderList.h"
+#include "catalogue/FolderListing.h"
+#include "catalogue/MovedPictures.h"
+#include "catalogue/PictureLoading.h"
+#include "catalogue/frmLoadFiles.h"
+#include "catalogue/frmReloadPictures.h"
+#include "platform/ProgramFolder.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kPictures = 100000;
+constexpr int kFolderFiles = 20000;
+constexpr int kLinks = 2000;
+const QString kPattern = QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe");
+
+struct Setup {
+    QTemporaryDir dir;
+    QString album;
+    QString loadFolder;  // 20,000 files the album does not hold
+    QString oldFolder;   // where 20,000 of the album's pictures were, ending with '/'
+    QString newFolder;   // where they are now, ending with '/'
+};
+
+QString fileName(int i) { return QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')); }
+
+void makeFiles(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < kFolderFiles; ++i) {
+        QFile(folder + u'/' + fileName(i)).open(QIODevice::WriteOnly);
+    }
+}
+
+const Setup &setup()
+{
+    static Setup s = [] {
+        Setup s;
+        s.album = s.dir.filePath(QStringLiteral("big.alb"));
+        s.loadFolder = s.dir.filePath(QStringLiteral("load"));
+        s.oldFolder = s.dir.filePath(QStringLiteral("old")) + u'/';
+        s.newFolder = s.dir.filePath(QStringLiteral("new")) + u'/';
+        makeFiles(s.loadFolder);
+        makeFiles(s.newFolder);
+        QFile::copy(QStringLiteral(LUMIBOOK_BUILD_DIR "/Album.tpl"), s.album);
+        QFile::setPermissions(s.album, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(s.album).constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *image = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend) VALUES (?, '')", -1, &image, nullptr);
+        for (int i = 0; i < kPictures; ++i) {
+            // Every fifth picture is one of those that were moved.
+            const QString file = i % 5 == 0 ? s.oldFolder + fileName(i / 5)
+                                            : QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0'));
+            const QByteArray utf8 = file.toUtf8();
+            sqlite3_bind_text(image, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(image);
+            sqlite3_reset(image);
+        }
+        sqlite3_finalize(image);
+        sqlite3_stmt *link = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO LinkedImages (ParagraphId, File) VALUES (?, ?)", -1, &link, nullptr);
+        for (int i = 0; i < kLinks; ++i) {
+            const QByteArray file = (i % 2 ? s.oldFolder + fileName(i) : QStringLiteral("/photos/other%1.jpg").arg(i)).toUtf8();
+            sqlite3_bind_int(link, 1, i + 1);
+            sqlite3_bind_text(link, 2, file.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(link);
+            sqlite3_reset(link);
+        }
+        sqlite3_finalize(link);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return s;
+    }();
+    return s;
+}
+
+// Both sides use the album as the program does: exclusive, WAL journal, synchronous=NORMAL.
+struct RawAlbum {
+    sqlite3 *db = nullptr;
+    RawAlbum()
+    {
+        sqlite3_open(QFile::encodeName(setup().album).constData(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
+                     nullptr, nullptr, nullptr);
+    }
+    ~RawAlbum() { sqlite3_close(db); }
+    void exec(const QString &sql) const { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+};
+
+struct EngineAlbum {
+    EngineAlbum()
+    {
+        GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(setup().dir.filePath(QStringLiteral("config"))));
+        if (!GeneralModule::OpenAlbum(setup().album)) {
+            std::abort();
+        }
+    }
+    ~EngineAlbum() { GeneralModule::CloseAlbum(); }
+    static void exec(const QString &sql) { GeneralModule::dbAlbum->exec(sql); }
+};
+
+// Puts the album back as it was before the timed work.
+QString dropLoadedRows() { return QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures); }
+QString moveBack(const char *table)
+{
+    const Setup &s = setup();
+    return QStringLiteral("UPDATE %1 SET File = '%2' || substr(File, %3) WHERE substr(File, 1, %4) = '%5'")
+        .arg(QLatin1String(table), s.oldFolder)
+        .arg(s.newFolder.size() + 1)
+        .arg(s.newFolder.size())
+        .arg(s.newFolder);
+}
+
+void check(benchmark::State &state, qint64 count, qint64 expected)
+{
+    if (count != expected) {
+        state.SkipWithError(QStringLiteral("counted %1, expected %2").arg(count).arg(expected).toUtf8().constData());
+    }
+}
+
+// Times `work`, checks its count and puts the album back between the runs.
+template <typename Album>
+void repeat(benchmark::State &state, const Album &album, const std::function<qint64()> &work, qint64 expected,
+            const QStringList &restore)
+{
+    for (auto _ : state) {
+        check(state, work(), expected);
+        state.PauseTiming();
+        for (const QString &sql : restore) {
+            album.exec(sql);
+        }
+        state.ResumeTiming();
+    }
+}
+
+void LoadFolder_ours(benchmark::State &state)
+{
+    const QString folder = setup().loadFolder;
+    const auto load = [&]() -> qint64 {
+        const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
+        return GeneralModule::LoadPictureFiles(folder, names);
+    };
+    repeat(state, EngineAlbum(), load, kFolderFiles, {dropLoadedRows()});
+}
+
+qint64 rawLoad(const RawAlbum &raw, const QString &folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters(kPattern.split(u';'));
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList();
+    sqlite3_stmt *find = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT 1 FROM Image WHERE File = ?", -1, &find, nullptr);
+    sqlite3_prepare_v2(raw.db,
+                       "INSERT INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11) "
+                       "VALUES (?, '', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-')",
+                       -1, &insert, nullptr);
+    qint64 count = 0;
+    sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const QString &name : names) {
+        const QByteArray file = (folder + u'/' + name).toUtf8();
+        sqlite3_bind_text(find, 1, file.constData(), int(file.size()), SQLITE_STATIC);
+        const bool known = sqlite3_step(find) == SQLITE_ROW;
+        sqlite3_reset(find);
+        if (!known) {
+            sqlite3_bind_text(insert, 1, file.constData(), int(file.size()), SQLITE_STATIC);
+            count += sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+    }
+    sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(find);
+    sqlite3_finalize(insert);
+    return count;
+}
+
+void LoadFolder_baseline(benchmark::State &state)
+{
+    const RawAlbum raw;
+    repeat(state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, {dropLoadedRows()});
+}
+
+void LoadFolderWindow_ours(benchmark::State &state)
+{
+    EngineAlbum album;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmLoadFiles window;
+        window.show();
+        window.dirPicturesToLoad->setPath(setup().loadFolder);
+        state.ResumeTiming();
+        // The window lists the folder when it is chosen; time that and the load.
+        window.filPicturesToLoad->refresh();
+        window.cmdLoad_Click();
+        state.PauseTiming();
+        check(state, GeneralModule::rsImage->RecordCount(), kPictures + kFolderFiles);
+        album.exec(dropLoadedRows());
+        state.ResumeTiming();
+    }
+}
+
+void ReloadMoved_ours(benchmark::State &state)
+{
+    const Setup &s = setup();
+    repeat(state, EngineAlbum(), [&]() -> qint64 { return GeneralModule::ReloadMovedPictures(s.oldFolder, s.newFolder); },
+           kFolderFiles, {moveBack("Image"), moveBack("LinkedImages")});
+}
+
+qint64 rawReload(const RawAlbum &raw)
+{
+    const Setup &s = setup();
+    sqlite3_stmt *select = nullptr;
+    sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *links = nullptr;
+    sqlite3_stmt *relink = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT rowid, File FROM Image WHERE File LIKE ? ESCAPE '\\' ORDER BY rowid", -1, &select, nullptr);
+    sqlite3_prepare_v2(raw.db, "UPDATE Image SET File = ? WHERE rowid = ?", -1, &update, nullptr);
+    sqlite3_prepare_v2(raw.db, "SELECT rowid, File FROM LinkedImages", -1, &links, nullptr);
+    sqlite3_prepare_v2(raw.db, "UPDATE LinkedImages SET File = ? WHERE rowid = ?", -1, &relink, nullptr);
+    const QByteArray pattern = (s.oldFolder + QStringLiteral("%.%")).toUtf8();
+    sqlite3_bind_text(select, 1, pattern.constData(), -1, SQLITE_STATIC);
+    QVector<qint64> rows;
+    QStringList files;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.append(sqlite3_column_int64(select, 0));
+        files.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 1))));
+    }
+    sqlite3_finalize(select);
+    qint64 count = 0;
+    QHash<QString, QString> moved;
+    sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString newPath = s.newFolder + GeneralModule::FileNameOf(files[i]);
+        if (!QFileInfo(newPath).isFile()) {
+            continue;
+        }
+        const QByteArray utf8 = newPath.toUtf8();
+        sqlite3_bind_text(update, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(update, 2, rows[i]);
+        if (sqlite3_step(update) == SQLITE_DONE) {
+            ++count;
+            moved.insert(files[i].toLower(), newPath);
+        }
+        sqlite3_reset(update);
+    }
+    QVector<QPair<qint64, QString>> relinks;
+    while (sqlite3_step(links) == SQLITE_ROW) {
+        const auto it = moved.constFind(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(links, 1))).toLower());
+        if (it != moved.constEnd()) {
+            relinks.append({sqlite3_column_int64(links, 0), *it});
+        }
+    }
+    for (const auto &[row, file] : relinks) {
+        const QByteArray utf8 = file.toUtf8();
+        sqlite3_bind_text(relink, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(relink, 2, row);
+        sqlite3_step(relink);
+        sqlite3_reset(relink);
+    }
+    sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(links);
+    sqlite3_finalize(update);
+    sqlite3_finalize(relink);
+    return count;
+}
+
+void ReloadMoved_baseline(benchmark::State &state)
+{
+    const RawAlbum raw;
+    repeat(state, raw, [&] { return rawReload(raw); }, kFolderFiles, {moveBack("Image"), moveBack("LinkedImages")});
+}
+
+void ReloadMovedWindow_ours(benchmark::State &state)
+{
+    EngineAlbum album;
+    const Setup &s = setup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmReloadPictures window;
+        window.show();
+        window.lstOldReferences->setCurrentItem(window.lstOldReferences->findItems(s.oldFolder, Qt::MatchExactly).value(0));
+        window.dirNewReferences->setPath(s.newFolder);
+        state.ResumeTiming();
+        window.cmdReloadPictures_Click();
+        state.PauseTiming();
+        GeneralModule::rsImage->FindFirst(GeneralModule::fileCriteria(s.newFolder + fileName(0)));
+        check(state, GeneralModule::rsImage->NoMatch() ? 0 : 1, 1);
+        album.exec(moveBack("Image"));
+        album.exec(moveBack("LinkedImages"));
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return runWithRatios<QApplication>(argc, argv); }
