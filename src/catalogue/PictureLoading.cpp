@@ -23,6 +23,12 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
         return names;
     }();
     const QString undefined = QStringLiteral("-");
+    const auto writeUnlessHeld = [](const QString &field, const QString &value) {
+        const QVariant held = rsImage->Fields(field).Value();
+        if (held.isNull() || held.toString() != value) {
+            rsImage->Fields(field) = value;
+        }
+    };
     qsizetype next = 0;
     const auto nextFile = [&](QString &file) {
         if (next >= fileNames.size()) {
@@ -38,10 +44,11 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
         }
         rsImage->AddNew();
         rsImage->Fields(QStringLiteral("File")) = file;
+        // A new row starts with the album's defaults: only a value that differs from them needs writing.
         for (const QString &field : carFields) {
-            rsImage->Fields(field) = undefined;
+            writeUnlessHeld(field, undefined);
         }
-        rsImage->Fields(QStringLiteral("Legend")) = QString();
+        writeUnlessHeld(QStringLiteral("Legend"), QString());
         rsImage->Update();
         return true;
     };
