@@ -36,12 +36,15 @@ const QString kPattern = QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe");
 struct Setup {
     QTemporaryDir dir;
     QString album;
-    QString loadFolder;  // 20,000 files the album does not hold
-    QString oldFolder;   // where 20,000 of the album's pictures were, ending with '/'
-    QString newFolder;   // where they are now, ending with '/'
+    QString loadFolder; // 20,000 files the album does not hold
+    QString oldFolder; // where 20,000 of the album's pictures were, ending with '/'
+    QString newFolder; // where they are now, ending with '/'
 };
 
-QString fileName(int i) { return QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')); }
+QString fileName(int i)
+{
+    return QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+}
 
 void makeFiles(const QString &folder)
 {
@@ -70,8 +73,9 @@ const Setup &setup()
         sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend) VALUES (?, '')", -1, &image, nullptr);
         for (int i = 0; i < kPictures; ++i) {
             // Every fifth picture is one of those that were moved.
-            const QString file = i % 5 == 0 ? s.oldFolder + fileName(i / 5)
-                                            : QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0'));
+            const QString file = i % 5 == 0
+                ? s.oldFolder + fileName(i / 5)
+                : QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0'));
             const QByteArray utf8 = file.toUtf8();
             sqlite3_bind_text(image, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(image);
@@ -81,7 +85,8 @@ const Setup &setup()
         sqlite3_stmt *link = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO LinkedImages (ParagraphId, File) VALUES (?, ?)", -1, &link, nullptr);
         for (int i = 0; i < kLinks; ++i) {
-            const QByteArray file = (i % 2 ? s.oldFolder + fileName(i) : QStringLiteral("/photos/other%1.jpg").arg(i)).toUtf8();
+            const QByteArray file
+                = (i % 2 ? s.oldFolder + fileName(i) : QStringLiteral("/photos/other%1.jpg").arg(i)).toUtf8();
             sqlite3_bind_int(link, 1, i + 1);
             sqlite3_bind_text(link, 2, file.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(link);
@@ -101,8 +106,10 @@ struct RawAlbum {
     RawAlbum()
     {
         sqlite3_open(QFile::encodeName(setup().album).constData(), &db);
-        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; PRAGMA journal_mode=WAL; PRAGMA "
+            "synchronous=NORMAL",
+            nullptr, nullptr, nullptr);
     }
     ~RawAlbum() { sqlite3_close(db); }
     void exec(const QString &sql) const { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
@@ -122,7 +129,10 @@ struct EngineAlbum {
 };
 
 // Puts the album back as it was before the timed work.
-QString dropLoadedRows() { return QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures); }
+QString dropLoadedRows()
+{
+    return QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures);
+}
 QString moveBack(const char *table)
 {
     const Setup &s = setup();
@@ -143,7 +153,7 @@ void check(benchmark::State &state, qint64 count, qint64 expected)
 // Times `work`, checks its count and puts the album back between the runs.
 template <typename Album>
 void repeat(benchmark::State &state, const Album &album, const std::function<qint64()> &work, qint64 expected,
-            const QStringList &restore)
+    const QStringList &restore)
 {
     for (auto _ : state) {
         check(state, work(), expected);
@@ -162,7 +172,7 @@ void LoadFolder_ours(benchmark::State &state)
         const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
         return GeneralModule::LoadPictureFiles(folder, names);
     };
-    repeat(state, EngineAlbum(), load, kFolderFiles, {dropLoadedRows()});
+    repeat(state, EngineAlbum(), load, kFolderFiles, { dropLoadedRows() });
 }
 
 qint64 rawLoad(const RawAlbum &raw, const QString &folder)
@@ -176,9 +186,9 @@ qint64 rawLoad(const RawAlbum &raw, const QString &folder)
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(raw.db, "SELECT 1 FROM Image WHERE File = ?", -1, &find, nullptr);
     sqlite3_prepare_v2(raw.db,
-                       "INSERT INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11) "
-                       "VALUES (?, '', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-')",
-                       -1, &insert, nullptr);
+        "INSERT INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11) "
+        "VALUES (?, '', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-')",
+        -1, &insert, nullptr);
     qint64 count = 0;
     sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr);
     for (const QString &name : names) {
@@ -201,7 +211,7 @@ qint64 rawLoad(const RawAlbum &raw, const QString &folder)
 void LoadFolder_baseline(benchmark::State &state)
 {
     const RawAlbum raw;
-    repeat(state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, {dropLoadedRows()});
+    repeat(state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, { dropLoadedRows() });
 }
 
 void LoadFolderWindow_ours(benchmark::State &state)
@@ -226,8 +236,9 @@ void LoadFolderWindow_ours(benchmark::State &state)
 void ReloadMoved_ours(benchmark::State &state)
 {
     const Setup &s = setup();
-    repeat(state, EngineAlbum(), [&]() -> qint64 { return GeneralModule::ReloadMovedPictures(s.oldFolder, s.newFolder); },
-           kFolderFiles, {moveBack("Image"), moveBack("LinkedImages")});
+    repeat(state, EngineAlbum(),
+        [&]() -> qint64 { return GeneralModule::ReloadMovedPictures(s.oldFolder, s.newFolder); }, kFolderFiles,
+        { moveBack("Image"), moveBack("LinkedImages") });
 }
 
 qint64 rawReload(const RawAlbum &raw)
@@ -237,7 +248,8 @@ qint64 rawReload(const RawAlbum &raw)
     sqlite3_stmt *update = nullptr;
     sqlite3_stmt *links = nullptr;
     sqlite3_stmt *relink = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT rowid, File FROM Image WHERE File LIKE ? ESCAPE '\\' ORDER BY rowid", -1, &select, nullptr);
+    sqlite3_prepare_v2(
+        raw.db, "SELECT rowid, File FROM Image WHERE File LIKE ? ESCAPE '\\' ORDER BY rowid", -1, &select, nullptr);
     sqlite3_prepare_v2(raw.db, "UPDATE Image SET File = ? WHERE rowid = ?", -1, &update, nullptr);
     sqlite3_prepare_v2(raw.db, "SELECT rowid, File FROM LinkedImages", -1, &links, nullptr);
     sqlite3_prepare_v2(raw.db, "UPDATE LinkedImages SET File = ? WHERE rowid = ?", -1, &relink, nullptr);
@@ -269,9 +281,10 @@ qint64 rawReload(const RawAlbum &raw)
     }
     QVector<QPair<qint64, QString>> relinks;
     while (sqlite3_step(links) == SQLITE_ROW) {
-        const auto it = moved.constFind(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(links, 1))).toLower());
+        const auto it = moved.constFind(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(links, 1))).toLower());
         if (it != moved.constEnd()) {
-            relinks.append({sqlite3_column_int64(links, 0), *it});
+            relinks.append({ sqlite3_column_int64(links, 0), *it });
         }
     }
     for (const auto &[row, file] : relinks) {
@@ -291,7 +304,7 @@ qint64 rawReload(const RawAlbum &raw)
 void ReloadMoved_baseline(benchmark::State &state)
 {
     const RawAlbum raw;
-    repeat(state, raw, [&] { return rawReload(raw); }, kFolderFiles, {moveBack("Image"), moveBack("LinkedImages")});
+    repeat(state, raw, [&] { return rawReload(raw); }, kFolderFiles, { moveBack("Image"), moveBack("LinkedImages") });
 }
 
 void ReloadMovedWindow_ours(benchmark::State &state)
@@ -302,7 +315,8 @@ void ReloadMovedWindow_ours(benchmark::State &state)
         state.PauseTiming();
         frmReloadPictures window;
         window.show();
-        window.lstOldReferences->setCurrentItem(window.lstOldReferences->findItems(s.oldFolder, Qt::MatchExactly).value(0));
+        window.lstOldReferences->setCurrentItem(
+            window.lstOldReferences->findItems(s.oldFolder, Qt::MatchExactly).value(0));
         window.dirNewReferences->setPath(s.newFolder);
         state.ResumeTiming();
         window.cmdReloadPictures_Click();
@@ -326,4 +340,7 @@ BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::k
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) { return runWithRatios<QApplication>(argc, argv); }
+int main(int argc, char **argv)
+{
+    return runWithRatios<QApplication>(argc, argv);
+}

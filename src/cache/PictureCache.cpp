@@ -52,7 +52,8 @@ void flushCache(const QString &folder)
     for (int i = 0; i < cacheFileCount; ++i) {
         listed.insert(cacheFiles[i]);
     }
-    const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(EscapeForLike(folder + kCopyPrefix)) + QStringLiteral("*')");
+    const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(EscapeForLike(folder + kCopyPrefix))
+        + QStringLiteral("*')");
     rsImage->FindFirst(criteria);
     while (!rsImage->NoMatch()) {
         const QString copy = rsImage->Fields(QStringLiteral("SourceFile")).toString();
@@ -86,10 +87,10 @@ void copyIntoCache(const QString &path, const QString &folder)
 {
     rsImage->FindFirst(criteriaOn("File", path));
     if (rsImage->NoMatch()) {
-        return;  // a copy of a picture the album does not hold would belong to nobody
+        return; // a copy of a picture the album does not hold would belong to nobody
     }
     const QString copy = freeCopyName(folder, FileNameOf(path));
-    if (copy.isEmpty() || !QFile::copy(path, copy)) {  // QFile::copy never overwrites
+    if (copy.isEmpty() || !QFile::copy(path, copy)) { // QFile::copy never overwrites
         return;
     }
     try {
@@ -102,7 +103,7 @@ void copyIntoCache(const QString &path, const QString &folder)
         rsImage->Fields(QStringLiteral("SourceFile")) = copy;
         rsImage->Update();
     } catch (const EngineError &) {
-        QFile::remove(copy);  // ours, and recorded nowhere
+        QFile::remove(copy); // ours, and recorded nowhere
         throw;
     }
 }

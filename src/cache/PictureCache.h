@@ -11,7 +11,7 @@ namespace GeneralModule {
 constexpr int kCacheListSize = 101;
 
 // What the last count of the cache folder found; kept for the program run.
-inline qint64 cacheTotalBytes = 0;  // 0: the folder has not been counted yet
+inline qint64 cacheTotalBytes = 0; // 0: the folder has not been counted yet
 inline std::array<QString, kCacheListSize> cacheFiles;
 inline qint16 cacheFileCount = 0;
 

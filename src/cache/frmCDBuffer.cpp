@@ -59,22 +59,24 @@ std::optional<qint16> typedBudget(const QString &text)
 
 } // namespace
 
-frmCDBuffer::frmCDBuffer(QWidget *parent) : QDialog(parent)
+frmCDBuffer::frmCDBuffer(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCDBuffer"));
     setWindowTitle(QStringLiteral("Set CD-ROM Buffer"));
     chkCDBuffer = new QCheckBox(QStringLiteral("Bufferize CD-ROM pictures"), this);
     chkCDBuffer->setObjectName(QStringLiteral("chkCDBuffer"));
     Label1 = label("Label1",
-                   QStringLiteral("Ckeck this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. "
-                                  "Lumibook will keep those pictures on the hard disk as long as there is enough free space on "
-                                  "it. Using this feature lets you see pictures from different CD-ROMS without having to play "
-                                  "disk-jokey."),
-                   this);
+        QStringLiteral("Ckeck this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. "
+                       "Lumibook will keep those pictures on the hard disk as long as there is enough free space on "
+                       "it. Using this feature lets you see pictures from different CD-ROMS without having to play "
+                       "disk-jokey."),
+        this);
     Label2 = label("Label2", QStringLiteral("CD-ROM reader is on drive :"), this);
     drvCDROM = new DriveList(this);
     drvCDROM->setObjectName(QStringLiteral("drvCDROM"));
-    Label5 = label("Label5", QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"), this);
+    Label5
+        = label("Label5", QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"), this);
     drvBuffer = new DriveList(this);
     drvBuffer->setObjectName(QStringLiteral("drvBuffer"));
     dirBuffer = new FolderList(this);
@@ -146,7 +148,7 @@ void frmCDBuffer::Form_Load()
     drvCDROM->setDrive(homeVolume());
     drvCDROM->setDrive(volumes().opticalRoot());
     if (!cdrom.isEmpty()) {
-        drvCDROM->addDrive(cdrom);  // kept while the disc is out
+        drvCDROM->addDrive(cdrom); // kept while the disc is out
         drvCDROM->setDrive(cdrom);
     }
     if (!(isReadableFolder(folder) && dirBuffer->setPath(folder))) {
@@ -160,13 +162,17 @@ void frmCDBuffer::Form_Load()
 void frmCDBuffer::SetMenu()
 {
     const bool on = chkCDBuffer->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(drvCDROM), static_cast<QWidget *>(drvBuffer), static_cast<QWidget *>(dirBuffer),
-                       static_cast<QWidget *>(txtBufferSize), static_cast<QWidget *>(cmdNewFolder)}) {
+    for (QWidget *w :
+        { static_cast<QWidget *>(drvCDROM), static_cast<QWidget *>(drvBuffer), static_cast<QWidget *>(dirBuffer),
+            static_cast<QWidget *>(txtBufferSize), static_cast<QWidget *>(cmdNewFolder) }) {
         w->setEnabled(on);
     }
 }
 
-void frmCDBuffer::chkCDBuffer_Click() { SetMenu(); }
+void frmCDBuffer::chkCDBuffer_Click()
+{
+    SetMenu();
+}
 
 void frmCDBuffer::drvBuffer_Change()
 {
@@ -175,12 +181,16 @@ void frmCDBuffer::drvBuffer_Change()
     }
 }
 
-void frmCDBuffer::dirBuffer_Change() { filBuffer->setPath(dirBuffer->path()); }
+void frmCDBuffer::dirBuffer_Change()
+{
+    filBuffer->setPath(dirBuffer->path());
+}
 
 void frmCDBuffer::cmdNewFolder_Click()
 {
     const QString current = dirBuffer->path();
-    const auto answer = GeneralModule::dialogs().input(QStringLiteral("Please enter new folder name"), QStringLiteral("NewFolder"));
+    const auto answer
+        = GeneralModule::dialogs().input(QStringLiteral("Please enter new folder name"), QStringLiteral("NewFolder"));
     if (!answer || answer->isEmpty()) {
         return;
     }
@@ -198,7 +208,7 @@ void frmCDBuffer::cmdOK_Click()
 {
     using namespace GeneralModule;
     if (!albumIsOpen()) {
-        reject();  // the settings live in the album
+        reject(); // the settings live in the album
         return;
     }
     try {
@@ -207,8 +217,9 @@ void frmCDBuffer::cmdOK_Click()
         if (chkCDBuffer->isChecked()) {
             const auto budget = typedBudget(txtBufferSize->text());
             if (!budget) {
-                dialogs().message(QStringLiteral("Please give the maximum space as a whole number of Mb from 1 to 32767"),
-                                  Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+                dialogs().message(
+                    QStringLiteral("Please give the maximum space as a whole number of Mb from 1 to 32767"),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
                 txtBufferSize->setFocus();
                 txtBufferSize->selectAll();
                 return;
@@ -231,4 +242,7 @@ void frmCDBuffer::cmdOK_Click()
     accept();
 }
 
-void frmCDBuffer::cmdCancel_Click() { reject(); }
+void frmCDBuffer::cmdCancel_Click()
+{
+    reject();
+}

@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QSignalBlocker>
 
-DriveList::DriveList(QWidget *parent) : QComboBox(parent)
+DriveList::DriveList(QWidget *parent)
+    : QComboBox(parent)
 {
     refresh();
     showDriveOf(QDir::currentPath());

@@ -2,7 +2,9 @@
 
 #include <QDir>
 
-FileList::FileList(QWidget *parent) : QListWidget(parent), pattern_(*FilePattern::parse(QStringLiteral("*")))
+FileList::FileList(QWidget *parent)
+    : QListWidget(parent)
+    , pattern_(*FilePattern::parse(QStringLiteral("*")))
 {
     setUniformItemSizes(true);
     path_ = GeneralModule::folderListPath(QDir::currentPath());

@@ -5,12 +5,13 @@
 #include <QDir>
 #include <QStyle>
 
-FolderList::FolderList(QWidget *parent) : QListWidget(parent)
+FolderList::FolderList(QWidget *parent)
+    : QListWidget(parent)
 {
     path_ = GeneralModule::folderListPath(QDir::currentPath());
     refresh();
     connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *item) { setPath(item->data(PathRole).toString()); });
+        [this](QListWidgetItem *item) { setPath(item->data(PathRole).toString()); });
 }
 
 bool FolderList::setPath(const QString &folder)

@@ -17,9 +17,8 @@ std::optional<FilePattern> FilePattern::parse(const QString &text)
         if (wildcard.contains(u'/')) {
             return std::nullopt;
         }
-        QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(
-                                          wildcard),
-                                      QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression expression(
+            QRegularExpression::wildcardToRegularExpression(wildcard), QRegularExpression::CaseInsensitiveOption);
         if (!expression.isValid()) {
             return std::nullopt;
         }
@@ -36,7 +35,7 @@ std::optional<FilePattern> FilePattern::parse(const QString &text)
 bool FilePattern::matches(const QString &fileName) const
 {
     return std::any_of(expressions_.cbegin(), expressions_.cend(),
-                       [&](const QRegularExpression &e) { return e.match(fileName).hasMatch(); });
+        [&](const QRegularExpression &e) { return e.match(fileName).hasMatch(); });
 }
 
 namespace GeneralModule {

@@ -65,7 +65,10 @@ QStringList OldReferenceFolders()
     return folders;
 }
 
-QString OldReferencePattern(const QString &oldFolder) { return oldFolder + QStringLiteral("*.*"); }
+QString OldReferencePattern(const QString &oldFolder)
+{
+    return oldFolder + QStringLiteral("*.*");
+}
 
 QString NewReferencePattern(const QString &folderListPath)
 {
@@ -77,7 +80,8 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
     if (!dbAlbum || !rsImage) {
         return 0;
     }
-    const QString criteria = QStringLiteral("([File] LIKE '") + QuoteText(EscapeForLike(oldFolder)) + QStringLiteral("*.*')");
+    const QString criteria
+        = QStringLiteral("([File] LIKE '") + QuoteText(EscapeForLike(oldFolder)) + QStringLiteral("*.*')");
     // Rows are visited in table order, each once: a row that still matches after its rewrite (the new folder
     // lies inside the old one) lies behind the walk.
     bool first = true;
@@ -96,7 +100,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
     };
     QHash<QString, QString> moved;
     const auto rewrite = [&](const QString &file, bool again) {
-        moved.remove(engineKey(file));  // a group written again starts from the old paths
+        moved.remove(engineKey(file)); // a group written again starts from the old paths
         if (again) {
             // Back on the row, so that the walk goes on after the group's last row.
             rsImage->FindFirst(fileCriteria(file));
@@ -111,7 +115,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
         }
         rsImage->Edit();
         rsImage->Fields(QStringLiteral("File")) = newPath;
-        rsImage->Update();  // refused by the unique index when another picture already has the new path
+        rsImage->Update(); // refused by the unique index when another picture already has the new path
         if (newPath != file) {
             moved.insert(engineKey(file), newPath);
         }

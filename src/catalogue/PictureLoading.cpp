@@ -8,7 +8,10 @@
 
 namespace GeneralModule {
 
-QString fileCriteria(const QString &path) { return QStringLiteral("[File]='") + QuoteText(path) + u'\''; }
+QString fileCriteria(const QString &path)
+{
+    return QStringLiteral("[File]='") + QuoteText(path) + u'\'';
+}
 
 qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, const WriteProgress &progress)
 {

@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmLoadFiles::frmLoadFiles(QWidget *parent) : QDialog(parent)
+frmLoadFiles::frmLoadFiles(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoadFiles"));
     setWindowTitle(QStringLiteral("Load Picture Files"));
@@ -89,7 +90,7 @@ void frmLoadFiles::dirPicturesToLoad_Change()
 
 void frmLoadFiles::txtPictureTypes_Change()
 {
-    filPicturesToLoad->setPattern(txtPictureTypes->text());  // an unusable pattern leaves the list as it was
+    filPicturesToLoad->setPattern(txtPictureTypes->text()); // an unusable pattern leaves the list as it was
     ShowFeedbackCount();
 }
 
@@ -120,7 +121,10 @@ void frmLoadFiles::cmdLoad_Click()
     lblFeedback->setText(QString::number(count) + QStringLiteral(" new picture(s) loaded"));
 }
 
-void frmLoadFiles::cmdCancel_Click() { reject(); }
+void frmLoadFiles::cmdCancel_Click()
+{
+    reject();
+}
 
 void frmLoadFiles::reject()
 {

@@ -25,10 +25,14 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
     return l;
 }
 
-QString updatedText(qint32 count) { return QString::number(count) + QStringLiteral(" picture references updated"); }
+QString updatedText(qint32 count)
+{
+    return QString::number(count) + QStringLiteral(" picture references updated");
+}
 } // namespace
 
-frmReloadPictures::frmReloadPictures(QWidget *parent) : QDialog(parent)
+frmReloadPictures::frmReloadPictures(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReloadPictures"));
     setWindowTitle(QStringLiteral("Reload Moved Pictures"));
@@ -139,7 +143,8 @@ void frmReloadPictures::cmdReloadPictures_Click()
             }
         };
         try {
-            count = GeneralModule::ReloadMovedPictures(oldFolder_, GeneralModule::FolderOf(lblNewReferences->text()), progress);
+            count = GeneralModule::ReloadMovedPictures(
+                oldFolder_, GeneralModule::FolderOf(lblNewReferences->text()), progress);
         } catch (const EngineError &e) {
             GeneralModule::ShowNormalPointer();
             GeneralModule::dialogs().message(e.userMessage());
@@ -150,7 +155,10 @@ void frmReloadPictures::cmdReloadPictures_Click()
     GeneralModule::ShowNormalPointer();
 }
 
-void frmReloadPictures::cmdCancel_Click() { reject(); }
+void frmReloadPictures::cmdCancel_Click()
+{
+    reject();
+}
 
 void frmReloadPictures::reject()
 {

@@ -35,6 +35,6 @@ public slots:
     void reject() override;
 
 private:
-    QString oldFolder_;  // the chosen old folder, ending with '/'; empty while none is chosen
+    QString oldFolder_; // the chosen old folder, ending with '/'; empty while none is chosen
     bool reloading_ = false;
 };

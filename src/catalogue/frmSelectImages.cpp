@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmSelectImages::frmSelectImages(QWidget *parent) : QDialog(parent)
+frmSelectImages::frmSelectImages(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectImages"));
     setWindowTitle(QStringLiteral("Select Image Files"));
@@ -89,9 +90,15 @@ void frmSelectImages::drvPicturesToSelect_Change()
     }
 }
 
-void frmSelectImages::dirPicturesToSelect_Change() { filPicturesToSelect->setPath(dirPicturesToSelect->path()); }
+void frmSelectImages::dirPicturesToSelect_Change()
+{
+    filPicturesToSelect->setPath(dirPicturesToSelect->path());
+}
 
-void frmSelectImages::txtPictureTypes_Change() { filPicturesToSelect->setPattern(txtPictureTypes->text()); }
+void frmSelectImages::txtPictureTypes_Change()
+{
+    filPicturesToSelect->setPattern(txtPictureTypes->text());
+}
 
 void frmSelectImages::cmdSelect_Click()
 {
@@ -108,7 +115,10 @@ void frmSelectImages::cmdSelect_Click()
     accept();
 }
 
-void frmSelectImages::cmdCancel_Click() { reject(); }
+void frmSelectImages::cmdCancel_Click()
+{
+    reject();
+}
 
 void frmSelectImages::reject()
 {

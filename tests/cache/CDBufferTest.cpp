@@ -27,7 +27,7 @@ protected:
         cache = path("cache");
         QDir().mkpath(cd);
         QDir().mkpath(cache);
-        volumes = std::make_unique<TestVolumes>(QStringList{"/", cd}, cd);
+        volumes = std::make_unique<TestVolumes>(QStringList { "/", cd }, cd);
     }
     void TearDown() override
     {
@@ -63,8 +63,8 @@ TEST_F(CDBufferTest, OpensWithTheCacheOffProposingABudgetAndTheDisc)
     EXPECT_EQ(window.drvCDROM->drive(), cd);
     EXPECT_EQ(window.dirBuffer->path(), QDir::homePath());
     EXPECT_EQ(window.filBuffer->path(), QDir::homePath());
-    for (QWidget *w : std::initializer_list<QWidget *>{window.drvCDROM, window.drvBuffer, window.dirBuffer, window.txtBufferSize,
-                                                       window.cmdNewFolder}) {
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             window.drvCDROM, window.drvBuffer, window.dirBuffer, window.txtBufferSize, window.cmdNewFolder }) {
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     }
     window.show();
@@ -72,7 +72,7 @@ TEST_F(CDBufferTest, OpensWithTheCacheOffProposingABudgetAndTheDisc)
     EXPECT_TRUE(window.txtBufferSize->isEnabled());
     EXPECT_TRUE(window.drvCDROM->isEnabled());
 
-    TestVolumes noDisc({"/"});
+    TestVolumes noDisc({ "/" });
     frmCDBuffer plain;
     EXPECT_EQ(plain.drvCDROM->drive(), homeVolume()) << "without a disc the hard disk is proposed";
 }
@@ -117,7 +117,7 @@ TEST_F(CDBufferTest, RefusesABudgetOutsideOneTo32767AndStaysOpen)
     frmCDBuffer window;
     window.show();
     tick(window.chkCDBuffer);
-    for (const char *bad : {"-5", "40000", "32767.5", "abc", "0", ""}) {
+    for (const char *bad : { "-5", "40000", "32767.5", "abc", "0", "" }) {
         dialogs.expectMessage(refusal);
         type(window.txtBufferSize, QString::fromUtf8(bad));
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
@@ -175,14 +175,13 @@ TEST_F(CDBufferTest, NewFolderCreatesANamedFolderInsideTheCurrentOneOnly)
     EXPECT_EQ(window.dirBuffer->path(), cache + "/Pictures' cache");
 
     ASSERT_TRUE(window.dirBuffer->setPath(cache));
-    for (const std::optional<QString> &answer :
-         {std::optional<QString>("../escaped"), std::optional<QString>(".."), std::optional<QString>("Pictures' cache"),
-          std::optional<QString>(""), std::optional<QString>()}) {
+    for (const std::optional<QString> &answer : { std::optional<QString>("../escaped"), std::optional<QString>(".."),
+             std::optional<QString>("Pictures' cache"), std::optional<QString>(""), std::optional<QString>() }) {
         dialogs.expectInput(prompt, answer);
         QTest::mouseClick(window.cmdNewFolder, Qt::LeftButton);
         EXPECT_EQ(window.dirBuffer->path(), cache);
     }
     EXPECT_FALSE(QFileInfo::exists(path("escaped")));
-    EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Pictures' cache"});
+    EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "Pictures' cache" });
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
 }

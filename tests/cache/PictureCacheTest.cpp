@@ -20,7 +20,7 @@ protected:
         cache = path("cache") + "/";
         QDir().mkpath(cd);
         QDir().mkpath(cache);
-        volumes = std::make_unique<TestVolumes>(QStringList{"/", cd}, cd);
+        volumes = std::make_unique<TestVolumes>(QStringList { "/", cd }, cd);
         SetBufferSize(1);
         SetCDROMDrive(cd);
         SetBufferFolder(cache);
@@ -55,7 +55,10 @@ protected:
         return rsImage->NoMatch() ? QStringLiteral("<no row>") : rsImage->Fields("SourceFile").toString();
     }
 
-    QStringList cacheContent() const { return QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+    QStringList cacheContent() const
+    {
+        return QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     QString cd;
     QString cache;
@@ -112,7 +115,7 @@ TEST_F(PictureCacheTest, CopiesNothingWhenOffOrForPicturesOffTheDisc)
     QDir().mkpath(disk);
     writeBytes(disk + "/b.jpg", 10);
     fixtures::addPicture(disk + "/b.jpg");
-    writeBytes(cd + "/unknown.jpg", 10);  // not in the album
+    writeBytes(cd + "/unknown.jpg", 10); // not in the album
 
     BufferPicture(disk + "/b.jpg");
     BufferPicture("b.jpg");
@@ -160,7 +163,7 @@ TEST_F(PictureCacheTest, ACopyDeletedByHandLosesItsLink)
 TEST_F(PictureCacheTest, DeletesOnlyItsOwnRecordedCopiesInsideTheCacheFolder)
 {
     writeBytes(cache + "keep.jpg", 900000);
-    writeBytes(cache + "TEMPorphan.jpg", 10);  // named like a copy, but no picture records it
+    writeBytes(cache + "TEMPorphan.jpg", 10); // named like a copy, but no picture records it
     const QString precious = path("precious.jpg");
     writeBytes(precious, 10);
     ASSERT_TRUE(QFile::link(precious, cache + "TEMPlink.jpg"));
@@ -170,11 +173,11 @@ TEST_F(PictureCacheTest, DeletesOnlyItsOwnRecordedCopiesInsideTheCacheFolder)
     rsImage->Fields("SourceFile") = cache + "TEMPlink.jpg";
     rsImage->Update();
 
-    SetBufferSize(3);  // lists up to three files: TEMPlink.jpg, TEMPorphan.jpg, keep.jpg
+    SetBufferSize(3); // lists up to three files: TEMPlink.jpg, TEMPorphan.jpg, keep.jpg
     for (int i = 0; i < 4; ++i) {
         BufferPicture(cdPicture(QStringLiteral("p%1.jpg").arg(i), 1500000));
     }
-    for (const QString &kept : {cache + "keep.jpg", cache + "TEMPorphan.jpg", cache + "TEMPlink.jpg", precious}) {
+    for (const QString &kept : { cache + "keep.jpg", cache + "TEMPorphan.jpg", cache + "TEMPlink.jpg", precious }) {
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     }
     EXPECT_EQ(sourceOf(path("linked.jpg")), cache + "TEMPlink.jpg");

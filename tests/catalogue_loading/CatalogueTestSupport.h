@@ -12,12 +12,17 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Declares the given folders the mounted volumes (and one of them the CD-ROM) while it lives.
 class TestVolumes : public Volumes {
 public:
-    explicit TestVolumes(QStringList roots, QString optical = {}) : roots_(std::move(roots)), optical_(std::move(optical))
+    explicit TestVolumes(QStringList roots, QString optical = {})
+        : roots_(std::move(roots))
+        , optical_(std::move(optical))
     {
         previous_ = GeneralModule::setVolumes(this);
     }
@@ -32,8 +37,7 @@ private:
 };
 
 // Works the modal window of type Window once exec() has shown it; `work` must close it.
-template <typename Window>
-void whenShown(std::function<void(Window &)> work)
+template <typename Window> void whenShown(std::function<void(Window &)> work)
 {
     QTimer::singleShot(0, [work] {
         auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());

@@ -41,24 +41,24 @@ TEST(FilePatternTest, MatchesEachWildcardIgnoringCaseAndRefusesUnusableTexts)
         bool matches;
     };
     const Case cases[] = {
-        {"*.jpg", "IMG_0001.JPG", true},
-        {"*.jpg;*.gif", "party.Gif", true},
-        {"*.jpg; *.gif", "party.gif", true},
-        {"*.jpg;*.gif", "party.bmp", false},
-        {"*.jpe", "a.jpeg", false},
-        {"a?.bmp", "ab.BMP", true},
-        {"a?.bmp", "abc.bmp", false},
-        {"[ab]*.jpg", "Beach.jpg", true},
-        {"*.*", "README", false},
-        {"*", "README", true},
-        {"O'Brien*", "o'brien's.jpg", true},
+        { "*.jpg", "IMG_0001.JPG", true },
+        { "*.jpg;*.gif", "party.Gif", true },
+        { "*.jpg; *.gif", "party.gif", true },
+        { "*.jpg;*.gif", "party.bmp", false },
+        { "*.jpe", "a.jpeg", false },
+        { "a?.bmp", "ab.BMP", true },
+        { "a?.bmp", "abc.bmp", false },
+        { "[ab]*.jpg", "Beach.jpg", true },
+        { "*.*", "README", false },
+        { "*", "README", true },
+        { "O'Brien*", "o'brien's.jpg", true },
     };
     for (const Case &c : cases) {
         const auto pattern = FilePattern::parse(QString::fromUtf8(c.pattern));
         ASSERT_TRUE(pattern) << c.pattern;
         EXPECT_EQ(pattern->matches(QString::fromUtf8(c.name)), c.matches) << c.pattern << " / " << c.name;
     }
-    for (const char *unusable : {"", " ; ", "photos/*.jpg", "[ab*.jpg"}) {
+    for (const char *unusable : { "", " ; ", "photos/*.jpg", "[ab*.jpg" }) {
         EXPECT_FALSE(FilePattern::parse(QString::fromUtf8(unusable))) << unusable;
     }
 }
@@ -71,8 +71,8 @@ TEST(FolderListingTest, ListsMatchingFilesOnlySortedIgnoringCase)
     touch(dir.filePath("c.txt"));
     touch(dir.filePath(".hidden.jpg"));
     QDir(dir.path()).mkdir("folder.jpg");
-    EXPECT_EQ(listFiles(dir.path(), *FilePattern::parse("*.jpg")), (QStringList{"A.JPG", "b.jpg"}));
-    EXPECT_EQ(listSubfolders(dir.path()), QStringList{"folder.jpg"});
+    EXPECT_EQ(listFiles(dir.path(), *FilePattern::parse("*.jpg")), (QStringList { "A.JPG", "b.jpg" }));
+    EXPECT_EQ(listSubfolders(dir.path()), QStringList { "folder.jpg" });
     EXPECT_TRUE(listFiles(dir.filePath("missing"), *FilePattern::parse("*")).isEmpty());
 }
 
@@ -131,7 +131,8 @@ TEST(FolderListTest, RefusesWhatIsNotAReadableFolder)
     FolderList list;
     ASSERT_TRUE(list.setPath(dir.path()));
     QSignalSpy changed(&list, &FolderList::pathChanged);
-    for (const QString &bad : {dir.filePath("missing"), dir.filePath("file.jpg"), QString(), QStringLiteral("/proc/1/root")}) {
+    for (const QString &bad :
+        { dir.filePath("missing"), dir.filePath("file.jpg"), QString(), QStringLiteral("/proc/1/root") }) {
         EXPECT_FALSE(list.setPath(bad)) << bad.toStdString();
     }
     EXPECT_EQ(list.path(), folderListPath(dir.path()));
@@ -150,7 +151,7 @@ TEST(FileListTest, FollowsItsFolderAndPatternAndKeepsTheListForAnUnusablePattern
     FileList list;
     ASSERT_TRUE(list.setPath(dir.path()));
     ASSERT_TRUE(list.setPattern("*.jpg;*.gif"));
-    EXPECT_EQ(rows(list), (QStringList{"b.gif", "IMG_0001.JPG"}));
+    EXPECT_EQ(rows(list), (QStringList { "b.gif", "IMG_0001.JPG" }));
     EXPECT_FALSE(list.setPattern("[*.txt"));
     EXPECT_EQ(list.pattern(), "*.jpg;*.gif");
     EXPECT_EQ(list.count(), 2);
@@ -165,7 +166,7 @@ TEST(DriveListTest, ShowsTheVolumesByRootAndRefusesOthers)
 {
     QTemporaryDir dir;
     const QString cd = dir.filePath("cdrom");
-    TestVolumes volumes({"/", cd}, cd);
+    TestVolumes volumes({ "/", cd }, cd);
     DriveList drives;
     EXPECT_EQ(drives.count(), 2);
     EXPECT_EQ(drives.drive(), "/") << "opens on the current folder's volume";

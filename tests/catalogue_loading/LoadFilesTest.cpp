@@ -62,7 +62,7 @@ protected:
 TEST_F(LoadFilesTest, OpensOnTheCurrentFolderAndCountsWhatThePatternSelects)
 {
     fixtures::writePicture(pictures + "/IMG_0001.JPG");
-    writeBytes(pictures + "/b.gif", "GIF89a");  // Qt writes no GIF
+    writeBytes(pictures + "/b.gif", "GIF89a"); // Qt writes no GIF
     fixtures::writePicture(pictures + "/c.bmp", 10, 10, "BMP");
     writeBytes(pictures + "/notes.txt", "text");
 
@@ -83,7 +83,7 @@ TEST_F(LoadFilesTest, OpensOnTheCurrentFolderAndCountsWhatThePatternSelects)
     window.txtPictureTypes->selectAll();
     QTest::keyClicks(window.txtPictureTypes, "*.txt");
     EXPECT_EQ(window.lblFeedback->text(), "1 picture(s) selected");
-    QTest::keyClicks(window.txtPictureTypes, "[");  // an unusable pattern leaves the list as it was
+    QTest::keyClicks(window.txtPictureTypes, "["); // an unusable pattern leaves the list as it was
     EXPECT_EQ(window.filPicturesToLoad->pattern(), "*.txt");
     EXPECT_EQ(window.lblFeedback->text(), "1 picture(s) selected");
 
@@ -108,7 +108,7 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
     QFile good(folder + "/known.jpg");
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     writeBytes(folder + "/truncated.jpg", good.read(100));
-    fixtures::addPicture(folder + "/KNOWN.jpg", {"1999"});  // same path but for letter case
+    fixtures::addPicture(folder + "/KNOWN.jpg", { "1999" }); // same path but for letter case
 
     frmLoadFiles window;
     window.show();
@@ -139,17 +139,17 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
 
 TEST_F(LoadFilesTest, AFailedRowSkipsOnlyThatRowEvenWhenTheEngineDropsTheTransaction)
 {
-    for (const char *name : {"a.jpg", "b.jpg", "bad.jpg", "c.jpg"}) {
+    for (const char *name : { "a.jpg", "b.jpg", "bad.jpg", "c.jpg" }) {
         fixtures::writePicture(pictures + "/" + name);
     }
-    for (const char *action : {"ABORT", "ROLLBACK"}) {
+    for (const char *action : { "ABORT", "ROLLBACK" }) {
         SCOPED_TRACE(action);
         dbAlbum->exec("DELETE FROM Image");
         dbAlbum->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Image WHEN NEW.File LIKE '%bad%' "
                                      "BEGIN SELECT RAISE(%1, 'refused'); END")
                           .arg(QLatin1String(action)));
-        EXPECT_EQ(LoadPictureFiles(pictures, {"a.jpg", "b.jpg", "bad.jpg", "c.jpg"}), 3);
-        EXPECT_EQ(albumFiles(), (QStringList{pictures + "/a.jpg", pictures + "/b.jpg", pictures + "/c.jpg"}));
+        EXPECT_EQ(LoadPictureFiles(pictures, { "a.jpg", "b.jpg", "bad.jpg", "c.jpg" }), 3);
+        EXPECT_EQ(albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.jpg", pictures + "/c.jpg" }));
         dbAlbum->exec("DROP TRIGGER refuse");
     }
 }
@@ -185,7 +185,7 @@ TEST_F(LoadFilesTest, AVolumeRootGivesPathsWithOneSlashAndAnUnreadableDriveChang
     const QString volume = path("volume");
     QDir().mkpath(volume);
     fixtures::writePicture(volume + "/root.jpg");
-    TestVolumes volumes({"/", volume, path("unmounted")});
+    TestVolumes volumes({ "/", volume, path("unmounted") });
 
     frmLoadFiles window;
     window.show();
@@ -193,7 +193,7 @@ TEST_F(LoadFilesTest, AVolumeRootGivesPathsWithOneSlashAndAnUnreadableDriveChang
     EXPECT_EQ(window.dirPicturesToLoad->path(), volume);
     EXPECT_EQ(window.lblFeedback->text(), "1 picture(s) selected");
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(albumFiles(), QStringList{volume + "/root.jpg"});
+    EXPECT_EQ(albumFiles(), QStringList { volume + "/root.jpg" });
 
     window.drvPicturesToLoad->setCurrentIndex(window.drvPicturesToLoad->findText(path("unmounted")));
     EXPECT_EQ(window.dirPicturesToLoad->path(), volume);
@@ -214,5 +214,5 @@ TEST_F(LoadFilesTest, ShownModallyItLoadsAndExits)
     frmLoadFiles window;
     EXPECT_EQ(window.exec(), QDialog::Rejected);
     EXPECT_EQ(feedback, "2 new picture(s) loaded");
-    EXPECT_EQ(albumFiles(), (QStringList{pictures + "/a.jpg", pictures + "/b.JPEG"}));
+    EXPECT_EQ(albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.JPEG" }));
 }

@@ -86,7 +86,7 @@ TEST_F(MainWindowCommandsTest, BrowsingAFolderHandsTheSelectionToTheReader)
         QAction *item;
         const char *imageSelection;
     };
-    for (const Case &c : {Case{window->mnuSelectedPictures, "*"}, Case{window->mnuSelectedUndefined, "-"}}) {
+    for (const Case &c : { Case { window->mnuSelectedPictures, "*" }, Case { window->mnuSelectedUndefined, "-" } }) {
         SCOPED_TRACE(c.imageSelection);
         window->show();
         reader = ReaderRequest();

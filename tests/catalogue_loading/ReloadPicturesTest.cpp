@@ -70,7 +70,7 @@ TEST_F(ReloadPicturesTest, ListsOneOldFolderForEachRunOfRows)
     fixtures::addPicture("/c/A/5.jpg");
     frmReloadPictures window;
     EXPECT_EQ(window.windowTitle(), "Reload Moved Pictures");
-    EXPECT_EQ(oldReferences(window), (QStringList{"/c/a/", "/c/b/", "/c/a/"}));
+    EXPECT_EQ(oldReferences(window), (QStringList { "/c/a/", "/c/b/", "/c/a/" }));
     EXPECT_EQ(window.lstOldReferences->currentRow(), 0);
     EXPECT_EQ(window.lblOldReferences->text(), "/c/a/*.*");
     EXPECT_EQ(window.dirNewReferences->path(), QDir::homePath());
@@ -93,7 +93,7 @@ TEST_F(ReloadPicturesTest, RepointsThePicturesWhoseFilesAreInTheNewFolder)
     fixtures::addPicture(oldFolder + "left.jpg", {}, "left");
     fixtures::addPicture(oldFolder + ".hidden.jpg", {}, "hidden");
     fixtures::addPicture(path("older") + "/x.jpg", {}, "sibling");
-    for (const char *name : {"x.jpg", "y.jpg", "noext", ".hidden.jpg"}) {
+    for (const char *name : { "x.jpg", "y.jpg", "noext", ".hidden.jpg" }) {
         fixtures::writePicture(newFolder + name);
     }
     rsLinkedImages->AddNew();
@@ -111,8 +111,9 @@ TEST_F(ReloadPicturesTest, RepointsThePicturesWhoseFilesAreInTheNewFolder)
     EXPECT_EQ(fileOf("hidden"), oldFolder + ".hidden.jpg") << "hidden files do not count";
     EXPECT_EQ(fileOf("sibling"), path("older") + "/x.jpg");
     rsLinkedImages->MoveFirst();
-    EXPECT_EQ(rsLinkedImages->Fields("File").toString(), newFolder + "x.jpg") << "the paragraph's link follows its picture";
-    EXPECT_EQ(oldReferences(window), (QStringList{oldFolder, oldFolder + "sub/", oldFolder, path("older") + "/"}))
+    EXPECT_EQ(rsLinkedImages->Fields("File").toString(), newFolder + "x.jpg")
+        << "the paragraph's link follows its picture";
+    EXPECT_EQ(oldReferences(window), (QStringList { oldFolder, oldFolder + "sub/", oldFolder, path("older") + "/" }))
         << "the list is not rebuilt";
 
     // Choosing another folder empties the feedback.
@@ -185,7 +186,7 @@ TEST_F(ReloadPicturesTest, ShownModallyItReloadsAndExits)
     fixtures::addPicture(oldFolder + "x.jpg", {}, "x");
     fixtures::writePicture(newFolder + "x.jpg");
     const QString volume = path("new");
-    TestVolumes volumes({"/", volume, path("no disc")});
+    TestVolumes volumes({ "/", volume, path("no disc") });
     QStringList feedback;
     whenShown<frmReloadPictures>([&](frmReloadPictures &window) {
         window.drvNewReferences->setCurrentIndex(window.drvNewReferences->findText(volume));
@@ -199,7 +200,7 @@ TEST_F(ReloadPicturesTest, ShownModallyItReloadsAndExits)
     });
     frmReloadPictures window;
     window.exec();
-    EXPECT_EQ(feedback, (QStringList{"1 picture references updated", ""}));
+    EXPECT_EQ(feedback, (QStringList { "1 picture references updated", "" }));
     EXPECT_EQ(fileOf("x"), newFolder + "x.jpg");
 }
 
@@ -207,11 +208,11 @@ TEST_F(ReloadPicturesTest, AFailedRewriteKeepsOnlyThatRowEvenWhenTheEngineDropsT
 {
     const QString oldFolder = folder("old");
     const QString newFolder = folder("new");
-    for (const char *name : {"a.jpg", "bad.jpg", "c.jpg"}) {
+    for (const char *name : { "a.jpg", "bad.jpg", "c.jpg" }) {
         fixtures::addPicture(oldFolder + name, {}, QString::fromLatin1(name));
         fixtures::writePicture(newFolder + name);
     }
-    for (const char *action : {"ABORT", "ROLLBACK"}) {
+    for (const char *action : { "ABORT", "ROLLBACK" }) {
         SCOPED_TRACE(action);
         dbAlbum->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Image WHEN NEW.File LIKE '%bad%' "
                                      "BEGIN SELECT RAISE(%1, 'refused'); END")

@@ -115,7 +115,7 @@ TEST_F(SelectImagesTest, EveryOtherWayOutCountsAsCancelling)
 
 TEST_F(SelectImagesTest, ARememberedFolderThatIsGoneLeavesTheListsOnTheCurrentFolder)
 {
-    for (const QString &remembered : {path("gone") + "/*.jpg", QStringLiteral("no folder at all")}) {
+    for (const QString &remembered : { path("gone") + "/*.jpg", QStringLiteral("no folder at all") }) {
         SetLastFileSelection(remembered);
         select([](frmSelectImages &window) { QTest::mouseClick(window.cmdCancel, Qt::LeftButton); });
         EXPECT_EQ(opened, QDir::cleanPath(dir.path())) << remembered.toStdString();
