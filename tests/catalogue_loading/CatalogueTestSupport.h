@@ -10,12 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Declares the given folders the mounted volumes (and one of them the CD-ROM) while it lives.
 class TestVolumes : public Volumes {
