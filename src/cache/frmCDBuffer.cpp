@@ -31,7 +31,6 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
-    l->setWordWrap(true);
     return l;
 }
 
@@ -72,6 +71,7 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
                        "it. Using this feature lets you see pictures from different CD-ROMS without having to play "
                        "disk-jokey."),
         this);
+    Label1->setWordWrap(true);
     Label2 = label("Label2", QStringLiteral("CD-ROM reader is on drive :"), this);
     drvCDROM = new DriveList(this);
     drvCDROM->setObjectName(QStringLiteral("drvCDROM"));
