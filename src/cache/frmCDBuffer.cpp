@@ -1,9 +1,8 @@
 #include "cache/frmCDBuffer.h"
 
 #include "cache/PictureCache.h"
-#include "catalogue/DriveList.h"
 #include "catalogue/FileList.h"
-#include "catalogue/FolderList.h"
+#include "catalogue/WindowParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Volumes.h"
 #include "store/AlbumAccess.h"
@@ -27,20 +26,6 @@ namespace {
 
 constexpr int kDefaultBudget = 100;
 
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // The budget typed, rounded to a whole number of megabytes; nullopt unless it is from 1 to 32767.
 std::optional<qint16> typedBudget(const QString &text)
 {
@@ -63,35 +48,28 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCDBuffer"));
     setWindowTitle(QStringLiteral("Set CD-ROM Buffer"));
-    chkCDBuffer = new QCheckBox(QStringLiteral("Bufferize CD-ROM pictures"), this);
-    chkCDBuffer->setObjectName(QStringLiteral("chkCDBuffer"));
-    Label1 = label("Label1",
+    chkCDBuffer = named<QCheckBox>("chkCDBuffer", this, QStringLiteral("Bufferize CD-ROM pictures"));
+    Label1 = named<QLabel>("Label1", this,
         QStringLiteral("Ckeck this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. "
                        "Lumibook will keep those pictures on the hard disk as long as there is enough free space on "
                        "it. Using this feature lets you see pictures from different CD-ROMS without having to play "
-                       "disk-jokey."),
-        this);
+                       "disk-jokey."));
     Label1->setWordWrap(true);
-    Label2 = label("Label2", QStringLiteral("CD-ROM reader is on drive :"), this);
-    drvCDROM = new DriveList(this);
-    drvCDROM->setObjectName(QStringLiteral("drvCDROM"));
-    Label5
-        = label("Label5", QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"), this);
-    drvBuffer = new DriveList(this);
-    drvBuffer->setObjectName(QStringLiteral("drvBuffer"));
-    dirBuffer = new FolderList(this);
-    dirBuffer->setObjectName(QStringLiteral("dirBuffer"));
-    filBuffer = new FileList(this);
-    filBuffer->setObjectName(QStringLiteral("filBuffer"));
+    Label2 = named<QLabel>("Label2", this, QStringLiteral("CD-ROM reader is on drive :"));
+    drvCDROM = named<DriveList>("drvCDROM", this);
+    Label5 = named<QLabel>(
+        "Label5", this, QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"));
+    drvBuffer = named<DriveList>("drvBuffer", this);
+    dirBuffer = named<FolderList>("dirBuffer", this);
+    filBuffer = named<FileList>("filBuffer", this);
     filBuffer->setFocusPolicy(Qt::NoFocus);
-    Label3 = label("Label3", QStringLiteral("Maximum space to be taken by the buffered files [Mb] : "), this);
-    txtBufferSize = new QLineEdit(this);
-    txtBufferSize->setObjectName(QStringLiteral("txtBufferSize"));
-    Label4 = label("Label4", QStringLiteral("(Allow at least 50 Mb for good results)"), this);
-    cmdNewFolder = button("cmdNewFolder", QStringLiteral("New Folder"), this);
-    cmdOK = button("cmdOK", QStringLiteral("OK"), this);
+    Label3 = named<QLabel>("Label3", this, QStringLiteral("Maximum space to be taken by the buffered files [Mb] : "));
+    txtBufferSize = named<QLineEdit>("txtBufferSize", this);
+    Label4 = named<QLabel>("Label4", this, QStringLiteral("(Allow at least 50 Mb for good results)"));
+    cmdNewFolder = named<QPushButton>("cmdNewFolder", this, QStringLiteral("New Folder"));
+    cmdOK = named<QPushButton>("cmdOK", this, QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"), this);
+    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Cancel"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chkCDBuffer);
@@ -112,11 +90,7 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
     budget->addWidget(txtBufferSize);
     budget->addWidget(Label4, 1);
     layout->addLayout(budget);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({ cmdOK, cmdCancel }));
     resize(560, 520);
 
     connect(chkCDBuffer, &QCheckBox::toggled, this, &frmCDBuffer::chkCDBuffer_Click);
@@ -176,9 +150,7 @@ void frmCDBuffer::chkCDBuffer_Click()
 
 void frmCDBuffer::drvBuffer_Change()
 {
-    if (!dirBuffer->setPath(drvBuffer->drive())) {
-        drvBuffer->showDriveOf(dirBuffer->path());
-    }
+    openChosenDrive(drvBuffer, dirBuffer);
 }
 
 void frmCDBuffer::dirBuffer_Change()

@@ -1,14 +1,12 @@
 #include "catalogue/frmLoadFiles.h"
 
-#include "catalogue/DriveList.h"
 #include "catalogue/FileList.h"
-#include "catalogue/FolderList.h"
 #include "catalogue/KeepAlive.h"
 #include "catalogue/PictureLoading.h"
+#include "catalogue/WindowParts.h"
 #include "store/CommonProcedures.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,25 +16,18 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLoadFiles"));
     setWindowTitle(QStringLiteral("Load Picture Files"));
-    drvPicturesToLoad = new DriveList(this);
-    drvPicturesToLoad->setObjectName(QStringLiteral("drvPicturesToLoad"));
-    dirPicturesToLoad = new FolderList(this);
-    dirPicturesToLoad->setObjectName(QStringLiteral("dirPicturesToLoad"));
+    drvPicturesToLoad = named<DriveList>("drvPicturesToLoad", this);
+    dirPicturesToLoad = named<FolderList>("dirPicturesToLoad", this);
     dirPicturesToLoad->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
-    filPicturesToLoad = new FileList(this);
-    filPicturesToLoad->setObjectName(QStringLiteral("filPicturesToLoad"));
+    filPicturesToLoad = named<FileList>("filPicturesToLoad", this);
     filPicturesToLoad->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe"));
-    txtPictureTypes = new QLineEdit(this);
-    txtPictureTypes->setObjectName(QStringLiteral("txtPictureTypes"));
+    txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
-    lblFeedback = new QLabel(QStringLiteral("Feedback"), this);
-    lblFeedback->setObjectName(QStringLiteral("lblFeedback"));
-    cmdLoad = new QPushButton(QStringLiteral("Load Pictures"), this);
-    cmdLoad->setObjectName(QStringLiteral("cmdLoad"));
+    lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));
+    cmdLoad = named<QPushButton>("cmdLoad", this, QStringLiteral("Load Pictures"));
     cmdLoad->setToolTip(QStringLiteral("Load the selected pictures in the database"));
     cmdLoad->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Exit"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Exit"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(drvPicturesToLoad, 0, 0);
@@ -44,11 +35,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     grid->addWidget(filPicturesToLoad, 0, 1, 2, 1);
     grid->addWidget(txtPictureTypes, 2, 1);
     grid->addWidget(lblFeedback, 2, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdLoad);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttonRow({ cmdLoad, cmdCancel }), 3, 0, 1, 2);
     grid->setRowStretch(1, 1);
     resize(560, 420);
 
@@ -75,11 +62,9 @@ void frmLoadFiles::Form_Load()
 
 void frmLoadFiles::drvPicturesToLoad_Change()
 {
-    if (!dirPicturesToLoad->setPath(drvPicturesToLoad->drive())) {
-        drvPicturesToLoad->showDriveOf(dirPicturesToLoad->path());
-        return;
+    if (openChosenDrive(drvPicturesToLoad, dirPicturesToLoad)) {
+        ShowFeedbackCount();
     }
-    ShowFeedbackCount();
 }
 
 void frmLoadFiles::dirPicturesToLoad_Change()

@@ -1,9 +1,8 @@
 #include "catalogue/frmReloadPictures.h"
 
-#include "catalogue/DriveList.h"
-#include "catalogue/FolderList.h"
 #include "catalogue/KeepAlive.h"
 #include "catalogue/MovedPictures.h"
+#include "catalogue/WindowParts.h"
 #include "platform/Dialogs.h"
 #include "platform/Volumes.h"
 #include "store/AlbumAccess.h"
@@ -12,19 +11,11 @@
 
 #include <QDir>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace {
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 QString updatedText(qint32 count)
 {
     return QString::number(count) + QStringLiteral(" picture references updated");
@@ -36,23 +27,18 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmReloadPictures"));
     setWindowTitle(QStringLiteral("Reload Moved Pictures"));
-    Label3 = label("Label3", QStringLiteral("Picture files were moved from :"), this);
-    lstOldReferences = new QListWidget(this);
-    lstOldReferences->setObjectName(QStringLiteral("lstOldReferences"));
-    lblOldReferences = label("lblOldReferences", QStringLiteral("Old Reference"), this);
-    Label4 = label("Label4", QStringLiteral("To new folder :"), this);
-    drvNewReferences = new DriveList(this);
-    drvNewReferences->setObjectName(QStringLiteral("drvNewReferences"));
-    dirNewReferences = new FolderList(this);
-    dirNewReferences->setObjectName(QStringLiteral("dirNewReferences"));
+    Label3 = named<QLabel>("Label3", this, QStringLiteral("Picture files were moved from :"));
+    lstOldReferences = named<QListWidget>("lstOldReferences", this);
+    lblOldReferences = named<QLabel>("lblOldReferences", this, QStringLiteral("Old Reference"));
+    Label4 = named<QLabel>("Label4", this, QStringLiteral("To new folder :"));
+    drvNewReferences = named<DriveList>("drvNewReferences", this);
+    dirNewReferences = named<FolderList>("dirNewReferences", this);
     dirNewReferences->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
-    lblNewReferences = label("lblNewReferences", QStringLiteral("New reference"), this);
-    cmdReloadPictures = new QPushButton(QStringLiteral("Reload Moved Pictures"), this);
-    cmdReloadPictures->setObjectName(QStringLiteral("cmdReloadPictures"));
+    lblNewReferences = named<QLabel>("lblNewReferences", this, QStringLiteral("New reference"));
+    cmdReloadPictures = named<QPushButton>("cmdReloadPictures", this, QStringLiteral("Reload Moved Pictures"));
     cmdReloadPictures->setToolTip(QStringLiteral("Load the selected pictures in the database"));
-    cmdCancel = new QPushButton(QStringLiteral("Exit"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    lblFeedback = label("lblFeedback", QString(), this);
+    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Exit"));
+    lblFeedback = named<QLabel>("lblFeedback", this);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label3, 0, 0);
@@ -63,11 +49,7 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     grid->addWidget(dirNewReferences, 2, 1);
     grid->addWidget(lblNewReferences, 3, 1);
     grid->addWidget(lblFeedback, 4, 0);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdReloadPictures);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttonRow({ cmdReloadPictures, cmdCancel }), 5, 0, 1, 2);
     grid->setRowStretch(2, 1);
     resize(640, 420);
 
@@ -113,9 +95,7 @@ void frmReloadPictures::lstOldReferences_Click()
 void frmReloadPictures::drvNewReferences_Change()
 {
     lblFeedback->clear();
-    if (!dirNewReferences->setPath(drvNewReferences->drive())) {
-        drvNewReferences->showDriveOf(dirNewReferences->path());
-    }
+    openChosenDrive(drvNewReferences, dirNewReferences);
 }
 
 void frmReloadPictures::dirNewReferences_Change()

@@ -1,9 +1,8 @@
 #include "catalogue/frmSelectImages.h"
 
-#include "catalogue/DriveList.h"
 #include "catalogue/FileList.h"
-#include "catalogue/FolderList.h"
 #include "catalogue/FolderListing.h"
+#include "catalogue/WindowParts.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
@@ -11,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,25 +18,18 @@ frmSelectImages::frmSelectImages(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSelectImages"));
     setWindowTitle(QStringLiteral("Select Image Files"));
-    drvPicturesToSelect = new DriveList(this);
-    drvPicturesToSelect->setObjectName(QStringLiteral("drvPicturesToSelect"));
-    dirPicturesToSelect = new FolderList(this);
-    dirPicturesToSelect->setObjectName(QStringLiteral("dirPicturesToSelect"));
+    drvPicturesToSelect = named<DriveList>("drvPicturesToSelect", this);
+    dirPicturesToSelect = named<FolderList>("dirPicturesToSelect", this);
     dirPicturesToSelect->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
-    filPicturesToSelect = new FileList(this);
-    filPicturesToSelect->setObjectName(QStringLiteral("filPicturesToSelect"));
+    filPicturesToSelect = named<FileList>("filPicturesToSelect", this);
     filPicturesToSelect->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
-    txtPictureTypes = new QLineEdit(this);
-    txtPictureTypes->setObjectName(QStringLiteral("txtPictureTypes"));
+    txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
-    chkAtRandom = new QCheckBox(QStringLiteral("At Random"), this);
-    chkAtRandom->setObjectName(QStringLiteral("chkAtRandom"));
-    cmdSelect = new QPushButton(QStringLiteral("Select "), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    chkAtRandom = named<QCheckBox>("chkAtRandom", this, QStringLiteral("At Random"));
+    cmdSelect = named<QPushButton>("cmdSelect", this, QStringLiteral("Select "));
     cmdSelect->setToolTip(QStringLiteral("Load the selected pictures in the database"));
     cmdSelect->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Cancel"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(drvPicturesToSelect, 0, 0);
@@ -46,11 +37,7 @@ frmSelectImages::frmSelectImages(QWidget *parent)
     grid->addWidget(filPicturesToSelect, 0, 1, 2, 1);
     grid->addWidget(chkAtRandom, 2, 0);
     grid->addWidget(txtPictureTypes, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttonRow({ cmdSelect, cmdCancel }), 3, 0, 1, 2);
     grid->setRowStretch(1, 1);
     resize(560, 420);
 
@@ -85,9 +72,7 @@ void frmSelectImages::Form_Load()
 
 void frmSelectImages::drvPicturesToSelect_Change()
 {
-    if (!dirPicturesToSelect->setPath(drvPicturesToSelect->drive())) {
-        drvPicturesToSelect->showDriveOf(dirPicturesToSelect->path());
-    }
+    openChosenDrive(drvPicturesToSelect, dirPicturesToSelect);
 }
 
 void frmSelectImages::dirPicturesToSelect_Change()
