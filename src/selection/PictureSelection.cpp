@@ -20,8 +20,18 @@ struct BusyPointer {
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-// Paths name the same picture whatever their letter case, as in the album.
-bool samePath(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// The album compares paths ignoring the letter case of ASCII letters (its text columns are NOCASE); this key
+// names a picture the same way.
+QString pathKey(const QString &file)
+{
+    QString key = file;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return key;
+}
 
 } // namespace
 
@@ -32,9 +42,9 @@ void PictureSelection::CandidateList::clear()
     remaining_ = 0;
 }
 
-void PictureSelection::CandidateList::append(const QString &file)
+void PictureSelection::CandidateList::append(QString file)
 {
-    files_.append(file);
+    files_.append(std::move(file));
     ++remaining_;
     if (!tree_.empty()) {
         const int n = int(files_.size());
@@ -76,12 +86,10 @@ void PictureSelection::CandidateList::removeAt(int index)
 {
     const int n = int(files_.size());
     if (tree_.empty()) {
-        tree_.assign(n + 1, 0);
-        for (int i = 1; i <= n; ++i) {
-            tree_[i] += 1;
-            if (const int parent = i + lowBit(i); parent <= n) {
-                tree_[parent] += tree_[i];
-            }
+        // All remain: each node counts the slots it covers.
+        tree_.resize(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            tree_[i] = lowBit(i);
         }
     }
     const int slot = slotOf(index);
@@ -109,8 +117,8 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     const QString links = QStringLiteral("[ParagraphId]=%1").arg(paragraph.Fields(QStringLiteral("Id")).toInt());
     for (rsLinkedImages->FindFirst(links); !rsLinkedImages->NoMatch(); rsLinkedImages->FindNext(links)) {
         const QString file = rsLinkedImages->Fields(fileField).toString();
-        if (!linked.contains(file.toCaseFolded())) {
-            linked.insert(file.toCaseFolded());
+        if (!linked.contains(pathKey(file))) {
+            linked.insert(pathKey(file));
             candidates_.append(file);
             ++linkedCount_;
         }
@@ -131,9 +139,9 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
                 break;
             }
         }
-        const QString file = images.Fields(fileField).toString();
-        if (linked.isEmpty() || !linked.contains(file.toCaseFolded())) {
-            candidates_.append(file);
+        QString file = images.Fields(fileField).toString();
+        if (linked.isEmpty() || !linked.contains(pathKey(file))) {
+            candidates_.append(std::move(file));
         }
         if (candidates_.size() % ProgressStep == 0) {
             showCount();
@@ -197,8 +205,12 @@ void PictureSelection::AcceptPicture()
 void PictureSelection::RememberShownPicture(const QString &file)
 {
     history_.append(file);
+    ++historyCount_[pathKey(file)];
     if (history_.size() > HistorySize) {
-        history_.removeFirst();
+        const auto oldest = historyCount_.find(pathKey(history_.takeFirst()));
+        if (--*oldest == 0) {
+            historyCount_.erase(oldest);
+        }
     }
 }
 
@@ -208,11 +220,9 @@ bool PictureSelection::WasShownRecently(const QString &file)
         refusalRun_ = 0;
         return false;
     }
-    for (const QString &shown : std::as_const(history_)) {
-        if (samePath(shown, file)) {
-            ++refusalRun_;
-            return true;
-        }
+    if (historyCount_.contains(pathKey(file))) {
+        ++refusalRun_;
+        return true;
     }
     refusalRun_ = 0;
     return false;

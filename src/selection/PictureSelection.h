@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +58,7 @@ private:
     class CandidateList {
     public:
         void clear();
-        void append(const QString &file);
+        void append(QString file);
         int size() const { return remaining_; }
         const QString &at(int index) const { return files_[slotOf(index)]; }
         void removeAt(int index);
@@ -76,6 +77,7 @@ private:
     QStringList shown_;  // handed out by this search, in order
     int screenStart_ = 0;
     QStringList history_;  // the last HistorySize handed out, oldest first; outlives searches
+    QHash<QString, int> historyCount_;  // how often each picture is in the history
     int pickedIndex_ = 0;
     bool picked_ = false;  // a candidate awaits AcceptPicture
     int pickedOnScreen_ = 0;

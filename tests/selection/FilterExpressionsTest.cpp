@@ -201,6 +201,8 @@ TEST_F(FilterCriteria, AFolderSelectsExactlyItsOwnPictures)
         "/p/#2/x.jpg",   "/p/22/x.jpg",      // # as a digit
         "/p/a*b/x.jpg",  "/p/a-long-b/x.jpg", // * as any run
         "/p/a?b/x.jpg",  "/p/acb/x.jpg",     // ? as any character
+        "/p/a_b/x.jpg",  "/p/axb/x.jpg",     // _ and % mean nothing to the album, but do to SQL
+        "/p/50%/x.jpg",  "/p/50 off/x.jpg",
         "/p/O'Brien/x.jpg", "/p/O'Brien/#1.jpg", "/p/O'Brien/11.jpg", "/p/O'Brien/y.gif", "/p/O'Brien/z.bmp",
     };
     for (const QString &f : files) {
@@ -215,6 +217,8 @@ TEST_F(FilterCriteria, AFolderSelectsExactlyItsOwnPictures)
         {"/p/#2/*.*", {"/p/#2/x.jpg"}},
         {"/p/a*b/*.*", {"/p/a*b/x.jpg"}},
         {"/p/a?b/*.*", {"/p/a?b/x.jpg"}},
+        {"/p/a_b/*.*", {"/p/a_b/x.jpg"}},
+        {"/p/50%/*.*", {"/p/50%/x.jpg"}},
         {"/p/O'Brien/#*", {"/p/O'Brien/#1.jpg"}},
         {"/p/O'Brien/*.jpg;*.gif", {"/p/O'Brien/x.jpg", "/p/O'Brien/#1.jpg", "/p/O'Brien/11.jpg", "/p/O'Brien/y.gif"}},
         {"/P/o'brien/?.GIF", {"/p/O'Brien/y.gif"}},
