@@ -237,10 +237,10 @@ void Recordset::setValue(int column, const QVariant &value)
     dirty_[column] = true;
 }
 
-sqlite3_stmt *Recordset::statement(const QString &sql)
+sqlite3_stmt *Recordset::statement(const QString &key, const QString &sql)
 {
     requireOpen();
-    if (sqlite3_stmt *cached = statements_.value(sql)) {
+    if (sqlite3_stmt *cached = statements_.value(key)) {
         if (cached == scan_) {
             loadRow();
             scan_ = nullptr;
@@ -251,8 +251,8 @@ sqlite3_stmt *Recordset::statement(const QString &sql)
     if (statements_.size() >= kMaxStatements) {
         releaseStatements();
     }
-    sqlite3_stmt *stmt = db_->prepare(sql);
-    statements_.insert(sql, stmt);
+    sqlite3_stmt *stmt = db_->prepare(sql.isEmpty() ? key : sql);
+    statements_.insert(key, stmt);
     return stmt;
 }
 
@@ -285,8 +285,7 @@ void Recordset::beginWalk()
     scanMissesColumns_ = false;
 }
 
-void Recordset::startScan(const QString &where, const QVector<QVariant> &values, qint64 after, const QString &criteria,
-                          bool isMove, const QVector<int> &columns)
+QString Recordset::scanSql(const QString &where, qint64 after, const QVector<int> &columns) const
 {
     QString sql;
     if (columns.size() == columns_.size()) {
@@ -298,21 +297,39 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
         }
         sql = QStringLiteral("SELECT ") + list.join(u',') + QStringLiteral(" FROM ") + quoted(table_);
     }
-    QVector<QVariant> bound = values;
     QStringList conditions;
     if (!where.isEmpty()) {
         conditions.append(u'(' + where + u')');
     }
     if (after >= 0) {
         conditions.append(QStringLiteral("rowid > ?"));
-        bound.append(after);
     }
     if (!conditions.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }
-    sql += QStringLiteral(" ORDER BY rowid");
-    sqlite3_stmt *stmt = statement(sql);
+    return sql + QStringLiteral(" ORDER BY rowid");
+}
+
+void Recordset::startScan(const QString &where, const QVector<QVariant> &values, qint64 after, const QString &criteria,
+                          bool isMove, const QVector<int> &columns)
+{
+    // Statements are kept by their condition and fields, so a look-up costs no SQL text beyond the criteria's.
+    QString key = isMove ? QStringLiteral("move") : where;
+    if (after >= 0) {
+        key += QStringLiteral(" AND rowid > ?");
+    }
+    if (columns.size() != columns_.size()) {
+        key += u'|';
+        for (int c : columns) {
+            key += QString::number(c) + u',';
+        }
+    }
+    sqlite3_stmt *stmt = statements_.contains(key) ? statement(key) : statement(key, scanSql(where, after, columns));
     loadRow();
+    QVector<QVariant> bound = values;
+    if (after >= 0) {
+        bound.append(after);
+    }
     bindValues(stmt, bound);
     scan_ = stmt;
     scanCriteria_ = criteria;

@@ -71,8 +71,10 @@ public:
 private:
     enum class EditMode { None, Edit, AddNew };
     int columnIndex(const QString &name) const;
-    sqlite3_stmt *statement(const QString &sql);
+    // A prepared statement kept under `key`; `sql` is its text when it differs from the key.
+    sqlite3_stmt *statement(const QString &key, const QString &sql = {});
     void beginWalk();
+    QString scanSql(const QString &where, qint64 after, const QVector<int> &columns) const;
     // Scans the rows that meet `where` (an SQL condition with `values`), after rowid `after` when it is not
     // negative, selecting `columns`.
     void startScan(const QString &where, const QVector<QVariant> &values, qint64 after, const QString &criteria, bool isMove,

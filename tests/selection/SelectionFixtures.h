@@ -7,11 +7,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace fixtures {
 
 // Adds a paragraph with the given filter values ("*" for the rest) and file selection, and leaves
