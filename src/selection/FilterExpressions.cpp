@@ -11,23 +11,6 @@ namespace {
 
 const int kCharacteristics = 12;
 
-// A text that LIKE matches only by itself: its pattern characters as one-character classes.
-QString literalPattern(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (c == u'[' || c == u'*' || c == u'?' || c == u'#') {
-            out += u'[';
-            out += c;
-            out += u']';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 QString NextFilterToken(QString &list)
@@ -122,7 +105,7 @@ QString FileSelectionCriteria(const QString &fileSelection)
         return {};
     }
     const QString folder = FolderOf(fileSelection);
-    const QString quotedFolder = QuoteText(literalPattern(folder));
+    const QString quotedFolder = QuoteText(LiteralPattern(folder));
     // The file list's patterns know only '*' and '?': a '#' there is a plain character, not a digit.
     QStringList patterns = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts);
     if (patterns.isEmpty()) {

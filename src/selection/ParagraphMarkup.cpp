@@ -78,6 +78,22 @@ QStringList displayNames()
     return names;
 }
 
+// Each known marker in one form with its other form: the legend, then characteristics 0 to 11.
+QVector<Marker> conversions(bool toDisplay)
+{
+    QVector<Marker> markers{{stored(kLegendName), displayed(kLegendName)}};
+    const QStringList names = displayNames();
+    for (int i = 0; i < kCharacteristics; ++i) {
+        markers.append({stored(QString::number(i)), displayed(names[i])});
+    }
+    if (!toDisplay) {
+        for (Marker &m : markers) {
+            m.text.swap(m.replacement);
+        }
+    }
+    return markers;
+}
+
 } // namespace
 
 QString CharacteristicDisplayName(int characteristic) { return displayNames().value(characteristic); }
@@ -110,27 +126,13 @@ QString ExpandPictureMarkers(const QString &text, const QString &file)
 
 QString MarkersToDisplayForm(const QString &text)
 {
-    return replaceMarkers(text, kStoredOpening, [] {
-        QVector<Marker> markers{{stored(kLegendName), displayed(kLegendName)}};
-        const QStringList names = displayNames();
-        for (int i = 0; i < kCharacteristics; ++i) {
-            markers.append({stored(QString::number(i)), displayed(names[i])});
-        }
-        return markers;
-    });
+    return replaceMarkers(text, kStoredOpening, [] { return conversions(true); });
 }
 
 QString MarkersToStoredForm(const QString &text)
 {
     // Equal display names all turn into the lowest-numbered characteristic: the first of equal markers wins.
-    return replaceMarkers(text, kDisplayOpening, [] {
-        QVector<Marker> markers{{displayed(kLegendName), stored(kLegendName)}};
-        const QStringList names = displayNames();
-        for (int i = 0; i < kCharacteristics; ++i) {
-            markers.append({displayed(names[i]), stored(QString::number(i))});
-        }
-        return markers;
-    });
+    return replaceMarkers(text, kDisplayOpening, [] { return conversions(false); });
 }
 
 TextSelection SelectMarkerAtCaret(const QString &text, int selectionStart, int selectionLength)

@@ -167,17 +167,11 @@ TEST_F(FilterCriteria, AnUnsavedParagraphIsReadFromItsBuffer)
 
 TEST_F(FilterCriteria, SelectsThePicturesOfTheGroupsOrOfTheExchangedTriples)
 {
-    auto values = [](std::initializer_list<std::pair<int, QString>> set) {
-        QStringList v(12, QStringLiteral("-"));
-        for (const auto &[i, value] : set) {
-            v[i] = value;
-        }
-        return v;
-    };
-    fixtures::addPicture("/p/lake-town.jpg", values({{3, "Lake"}, {7, "Town"}}));
-    fixtures::addPicture("/p/exchanged.jpg", values({{6, "lake"}, {4, "TOWN"}}));
-    fixtures::addPicture("/p/mixed.jpg", values({{3, "Lake"}, {4, "Town"}}));
-    fixtures::addPicture("/p/o-neil.jpg", values({{0, "O'Neil"}, {3, "Lake"}, {7, "Town"}}));
+    using fixtures::values12;
+    fixtures::addPicture("/p/lake-town.jpg", values12({{3, "Lake"}, {7, "Town"}}));
+    fixtures::addPicture("/p/exchanged.jpg", values12({{6, "lake"}, {4, "TOWN"}}));
+    fixtures::addPicture("/p/mixed.jpg", values12({{3, "Lake"}, {4, "Town"}}));
+    fixtures::addPicture("/p/o-neil.jpg", values12({{0, "O'Neil"}, {3, "Lake"}, {7, "Town"}}));
     fixtures::addPicture("/p/undefined.jpg");
 
     fixtures::addParagraph({{3, "Lake"}, {7, "Town"}});

@@ -8,19 +8,7 @@
 #include <random>
 
 using namespace GeneralModule;
-
-namespace {
-
-QStringList values12(std::initializer_list<std::pair<int, QString>> set)
-{
-    QStringList v(12, QStringLiteral("-"));
-    for (const auto &[i, value] : set) {
-        v[i] = value;
-    }
-    return v;
-}
-
-} // namespace
+using fixtures::values12;
 
 class ParagraphMarkup : public AlbumFixture {
 protected:

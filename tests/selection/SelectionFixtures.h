@@ -25,6 +25,16 @@ inline qint32 addParagraph(const QMap<int, QString> &filters, const QString &fil
     return id;
 }
 
+// Twelve characteristic values: "-" but for the ones given.
+inline QStringList values12(std::initializer_list<std::pair<int, QString>> set)
+{
+    QStringList v(12, QStringLiteral("-"));
+    for (const auto &[i, value] : set) {
+        v[i] = value;
+    }
+    return v;
+}
+
 inline void linkPicture(qint32 paragraphId, const QString &file)
 {
     using namespace GeneralModule;
