@@ -44,21 +44,9 @@ void PictureSelection::CandidateList::clear()
 
 void PictureSelection::CandidateList::append(QString file)
 {
+    Q_ASSERT(tree_.empty());  // filled first, then taken from
     files_.append(std::move(file));
     ++remaining_;
-    if (!tree_.empty()) {
-        const int n = int(files_.size());
-        tree_.push_back(1 + prefix(n - 1) - prefix(n - lowBit(n)));
-    }
-}
-
-int PictureSelection::CandidateList::prefix(int count) const
-{
-    int sum = 0;
-    for (int i = count; i > 0; i -= lowBit(i)) {
-        sum += tree_[i];
-    }
-    return sum;
 }
 
 int PictureSelection::CandidateList::slotOf(int index) const
@@ -127,18 +115,25 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     const auto showCount = [&] { label.setText(QString::number(candidates_.size()) + QStringLiteral(" images found")); };
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
-    for (bool first = true; candidates_.size() < MaxImages; first = false) {
+    // The next picture that the criteria select, in index order; false after the last.
+    const auto reach = [&](bool first) {
         if (criteria.isEmpty()) {
-            first ? images.MoveFirst() : images.MoveNext();
-            if (images.Eof()) {
-                break;
+            if (first) {
+                images.MoveFirst();
+            } else {
+                images.MoveNext();
             }
-        } else {
-            first ? images.FindFirst(criteria) : images.FindNext(criteria);
-            if (images.NoMatch()) {
-                break;
-            }
+            return !images.Eof();
         }
+        if (first) {
+            images.FindFirst(criteria);
+        } else {
+            images.FindNext(criteria);
+        }
+        return !images.NoMatch();
+    };
+    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
+    for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
         QString file = images.Fields(fileField).toString();
         if (linked.isEmpty() || !linked.contains(pathKey(file))) {
             candidates_.append(std::move(file));

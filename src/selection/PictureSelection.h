@@ -53,8 +53,8 @@ public:
     int refusalRun() const { return refusalRun_; }
 
 private:
-    // The candidates in list order. Taking one out anywhere costs log n, so that picking a screen at random
-    // among tens of thousands stays instant.
+    // The candidates in list order, filled by a search and then taken from. Taking one out anywhere costs
+    // log n, so that picking a screen at random among tens of thousands stays instant.
     class CandidateList {
     public:
         void clear();
@@ -65,7 +65,6 @@ private:
 
     private:
         int slotOf(int index) const;
-        int prefix(int count) const;
 
         QStringList files_;
         std::vector<int> tree_;  // counts of remaining files (Fenwick tree, 1-based); empty until a removal
