@@ -52,7 +52,7 @@ void flushCache(const QString &folder)
     for (int i = 0; i < cacheFileCount; ++i) {
         listed.insert(cacheFiles[i]);
     }
-    const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(EscapeForLike(folder + kCopyPrefix))
+    const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(LiteralPattern(folder + kCopyPrefix))
         + QStringLiteral("*')");
     rsImage->FindFirst(criteria);
     while (!rsImage->NoMatch()) {

@@ -81,7 +81,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
         return 0;
     }
     const QString criteria
-        = QStringLiteral("([File] LIKE '") + QuoteText(EscapeForLike(oldFolder)) + QStringLiteral("*.*')");
+        = QStringLiteral("([File] LIKE '") + QuoteText(LiteralPattern(oldFolder)) + QStringLiteral("*.*')");
     // Rows are visited in table order, each once: a row that still matches after its rewrite (the new folder
     // lies inside the old one) lies behind the walk.
     bool first = true;

@@ -27,7 +27,7 @@ QString ReplaceAll(const QString &text, const QString &search, const QString &re
     }
 }
 
-QString EscapeForLike(const QString &text)
+QString LiteralPattern(const QString &text)
 {
     QString pattern;
     pattern.reserve(text.size() + 8);
@@ -45,7 +45,7 @@ QString EscapeForLike(const QString &text)
 
 QString QuoteForLike(const QString &name)
 {
-    return ReplaceAll(EscapeForLike(name), QStringLiteral("'"), QStringLiteral("?"), 1);
+    return ReplaceAll(LiteralPattern(name), QStringLiteral("'"), QStringLiteral("?"), 1);
 }
 
 bool FollowsNameRule(const QString &name)

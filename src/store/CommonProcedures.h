@@ -9,11 +9,10 @@ namespace GeneralModule {
 // again. An empty `search` returns the text unchanged.
 QString ReplaceAll(const QString &text, const QString &search, const QString &replacement, qint16 start);
 
-// Text as a LIKE pattern that matches itself: [ * # ? each written between square brackets.
-QString EscapeForLike(const QString &text);
-
 // A name as a pattern for "[Name] like '<pattern>'": [ * # ? stand for themselves, each apostrophe for "?".
 QString QuoteForLike(const QString &name);
+// A text as a pattern that matches only itself: [ * # ? written as one-character classes.
+QString LiteralPattern(const QString &text);
 
 // Chapter names and characteristic values begin with an ASCII letter or digit.
 bool FollowsNameRule(const QString &name);
