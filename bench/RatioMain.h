@@ -16,10 +16,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            // With repetitions, the median of each side is what is compared (it follows the single runs).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) {
                 continue;
             }
-            const std::string name = run.benchmark_name();
+            const std::string &name = run.run_name.function_name;
             const auto slash = name.rfind('/');
             if (slash == std::string::npos) {
                 continue;

@@ -331,14 +331,14 @@ void ReloadMovedWindow_ours(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {

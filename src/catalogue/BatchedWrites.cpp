@@ -8,7 +8,7 @@
 namespace GeneralModule {
 
 namespace {
-constexpr qsizetype kBatchSize = 1000;
+constexpr qsizetype kBatchSize = 5000;
 }
 
 qint32 writeInBatches(Database &db, const NextItem &next, const WriteItem &write, const WriteProgress &progress)

@@ -382,7 +382,12 @@ void Recordset::find(const QString &criteria, bool fromStart)
     if (continues) {
         fitScanToUse();
     } else {
-        const SqlCondition cond = translateCriteria(criteria, columns_);
+        // A walk that writes as it goes starts a scan at each find: its criteria is parsed once.
+        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()) {
+            parsedCondition_ = translateCriteria(criteria, columns_);
+            parsedCriteria_ = criteria;
+        }
+        const SqlCondition &cond = parsedCondition_;
         beginWalk();
         startScan(cond.sql, cond.values, fromStart ? -1 : position_, criteria, false, walkColumns_.value_or(allColumns_));
     }
@@ -455,10 +460,10 @@ qint32 Recordset::RecordCount()
     return n;
 }
 
-void Recordset::runWrite(const QString &sql, const QVector<QVariant> &values)
+void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql)
 {
     db_->aboutToWrite();
-    sqlite3_stmt *stmt = statement(sql);
+    sqlite3_stmt *stmt = statement(key, sql);
     bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -504,37 +509,56 @@ void Recordset::AddNew()
     }
 }
 
+// The INSERT or UPDATE for one set of written columns, named by a key "\x01I0110..." or "\x01U0110...": a
+// flag per column.
+QString Recordset::writeSql(const QString &key) const
+{
+    QStringList names;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (key[i + 2] == u'1') {
+            names.append(quoted(columns_[i]));
+        }
+    }
+    if (key[1] == u'U') {
+        return QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
+               QStringLiteral(" = ? WHERE rowid = ?");
+    }
+    if (names.isEmpty()) {
+        return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
+    }
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), names.size());
+    return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
+           marks.join(u',') + u')';
+}
+
 void Recordset::Update()
 {
     requireOpen();
     if (mode_ == EditMode::None) {
         throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     }
-    QStringList names;
+    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
+    QString key(columns_.size() + 2, u'0');
+    key[0] = u'\x01';  // no SQL text starts so
+    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
     QVector<QVariant> values;
     for (int i = 0; i < columns_.size(); ++i) {
         if (dirty_[i]) {
-            names.append(quoted(columns_[i]));
+            key[i + 2] = u'1';
             values.append(buffer_[i]);
         }
     }
+    const QString sql = statements_.contains(key) ? QString() : writeSql(key);
     if (mode_ == EditMode::Edit) {
-        if (!names.isEmpty()) {
+        if (!values.isEmpty()) {
             values.append(position_);
-            runWrite(QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
-                         QStringLiteral(" = ? WHERE rowid = ?"),
-                     values);
+            runWrite(key, values, sql);
             row_ = buffer_;
             loaded_.fill(true, columns_.size());
         }
-    } else if (names.isEmpty()) {
-        runWrite(QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES"), {});
     } else {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), names.size());
-        runWrite(QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                     marks.join(u',') + u')',
-                 values);
+        runWrite(key, values, sql);
     }
     leaveEdit();
 }

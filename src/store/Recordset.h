@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Criteria.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -83,7 +85,9 @@ private:
     // next walk starts with them; a field read that the scan does not select is read by rowid, and the walk
     // goes on selecting it too.
     void fitScanToUse();
-    void runWrite(const QString &sql, const QVector<QVariant> &values);
+    // Runs the write kept under `key`; `sql` is its text when it is not kept yet and differs from the key.
+    void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
+    QString writeSql(const QString &key) const;
     void leaveEdit();
     bool stepScan();
     void loadRow() const;
@@ -104,6 +108,8 @@ private:
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
     QVector<int> allColumns_;
     QHash<QString, sqlite3_stmt *> statements_;
+    QString parsedCriteria_;  // the last criteria parsed, and its condition
+    SqlCondition parsedCondition_;
 
     // The current row. While it is the row the open scan stands on, its values are read from the scan as
     // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values
