@@ -156,7 +156,7 @@ TEST_F(LoadFilesTest, AFailedRowSkipsOnlyThatRowEvenWhenTheEngineDropsTheTransac
 
 TEST_F(LoadFilesTest, ALargeFolderKeepsTheWindowAliveAndCountsExactly)
 {
-    const int total = 2500;
+    const int total = 5200;  // more than one group of writes
     QDir().mkpath(pictures + "/many");
     for (int i = 0; i < total; ++i) {
         writeBytes(pictures + QStringLiteral("/many/P%1.jpg").arg(i, 5, 10, QLatin1Char('0')), {});
