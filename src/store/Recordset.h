@@ -89,6 +89,7 @@ private:
     void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
     QString writeSql(const QString &key) const;
     void leaveEdit();
+    void forgetRowValues();
     bool stepScan();
     void loadRow() const;
     void readRow(bool missingOnly);
