@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -342,5 +343,9 @@ BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchm
 
 int main(int argc, char **argv)
 {
+    // The files and the album are written before any timing, and flushed, so that no run pays for the
+    // system writing them out.
+    setup();
+    ::sync();
     return runWithRatios<QApplication>(argc, argv);
 }
