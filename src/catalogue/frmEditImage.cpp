@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 using namespace GeneralModule;
 
@@ -118,6 +119,13 @@ void frmEditImage::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         activationPending_ = true;
         activateWindow();
+        // A desktop that keeps the focus elsewhere must not leave the window showing a previous picture.
+        QTimer::singleShot(0, this, [this] {
+            if (activationPending_ && isVisible()) {
+                activationPending_ = false;
+                Form_Activate();
+            }
+        });
     }
 }
 
@@ -149,8 +157,11 @@ void frmEditImage::keyPressEvent(QKeyEvent *event)
 
 void frmEditImage::Form_Activate()
 {
-    if (takeSharedPlacement(*this)) {
-        Form_Resize();
+    // A layout for a size the controls were never arranged for is due too (the first opening). The
+    // picture itself is shown once, below.
+    const bool placed = takeSharedPlacement(*this);
+    if ((placed || size() != arrangedSize_) && placement_.handleResize(*this)) {
+        ArrangeIndexControls();
     }
     reportEngineErrors([&] {
         DisplayCaracteristicNames();
@@ -243,6 +254,7 @@ void frmEditImage::ArrangeIndexControls()
     const double fileNameTop = legendLabelTop - high(lblFileName) - 0.2;
     place(lblFileName, 10, fileNameTop, 80, high(lblFileName));
     pictureAreaHeight = qMax(0.0, fileNameTop - 0.5);
+    arrangedSize_ = size();
 }
 
 void frmEditImage::DisplayCaracteristicNames()

@@ -69,6 +69,7 @@ private:
 
     GeneralModule::SharedPlacement placement_{1.0 / 3.0};
     bool activationPending_ = false;  // shown since the last activation
+    QSize arrangedSize_;              // the size the controls were last arranged for
     QRect shownArea_;                 // the area the picture was last fitted into
     QString shownFile_;
 };
