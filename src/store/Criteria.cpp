@@ -362,10 +362,75 @@ bool matchFrom(const QString &p, const QString &v)
     return pi == p.size();
 }
 
+// The look-ups that run most, "[Field]=123" and "[Field]='text'", read without the general parser.
+// Anything else, or anything odd about these, goes to the parser.
+bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &out)
+{
+    const qsizetype n = s.size();
+    if (n < 5 || s[0] != u'[') {
+        return false;
+    }
+    const qsizetype close = s.indexOf(u']', 1);
+    if (close < 0) {
+        return false;
+    }
+    qsizetype i = close + 1;
+    while (i < n && s[i] == u' ') {
+        ++i;
+    }
+    if (i >= n || s[i] != u'=') {
+        return false;
+    }
+    ++i;
+    while (i < n && s[i] == u' ') {
+        ++i;
+    }
+    if (i >= n) {
+        return false;
+    }
+    QVariant value;
+    if (s[i] == u'\'') {
+        if (s[n - 1] != u'\'' || n - 1 <= i) {
+            return false;
+        }
+        QString text = s.mid(i + 1, n - i - 2);
+        // A lone apostrophe inside means more criteria follow; doubled ones stand for one.
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k] == u'\'') {
+                if (k + 1 >= text.size() || text[k + 1] != u'\'') {
+                    return false;
+                }
+                text.remove(k, 1);
+            }
+        }
+        value = text;
+    } else {
+        bool ok = false;
+        const qlonglong number = QStringView(s).mid(i).toLongLong(&ok);
+        if (!ok) {
+            return false;
+        }
+        value = number;
+    }
+    const QStringView name = QStringView(s).mid(1, close - 1);
+    for (const QString &c : columns) {
+        if (name.compare(c, Qt::CaseInsensitive) == 0) {
+            out.sql = u'"' + c + QStringLiteral("\" = ?");
+            out.values = {value};
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SqlCondition translateCriteria(const QString &criteria, const QStringList &columns)
 {
+    SqlCondition simple;
+    if (simpleEquality(criteria, columns, simple)) {
+        return simple;
+    }
     return Parser(criteria, columns).parse();
 }
 

@@ -370,6 +370,12 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
     } while (QFileInfo::exists(temporary));
     aboutToWrite();
     try {
+        // The album's connection may not create files; an empty file is an empty database to attach.
+        QFile empty(temporary);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, temporary, empty.errorString()));
+        }
+        empty.close();
         exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         exec(QStringLiteral("DETACH DATABASE rekeyed"));

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include <functional>
+
+class QWidget;
 
 // Module-wide state shared by the windows.
 namespace GeneralModule {
@@ -20,5 +25,17 @@ inline bool windowResizing = false;  // a window is placing itself: its resize h
 
 inline bool pickAtRandom = true;  // the reader takes pictures at random
 inline bool autoviewOn = false;   // the slide show runs
+
+// The reader's public variables, set by whoever opens the reader (the reader window comes later and
+// installs showReader; until then there is no reader to show).
+struct ReaderRequest {
+    QWidget *CallingForm = nullptr;  // the window the reader returns to
+    qint32 CurrentChapter = 0;
+    qint32 CurrentParagraph = 0;
+    QString FileSelection;
+    QString ImageSelection;  // "*" all pictures, "-" pictures not yet indexed
+};
+inline ReaderRequest reader;
+inline std::function<void()> showReader;
 
 } // namespace GeneralModule

@@ -150,10 +150,10 @@ void Recordset::setValue(int column, const QVariant &value)
     dirty_[column] = true;
 }
 
-sqlite3_stmt *Recordset::statement(const QString &sql)
+sqlite3_stmt *Recordset::statement(const QString &key, const QString &sql)
 {
     requireOpen();
-    if (sqlite3_stmt *cached = statements_.value(sql)) {
+    if (sqlite3_stmt *cached = statements_.value(key)) {
         if (cached == scan_) {
             scan_ = nullptr;
         }
@@ -163,8 +163,8 @@ sqlite3_stmt *Recordset::statement(const QString &sql)
     if (statements_.size() >= kMaxStatements) {
         releaseStatements();
     }
-    sqlite3_stmt *stmt = db_->prepare(sql);
-    statements_.insert(sql, stmt);
+    sqlite3_stmt *stmt = db_->prepare(sql.isEmpty() ? key : sql);
+    statements_.insert(key, stmt);
     return stmt;
 }
 
@@ -190,9 +190,12 @@ bool Recordset::stepScan()
     return false;
 }
 
-void Recordset::startScan(const QString &sql, const QVector<QVariant> &values, const QString &criteria, bool isMove)
+void Recordset::startScan(sqlite3_stmt *stmt, const QVector<QVariant> &values, const QString &criteria, bool isMove)
 {
-    sqlite3_stmt *stmt = statement(sql);
+    if (stmt == scan_) {
+        scan_ = nullptr;
+    }
+    sqlite3_reset(stmt);
     bindValues(stmt, values);
     scan_ = stmt;
     scanCriteria_ = criteria;
@@ -213,23 +216,29 @@ void Recordset::find(const QString &criteria, bool fromStart)
     const bool continues = !fromStart && scan_ && !scanIsMove_ && scanCriteria_ == criteria;
     if (!continues) {
         SqlCondition cond = translateCriteria(criteria, columns_);
-        QString sql = selectList_ + QStringLiteral(" WHERE (") + cond.sql + u')';
-        if (!fromStart && position_ >= 0) {
-            sql += QStringLiteral(" AND rowid > ?");
+        const bool after = !fromStart && position_ >= 0;
+        if (after) {
             cond.values.append(position_);
         }
-        sql += QStringLiteral(" ORDER BY rowid");
-        startScan(sql, cond.values, criteria, false);
+        // Statements are kept by their condition, so a look-up costs no SQL text beyond the criteria's.
+        const QString key = after ? cond.sql + QStringLiteral(" AND rowid > ?") : cond.sql;
+        sqlite3_stmt *stmt = statements_.value(key);
+        if (!stmt) {
+            stmt = statement(key, selectList_ + QStringLiteral(" WHERE (") + cond.sql + u')' +
+                                      (after ? QStringLiteral(" AND rowid > ?") : QString()) + QStringLiteral(" ORDER BY rowid"));
+        }
+        startScan(stmt, cond.values, criteria, false);
     }
     // A failed find leaves the current row as it was.
     const qint64 before = position_;
     const bool wasValid = rowValid_;
-    const QVector<QVariant> row = row_;
+    QVector<QVariant> row;
+    row.swap(row_);
     noMatch_ = !stepScan();
     if (noMatch_) {
         position_ = before;
         rowValid_ = wasValid;
-        row_ = row;
+        row_.swap(row);
     } else {
         eof_ = false;
     }
@@ -242,7 +251,7 @@ void Recordset::MoveFirst()
 {
     requireOpen();
     leaveEdit();
-    startScan(selectList_ + QStringLiteral(" ORDER BY rowid"), {}, {}, true);
+    startScan(statement(selectList_ + QStringLiteral(" ORDER BY rowid")), {}, {}, true);
     position_ = -1;
     eof_ = !stepScan();
     if (eof_) {
@@ -258,7 +267,7 @@ void Recordset::MoveNext()
         throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
     }
     if (!(scan_ && scanIsMove_)) {
-        startScan(selectList_ + QStringLiteral(" WHERE rowid > ? ORDER BY rowid"), {position_}, {}, true);
+        startScan(statement(selectList_ + QStringLiteral(" WHERE rowid > ? ORDER BY rowid")), {position_}, {}, true);
     }
     eof_ = !stepScan();
     if (eof_) {

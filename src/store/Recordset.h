@@ -68,8 +68,9 @@ public:
 private:
     enum class EditMode { None, Edit, AddNew };
     int columnIndex(const QString &name) const;
-    sqlite3_stmt *statement(const QString &sql);
-    void startScan(const QString &sql, const QVector<QVariant> &values, const QString &criteria, bool isMove);
+    // A prepared statement kept under `key`; `sql` is its text when it differs from the key.
+    sqlite3_stmt *statement(const QString &key, const QString &sql = {});
+    void startScan(sqlite3_stmt *stmt, const QVector<QVariant> &values, const QString &criteria, bool isMove);
     void runWrite(const QString &sql, const QVector<QVariant> &values);
     void leaveEdit();
     bool stepScan();

@@ -68,7 +68,7 @@ void frmPassword::cmdChangePassword_Click()
         return;
     }
     if (!newPassword.isEmpty()) {
-        const auto answer = dialogs().message(QStringLiteral("There is NO mean to retrieve a lost password\r\r"
+        const auto answer = dialogs().message(QStringLiteral("There is NO mean to retrieve a lost password\n\n"
                                                              "Please be sure to remind your password : "),
                                               Dialogs::Buttons::OkCancel, Dialogs::Icon::Warning);
         if (answer != Dialogs::Answer::Ok) {

@@ -1,0 +1,57 @@
+#pragma once
+
+// Each benchmark pair is registered as "<name>/ours" and "<name>/baseline"; after the run the ratio of
+// their times is printed as "<name>: ratio=R", so results hold on a noisy machine.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos) {
+                continue;
+            }
+            times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto &[name, sides] : times_) {
+            const auto ours = sides.find("ours");
+            const auto baseline = sides.find("baseline");
+            if (ours != sides.end() && baseline != sides.end() && baseline->second > 0) {
+                std::printf("%s: ratio=%.3f\n", name.c_str(), ours->second / baseline->second);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> times_;
+};
+
+inline int runWithRatios(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,221 @@
+// Album engine against raw SQLite on a large album: look-ups by Id and by File, and opening the album
+// with its chapter list read in reading order.
+#include "RatioMain.h"
+
+#include "platform/ProgramFolder.h"
+#include "store/AlbumAccess.h"
+#include "story/ChapterOperations.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kPictures = 100000;
+constexpr int kChapters = 10000;
+
+QString picturePath(int i) { return QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0')); }
+
+// One album per run, written with raw SQLite in one transaction.
+const QString &albumFile()
+{
+    static QTemporaryDir dir;
+    static QString file = [] {
+        const QString path = dir.filePath(QStringLiteral("big.alb"));
+        QFile::copy(QStringLiteral(LUMIBOOK_BUILD_DIR "/Album.tpl"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *image = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend, Car0, Car1, Car3) VALUES (?, '', ?, ?, ?)", -1, &image, nullptr);
+        static const char *seasons[] = {"Spring", "Summer", "Autumn", "Winter"};
+        for (int i = 0; i < kPictures; ++i) {
+            const QByteArray file = picturePath(i).toUtf8();
+            const QByteArray year = QByteArray::number(1990 + i % 30);
+            sqlite3_bind_text(image, 1, file.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(image, 2, year.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(image, 3, seasons[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(image, 4, i % 7 ? "Anna" : "Tom", -1, SQLITE_STATIC);
+            sqlite3_step(image);
+            sqlite3_reset(image);
+        }
+        sqlite3_finalize(image);
+        sqlite3_stmt *chapter = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Chapter (Id, Name, PreviousChapter, NextChapter) VALUES (?, ?, ?, ?)", -1, &chapter, nullptr);
+        for (int i = 1; i <= kChapters; ++i) {
+            // Ids in a shuffled reading order, so the walk jumps around the table as in a real album.
+            const int id = (i * 7919) % kChapters + 1;
+            const int previous = i > 1 ? ((i - 1) * 7919) % kChapters + 1 : 0;
+            const int next = i < kChapters ? ((i + 1) * 7919) % kChapters + 1 : 0;
+            const QByteArray name = QStringLiteral("Chapter %1").arg(i).toUtf8();
+            sqlite3_bind_int(chapter, 1, id);
+            sqlite3_bind_text(chapter, 2, name.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(chapter, 3, previous);
+            sqlite3_bind_int(chapter, 4, next);
+            sqlite3_step(chapter);
+            sqlite3_reset(chapter);
+        }
+        sqlite3_finalize(chapter);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return path;
+    }();
+    return file;
+}
+
+void openWithEngine()
+{
+    GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(albumFile()).absolutePath() + QStringLiteral("/config")));
+    if (!GeneralModule::OpenAlbum(albumFile())) {
+        std::abort();
+    }
+}
+
+struct RawAlbum {
+    sqlite3 *db = nullptr;
+    // The same exclusive use as the engine's, so that neither side pays for file locks per statement.
+    RawAlbum()
+    {
+        sqlite3_open(QFile::encodeName(albumFile()).constData(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    }
+    ~RawAlbum() { sqlite3_close(db); }
+};
+
+// The same row read through a prepared statement, all its columns as values.
+void readRow(sqlite3_stmt *stmt, int columns, std::vector<QVariant> &row)
+{
+    row.resize(columns);
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            row[c] = qlonglong(sqlite3_column_int64(stmt, c));
+            break;
+        case SQLITE_TEXT:
+            row[c] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
+            break;
+        default:
+            row[c] = QVariant();
+        }
+    }
+}
+
+// Looks up a row through the engine with the criteria made for iteration i.
+template <typename Criteria>
+void findWithEngine(benchmark::State &state, std::unique_ptr<Recordset> &rs, const QString &field, Criteria criteria)
+{
+    openWithEngine();
+    int i = 0;
+    for (auto _ : state) {
+        rs->FindFirst(criteria(i++));
+        benchmark::DoNotOptimize(rs->Fields(field).toString());
+    }
+    GeneralModule::CloseAlbum();
+}
+
+void FindById_ours(benchmark::State &state)
+{
+    findWithEngine(state, GeneralModule::rsChapter, QStringLiteral("Name"),
+                   [](int i) { return QStringLiteral("[Id]=") + QString::number(i % kChapters + 1); });
+}
+
+void FindById_baseline(benchmark::State &state)
+{
+    RawAlbum raw;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM Chapter WHERE Id = ?", -1, &stmt, nullptr);
+    std::vector<QVariant> row;
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(stmt, 1, i++ % kChapters + 1);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            readRow(stmt, 6, row);
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(row[2].toString());
+    }
+    sqlite3_finalize(stmt);
+}
+
+void FindByFile_ours(benchmark::State &state)
+{
+    findWithEngine(state, GeneralModule::rsImage, QStringLiteral("Legend"),
+                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % kPictures) + u'\''; });
+}
+
+void FindByFile_baseline(benchmark::State &state)
+{
+    RawAlbum raw;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM Image WHERE File = ?", -1, &stmt, nullptr);
+    std::vector<QVariant> row;
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray file = picturePath((i++ * 37) % kPictures).toUtf8();
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            readRow(stmt, 16, row);
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(row[3].toString());
+    }
+    sqlite3_finalize(stmt);
+}
+
+void OpenAndListChapters_ours(benchmark::State &state)
+{
+    albumFile();
+    for (auto _ : state) {
+        openWithEngine();
+        const QStringList names = ChapterOperations::chapterNamesInOrder();
+        if (names.size() != kChapters) {
+            state.SkipWithError("wrong chapter count");
+        }
+        GeneralModule::CloseAlbum();
+    }
+}
+
+void OpenAndListChapters_baseline(benchmark::State &state)
+{
+    albumFile();
+    for (auto _ : state) {
+        RawAlbum raw;
+        sqlite3_stmt *head = nullptr;
+        sqlite3_stmt *byId = nullptr;
+        sqlite3_prepare_v2(raw.db, "SELECT Id, Name, NextChapter FROM Chapter WHERE PreviousChapter = 0", -1, &head, nullptr);
+        sqlite3_prepare_v2(raw.db, "SELECT Id, Name, NextChapter FROM Chapter WHERE Id = ?", -1, &byId, nullptr);
+        QStringList names;
+        sqlite3_stmt *current = head;
+        while (sqlite3_step(current) == SQLITE_ROW) {
+            names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(current, 1))));
+            const int next = sqlite3_column_int(current, 2);
+            sqlite3_reset(current);
+            if (next == 0) {
+                break;
+            }
+            sqlite3_bind_int(byId, 1, next);
+            current = byId;
+        }
+        sqlite3_finalize(head);
+        sqlite3_finalize(byId);
+        if (names.size() != kChapters) {
+            state.SkipWithError("wrong chapter count");
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(FindById_ours)->Name("FindFirstById/ours");
+BENCHMARK(FindById_baseline)->Name("FindFirstById/baseline");
+BENCHMARK(FindByFile_ours)->Name("FindFirstByFile/ours");
+BENCHMARK(FindByFile_baseline)->Name("FindFirstByFile/baseline");
+BENCHMARK(OpenAndListChapters_ours)->Name("OpenAndListChapters/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) { return runWithRatios(argc, argv); }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "story/ChapterOperations.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The start-up window and hub: lists the chapters of the open album and opens every other window.
+class frmOpenChapter : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmOpenChapter(QWidget *parent = nullptr);
+    ~frmOpenChapter() override;
+
+    // Runs the start-up steps; false when the program must end at once (a second instance).
+    bool Form_Load();
+    void Form_Activate();
+    void RefreshStatus();
+    void FillChapterList();
+
+    bool albumOpen = false;
+
+    QPushButton *cmdCreateAlbum;
+    QPushButton *cmdOpenAlbum;
+    QPushButton *cmdDisplayUndefined;
+    QPushButton *cmdLoadPictures;
+    QPushButton *cmdMoveDown;
+    QPushButton *cmdMoveUp;
+    QPushButton *cmdExit;
+    QPushButton *cmdCreateChapter;
+    QPushButton *cmdReadChapter;
+    QListWidget *lstChapter;
+    QLabel *lblWarning;
+
+    QAction *mnuFile;
+    QAction *mnuOpenScript;
+    QAction *mnuCreateScript;
+    QAction *mnuSep3;
+    QAction *mnuExit;
+    QAction *mnuChapter;
+    QAction *mnuReadChapter;
+    QAction *mnuCreateChapter;
+    QAction *mnuRename;
+    QAction *mnuDeleteChapter;
+    QAction *mnuImages;
+    QAction *mnuLoadPictures;
+    QAction *mnuReloadPictures;
+    QAction *mnuSep2;
+    QAction *mnuUndefined;
+    QAction *mnuSelectedUndefined;
+    QAction *mnuSep1;
+    QAction *mnuAllPictures;
+    QAction *mnuSelectedPictures;
+    QAction *mnuTools;
+    QAction *mnuSetCDBuffer;
+    QAction *mnuSetPassword;
+    QAction *mnuSep5;
+    QAction *mnuRepair;
+    QAction *mnuHelp;
+    QAction *mnuHelpContents;
+    QAction *mnuSep4;
+    QAction *mnuAbout;
+
+public slots:
+    void cmdCreateAlbum_Click();
+    void cmdOpenAlbum_Click();
+    void cmdExit_Click();
+    void cmdCreateChapter_Click();
+    void cmdReadChapter_Click();
+    void cmdMoveUp_Click();
+    void cmdMoveDown_Click();
+    void cmdDisplayUndefined_Click();
+    void lstChapter_Click();
+    void lstChapter_DblClick();
+    void mnuRename_Click();
+    void mnuDeleteChapter_Click();
+    void mnuAllPictures_Click();
+    void mnuSetPassword_Click();
+    void mnuHelpContents_Click();
+    void mnuAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class ListAdapter;
+    void buildMenus();
+    void startAlbumCommand();
+    void chooseAndOpenAlbum(bool create);
+    void browsePictures(const QString &selection);
+    void selectChapterLastRead();
+
+    std::unique_ptr<ListAdapter> list_;
+    bool unloading_ = false;
+};

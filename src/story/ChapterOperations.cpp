@@ -1,0 +1,253 @@
+#include "story/ChapterOperations.h"
+
+#include "platform/Dialogs.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+
+#include <QSet>
+
+using namespace GeneralModule;
+
+namespace ChapterOperations {
+
+namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kName = QStringLiteral("Name");
+const QString kPrevious = QStringLiteral("PreviousChapter");
+const QString kNext = QStringLiteral("NextChapter");
+
+bool findChapter(qint32 id)
+{
+    rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(id));
+    return !rsChapter->NoMatch();
+}
+
+qint32 field(const QString &name) { return rsChapter->Fields(name).toInt(); }
+
+void setLink(qint32 id, const QString &link, qint32 value)
+{
+    if (findChapter(id)) {
+        rsChapter->Edit();
+        rsChapter->Fields(link) = value;
+        rsChapter->Update();
+    }
+}
+
+bool findSelected(const ChapterListView &list)
+{
+    const int i = list.selectedIndex();
+    return i >= 0 && findChapterByName(list.entry(i));
+}
+
+} // namespace
+
+bool findChapterByName(const QString &name)
+{
+    // The pattern also matches names that differ in case or where the name has an apostrophe; of those
+    // the one spelt exactly is the chapter meant, else the first.
+    const QString criteria = QStringLiteral("[Name] like '") + QuoteForLike(name) + u'\'';
+    rsChapter->FindFirst(criteria);
+    if (rsChapter->NoMatch()) {
+        return false;
+    }
+    const qint32 first = field(kId);
+    for (; !rsChapter->NoMatch(); rsChapter->FindNext(criteria)) {
+        if (rsChapter->Fields(kName).toString() == name) {
+            return true;
+        }
+    }
+    return findChapter(first);
+}
+
+QStringList chapterNamesInOrder()
+{
+    QStringList names;
+    if (rsChapter->RecordCount() < 1) {
+        return names;
+    }
+    QSet<qint32> listed;
+    rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
+    while (!rsChapter->NoMatch()) {
+        const qint32 id = field(kId);
+        if (listed.contains(id)) {
+            break;  // a damaged chain that loops back; the album repair mends it
+        }
+        listed.insert(id);
+        names.append(rsChapter->Fields(kName).toString());
+        const qint32 next = field(kNext);
+        if (next == 0) {
+            break;
+        }
+        rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(next));
+    }
+    return names;
+}
+
+void FillChapterList(ChapterListView &list)
+{
+    list.clear();
+    for (const QString &name : chapterNamesInOrder()) {
+        list.append(name);
+    }
+    if (list.count() > 0) {
+        list.select(0);
+    }
+}
+
+qint32 selectedChapterId(const ChapterListView &list) { return findSelected(list) ? field(kId) : 0; }
+
+std::optional<QString> AskChapterName(const ChapterListView &list, QString prompt, QString proposal, int ownIndex)
+{
+    for (;;) {
+        const auto answer = dialogs().input(prompt, proposal);
+        if (!answer || answer->isEmpty()) {
+            return std::nullopt;
+        }
+        proposal = *answer;
+        if (!FollowsNameRule(*answer)) {
+            prompt = QStringLiteral("Chapter Names must begin with a letter or a figure");
+            continue;
+        }
+        bool exists = false;
+        for (int i = 0; i < list.count() && !exists; ++i) {
+            // Names that differ only in letter case would be taken for one another by the look-up by name.
+            exists = i != ownIndex && list.entry(i).compare(*answer, Qt::CaseInsensitive) == 0;
+        }
+        if (exists) {
+            prompt = QStringLiteral("This chapter exists already");
+            continue;
+        }
+        return answer;
+    }
+}
+
+bool CreateChapter(ChapterListView &list)
+{
+    const auto name = AskChapterName(list, QStringLiteral("Please Enter Chapter Name"), QString(), -1);
+    if (!name) {
+        return false;
+    }
+    const bool hadEntries = list.count() > 0;
+    qint32 p = 0;
+    qint32 n = 0;
+    if (hadEntries) {
+        if (!findSelected(list)) {
+            return false;
+        }
+        p = field(kId);
+        n = field(kNext);
+    }
+    Database::Transaction transaction(*dbAlbum);
+    rsChapter->AddNew();
+    rsChapter->Fields(kName) = *name;
+    rsChapter->Fields(QStringLiteral("FirstParagraph")) = 0;
+    rsChapter->Fields(kNext) = n;
+    rsChapter->Fields(kPrevious) = p;
+    const qint32 k = rsChapter->Fields(kId).toInt();
+    rsChapter->Update();
+    if (hadEntries) {
+        setLink(p, kNext, k);
+    }
+    if (n > 0) {
+        setLink(n, kPrevious, k);
+    }
+    transaction.Commit();
+    const int at = list.selectedIndex() + 1;  // just below the selected entry, or at the top
+    list.insertEntry(at, *name);
+    list.select(at);
+    return true;
+}
+
+void RenameChapter(ChapterListView &list)
+{
+    const int i = list.selectedIndex();
+    if (i < 0) {
+        return;
+    }
+    const QString old = list.entry(i);
+    const auto name = AskChapterName(list, QStringLiteral("Enter new name for chapter '") + old + u'\'', old, i);
+    if (!name || !findChapterByName(old)) {
+        return;
+    }
+    rsChapter->Edit();
+    rsChapter->Fields(kName) = *name;
+    rsChapter->Update();
+    list.setEntry(i, *name);
+}
+
+bool DeleteChapter(ChapterListView &list)
+{
+    if (!findSelected(list)) {
+        return true;
+    }
+    if (field(QStringLiteral("FirstParagraph")) > 0) {
+        dialogs().message(QStringLiteral("This chapter contains paragraphs and can't be deleted"), Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Critical);
+        return false;
+    }
+    const qint32 p = field(kPrevious);
+    const qint32 n = field(kNext);
+    Database::Transaction transaction(*dbAlbum);
+    rsChapter->Delete();
+    if (p > 0) {
+        setLink(p, kNext, n);
+    }
+    if (n > 0) {
+        setLink(n, kPrevious, p);
+    }
+    transaction.Commit();
+    const int i = list.selectedIndex();
+    if (list.count() > 1) {
+        list.select(i > 0 ? i - 1 : 1);
+    }
+    list.removeEntry(i);
+    return true;
+}
+
+namespace {
+
+// Swaps the selected chapter C with its neighbour B on the `toward` side (PreviousChapter for up,
+// NextChapter for down); the rows are written in the order that keeps an interrupted move repairable.
+void moveChapter(ChapterListView &list, const QString &toward, const QString &away, int step)
+{
+    if (!findSelected(list)) {
+        return;
+    }
+    const qint32 c = field(kId);
+    const qint32 b = field(toward);
+    const qint32 a = field(away);
+    if (b == 0 || !findChapter(b)) {
+        return;
+    }
+    const int i = list.selectedIndex();
+    Database::Transaction transaction(*dbAlbum);
+    const qint32 bb = field(toward);
+    rsChapter->Edit();
+    rsChapter->Fields(toward) = c;
+    rsChapter->Fields(away) = a;
+    rsChapter->Update();
+    if (bb > 0) {
+        setLink(bb, away, c);
+    }
+    if (findChapter(c)) {
+        rsChapter->Edit();
+        rsChapter->Fields(toward) = bb;
+        rsChapter->Fields(away) = b;
+        rsChapter->Update();
+    }
+    if (a > 0) {
+        setLink(a, toward, b);
+    }
+    transaction.Commit();
+    FillChapterList(list);
+    list.select(i + step);
+}
+
+} // namespace
+
+void MoveChapterUp(ChapterListView &list) { moveChapter(list, kPrevious, kNext, -1); }
+
+void MoveChapterDown(ChapterListView &list) { moveChapter(list, kNext, kPrevious, +1); }
+
+} // namespace ChapterOperations

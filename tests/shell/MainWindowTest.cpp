@@ -1,0 +1,235 @@
+#include "TestSupport.h"
+
+#include "platform/ScriptedDialogs.h"
+#include "shell/frmOpenChapter.h"
+#include "store/CommonProcedures.h"
+#include "store/GeneralModule.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace GeneralModule;
+
+class MainWindowTest : public AlbumFixture {
+protected:
+    void SetUp() override
+    {
+        AlbumFixture::SetUp();
+        reader = ReaderRequest();
+        showReader = nullptr;
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        AlbumFixture::TearDown();
+    }
+
+    // Prepares an album, remembers it, and starts the window as the program does.
+    void start(const QString &remembered)
+    {
+        SetLastAlbum(remembered);
+        window = std::make_unique<frmOpenChapter>();
+        ASSERT_TRUE(window->Form_Load());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QString albumWith(int pictures, const QStringList &chapters, const QString &name = QStringLiteral("Holidays.alb"))
+    {
+        const QString file = openNewAlbum(name);
+        for (int i = 0; i < pictures; ++i) {
+            fixtures::addPicture(path(QStringLiteral("p%1.jpg").arg(i)));
+        }
+        fixtures::addChapters(chapters);
+        CloseAlbum();
+        return file;
+    }
+
+    QStringList entries() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->lstChapter->count(); ++i) {
+            out.append(window->lstChapter->item(i)->text());
+        }
+        return out;
+    }
+
+    int selected() const { return window->lstChapter->currentRow(); }
+
+    void selectEntry(int row)
+    {
+        QListWidget *list = window->lstChapter;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(selected(), row);
+    }
+
+    void expectScriptDone(const ScriptedDialogs &script)
+    {
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+        EXPECT_EQ(script.pending(), 0u);
+    }
+
+    std::unique_ptr<frmOpenChapter> window;
+};
+
+TEST_F(MainWindowTest, StatesFollowTheAlbum)
+{
+    struct Case {
+        const char *what;
+        int pictures;
+        QStringList chapters;
+        bool remembered;
+        QString caption;
+        bool listShown;
+        bool createChapter;
+        bool readChapter;
+    };
+    const QList<Case> cases = {
+        {"no album", 0, {}, false, "First Open or Create an Album", false, false, false},
+        {"no pictures", 0, {"A", "B"}, true, "Please load Pictures in this Album", false, false, true},
+        {"pictures, no chapter", 3, {}, true, "Please Create the first Chapter of your Album", true, true, false},
+        {"ready", 3, {"A", "B"}, true, "Holidays", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = albumWith(c.pictures, c.chapters);
+        start(c.remembered ? file : QString());
+        const bool open = c.remembered;
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        EXPECT_EQ(window->lstChapter->isVisible(), c.listShown);
+        EXPECT_EQ(window->lblWarning->isVisible(), !c.listShown);
+        if (!open) {
+            EXPECT_EQ(window->lblWarning->text(), QStringLiteral("Please OPEN or CREATE an ALBUM\n\nPress F1 for Help"));
+        } else if (c.pictures == 0) {
+            EXPECT_EQ(window->lblWarning->text(), QStringLiteral("Please LOAD and INDEX Pictures\n\nPress F1 for Help"));
+        }
+        EXPECT_EQ(window->cmdOpenAlbum->isVisible(), !open);
+        EXPECT_EQ(window->cmdCreateAlbum->isVisible(), !open);
+        EXPECT_EQ(window->cmdLoadPictures->isVisible(), open);
+        EXPECT_EQ(window->cmdDisplayUndefined->isVisible(), open);
+        EXPECT_EQ(window->cmdCreateChapter->isEnabled(), c.createChapter);
+        EXPECT_EQ(window->mnuCreateChapter->isEnabled(), c.createChapter);
+        for (QAction *browse : {window->mnuUndefined, window->mnuSelectedUndefined, window->mnuAllPictures, window->mnuSelectedPictures}) {
+            EXPECT_EQ(browse->isEnabled(), c.pictures > 0 && open) << browse->objectName().toStdString();
+        }
+        EXPECT_EQ(window->cmdReadChapter->isEnabled(), c.readChapter);
+        EXPECT_EQ(window->mnuRename->isEnabled(), c.readChapter);
+        EXPECT_EQ(window->mnuDeleteChapter->isEnabled(), c.readChapter);
+        EXPECT_EQ(window->mnuRepair->isEnabled(), open);
+        EXPECT_EQ(window->mnuLoadPictures->isEnabled(), open);
+        EXPECT_TRUE(window->mnuSetPassword->isEnabled());
+        EXPECT_TRUE(window->mnuSetCDBuffer->isEnabled());
+        EXPECT_TRUE(window->cmdExit->isEnabled());
+        window.reset();
+        CloseAlbum();
+    }
+}
+
+TEST_F(MainWindowTest, MissingRememberedAlbumIsReportedOnceAtStart)
+{
+    const QString missing = path(QStringLiteral("moved away.alb"));
+    ScriptedDialogs script;
+    script.expectMessage(QStringLiteral("Could not find file '%1'.").arg(missing));
+    start(missing);
+    expectScriptDone(script);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("First Open or Create an Album"));
+    EXPECT_FALSE(window->albumOpen);
+}
+
+TEST_F(MainWindowTest, MoveButtonsFollowTheSelection)
+{
+    start(albumWith(1, {"A", "B", "C"}));
+    EXPECT_EQ(entries(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(selected(), 0);
+    EXPECT_FALSE(window->cmdMoveUp->isEnabled());
+    EXPECT_TRUE(window->cmdMoveDown->isEnabled());
+    selectEntry(2);
+    EXPECT_TRUE(window->cmdMoveUp->isEnabled());
+    EXPECT_FALSE(window->cmdMoveDown->isEnabled());
+    window.reset();
+    CloseAlbum();
+    start(albumWith(1, {"Only"}, QStringLiteral("one.alb")));
+    EXPECT_FALSE(window->cmdMoveUp->isEnabled());
+    EXPECT_FALSE(window->cmdMoveDown->isEnabled());
+}
+
+TEST_F(MainWindowTest, ALoopingChapterChainIsListedOnce)
+{
+    const QString file = openNewAlbum();
+    fixtures::addPicture(QStringLiteral("/p.jpg"));
+    const auto ids = fixtures::addChapters({"A", "B", "C"});
+    rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(ids[2]));
+    rsChapter->Edit();
+    rsChapter->Fields(QStringLiteral("NextChapter")) = ids[1];
+    rsChapter->Update();
+    CloseAlbum();
+    start(file);
+    EXPECT_EQ(entries(), (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(MainWindowTest, CreateAndOpenCommands)
+{
+    const QString existing = albumWith(2, {"Alpha"});
+    start(existing);
+    const QString created = path(QStringLiteral("New one.alb"));
+    {
+        ScriptedDialogs script;
+        script.expectSaveFile(QStringLiteral("Create a new Album"), created);
+        window->mnuCreateScript->trigger();
+        expectScriptDone(script);
+        EXPECT_EQ(script.lastFolder(), FolderOf(existing));
+        EXPECT_EQ(script.lastFilter(), QStringLiteral("Album|*.alb"));
+    }
+    EXPECT_TRUE(window->albumOpen);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Please load Pictures in this Album"));
+    EXPECT_EQ(GetLastAlbum(), created);
+    EXPECT_EQ(rsChapter->RecordCount(), 0);
+    {
+        ScriptedDialogs script;
+        script.expectOpenFile(QStringLiteral("Open Album"), std::nullopt);
+        window->mnuOpenScript->trigger();
+        expectScriptDone(script);
+    }
+    EXPECT_FALSE(window->albumOpen) << "cancelling closes the album that was open";
+    EXPECT_FALSE(albumIsOpen());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("First Open or Create an Album"));
+    {
+        ScriptedDialogs script;
+        script.expectOpenFile(QStringLiteral("Open Album"), existing);
+        QTest::mouseClick(window->cmdOpenAlbum, Qt::LeftButton);
+        expectScriptDone(script);
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
+    EXPECT_EQ(entries(), QStringList{"Alpha"});
+}
+
+TEST_F(MainWindowTest, EscEndsTheProgramAndClosesTheAlbum)
+{
+    start(albumWith(1, {"A"}));
+    ASSERT_TRUE(albumIsOpen());
+    QTest::keyClick(window->lstChapter, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(albumIsOpen());
+}
+
+TEST_F(MainWindowTest, ReadingAChapterTellsTheReaderWhereToStartAndSelectsItOnReturn)
+{
+    start(albumWith(1, {"A", "B", "C"}));
+    int shown = 0;
+    showReader = [&] { ++shown; };
+    selectEntry(1);
+    QTest::keyClick(window->lstChapter, Qt::Key_Return);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(reader.CallingForm, window.get());
+    rsChapter->FindFirst(QStringLiteral("[Name]='B'"));
+    EXPECT_EQ(reader.CurrentChapter, rsChapter->Fields(QStringLiteral("Id")).toInt());
+    EXPECT_EQ(reader.CurrentParagraph, 0);
+    EXPECT_TRUE(pickAtRandom);
+    window->show();  // the reader shows its caller again
+    EXPECT_EQ(selected(), 1);
+}

@@ -1,0 +1,144 @@
+#include "TestSupport.h"
+
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedDialogs.h"
+#include "store/CommonProcedures.h"
+#include "store/EngineError.h"
+
+#include <QFile>
+
+using namespace GeneralModule;
+
+namespace {
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void write(const QString &file, const QByteArray &data)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+} // namespace
+
+class AlbumAccessTest : public AlbumFixture {};
+
+TEST_F(AlbumAccessTest, MissingFileShowsTheEnginesMessageOnce)
+{
+    ScriptedDialogs script;
+    const QString missing = path(QStringLiteral("gone.alb"));
+    script.expectMessage(QStringLiteral("Could not find file '%1'.").arg(missing));
+    EXPECT_FALSE(OpenAlbum(missing));
+    EXPECT_FALSE(albumIsOpen());
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
+{
+    const QByteArray album = contents(albumTemplatePath());
+    QByteArray jpeg;
+    {
+        const QString picture = fixtures::writePicture(path(QStringLiteral("p.jpg")), 64, 48);
+        jpeg = contents(picture);
+    }
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    const QList<Case> cases = {
+        {"empty.alb", QByteArray()},
+        {"text.alb", QByteArray("just some notes\n")},
+        {"picture.alb", jpeg},
+        {"truncated.alb", album.left(album.size() / 2 + 100)},
+        {"header-only.alb", album.left(100)},
+        {"other-database.alb", QByteArray()},  // filled below: a valid SQLite file without album tables
+    };
+    for (const Case &c : cases) {
+        const QString file = path(QString::fromUtf8(c.name));
+        if (QByteArray(c.name) == "other-database.alb") {
+            QFile::copy(albumTemplatePath(), file);
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            auto db = Database::Open(file, {});
+            db->exec(QStringLiteral("DROP TABLE Chapter"));
+            db.reset();
+        } else {
+            write(file, c.data);
+        }
+        const QByteArray before = contents(file);
+        ScriptedDialogs script;
+        script.expectMessage(QString());
+        EXPECT_FALSE(OpenAlbum(file)) << c.name;
+        EXPECT_FALSE(albumIsOpen()) << c.name;
+        ASSERT_EQ(script.asked().size(), 1) << c.name;
+        EXPECT_TRUE(script.asked()[0].startsWith(QStringLiteral("message: Error 3343 : "))) << script.asked()[0].toStdString();
+        EXPECT_EQ(contents(file), before) << c.name;
+        EXPECT_NE(GetLastAlbum(), file) << "a failed open never replaces the remembered album";
+    }
+}
+
+TEST_F(AlbumAccessTest, AnAlbumIsUsedExclusively)
+{
+    const QString file = openNewAlbum();
+    try {
+        Database::Open(file, {});
+        ADD_FAILURE() << "second open accepted";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.Number(), EngineErrorNumber::FileInUse);
+    }
+    CloseAlbum();
+    EXPECT_NO_THROW(Database::Open(file, {}));
+}
+
+TEST_F(AlbumAccessTest, SettingsReadAndWriteByName)
+{
+    openNewAlbum();
+    EXPECT_EQ(GetParam(QStringLiteral("Never")), QString());
+    EXPECT_EQ(GetTimerDelay(), 0);
+    SetParam(QStringLiteral("TimerDelay"), QStringLiteral("2500"));
+    EXPECT_EQ(GetTimerDelay(), 2500);
+    SetTimerDelay(-40);
+    EXPECT_EQ(GetParam(QStringLiteral("TimerDelay")), QStringLiteral("-40"));
+    EXPECT_EQ(GetCaractLabel(0), QStringLiteral("When")) << "preset label";
+    SetCarLabel(10, QStringLiteral("Town's name"));
+    EXPECT_EQ(GetCarLabel(10), QStringLiteral("Town's name"));
+    EXPECT_EQ(GetLastFileSelection(), programFolder() + QStringLiteral("/*.*"));
+    SetLastFileSelection(QStringLiteral("/pics/*.jpg"));
+    EXPECT_EQ(GetLastFileSelection(), QStringLiteral("/pics/*.jpg"));
+
+    struct Case {
+        const char *text;
+        qint16 value;
+    };
+    for (const Case &c : {Case{"12", 12}, Case{"  7 ms", 7}, Case{"-3.6", -4}, Case{"2.5", 2}, Case{"abc", 0}, Case{"", 0},
+                          Case{"99999", 32767}, Case{"-99999", -32768}}) {
+        EXPECT_EQ(numberFromText(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+}
+
+TEST_F(AlbumAccessTest, CachedSettingsKeepTheFirstAlbumsValueUntilSet)
+{
+    openNewAlbum(QStringLiteral("one.alb"));
+    SetParam(QStringLiteral("BufferSize"), QStringLiteral("300"));
+    SetParam(QStringLiteral("Buffer"), QStringLiteral("/cache/one"));
+    EXPECT_EQ(GetBufferSize(), 300);
+    EXPECT_EQ(GetBufferFolder(), QStringLiteral("/cache/one"));
+    CloseAlbum();
+    openNewAlbum(QStringLiteral("two.alb"));
+    EXPECT_EQ(GetBufferSize(), 300);
+    EXPECT_EQ(GetBufferFolder(), QStringLiteral("/cache/one"));
+    EXPECT_EQ(GetCDROMDrive(), QString());
+    SetBufferSize(12);
+    EXPECT_EQ(GetBufferSize(), 12);
+    EXPECT_EQ(GetParam(QStringLiteral("BufferSize")), QStringLiteral("12"));
+}
+
+TEST_F(AlbumAccessTest, OpenRemembersTheAlbum)
+{
+    const QString file = openNewAlbum();
+    EXPECT_EQ(GetLastAlbum(), file);
+}
