@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -247,6 +248,12 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password)
 std::unique_ptr<Database> Database::Open(const QString &path, const QString &password)
 {
     sqlite3 *db = openConnection(path, password);
+    // A password change that was stopped before its rename leaves its copy behind; while we hold the
+    // album's lock nobody else can be writing one.
+    const QFileInfo info(path);
+    for (const QFileInfo &stale : QDir(info.absolutePath()).entryInfoList({u'.' + info.fileName() + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
+        QFile::remove(stale.absoluteFilePath());
+    }
     return std::unique_ptr<Database>(new Database(db, path, classify(path) == FileKind::MaybeEncrypted ? password : QString()));
 }
 

@@ -4,6 +4,7 @@
 #include "store/EngineError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -176,6 +177,8 @@ TEST_F(CrashTest, KillingAPasswordChangeLeavesOneWholeAlbum)
         auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
         chapters->FindFirst(QStringLiteral("[Name]='Precious'"));
         EXPECT_FALSE(chapters->NoMatch()) << "round " << round;
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList())
+            << "a stopped change leaves no copy behind once the album is open again";
     }
 }
 
