@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
 #include <ostream>
 
-// Readable failure messages for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+// Readable failure messages for lists of strings (TestSupport.h prints a single QString).
 inline void PrintTo(const QStringList &list, std::ostream *out)
 {
     *out << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
