@@ -45,10 +45,12 @@ private:
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
-inline int runWithRatios(int argc, char **argv)
+// Benchmarks of windows pass QApplication.
+template <typename Application = QGuiApplication>
+int runWithRatios(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -98,14 +98,4 @@ void decodeStraight(benchmark::State &state)
 BENCHMARK(showInIndexingWindow)->Name("show_12mp_jpeg/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeStraight)->Name("show_12mp_jpeg/baseline")->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    GeneralModule::CloseAlbum();
-    return 0;
-}
+int main(int argc, char **argv) { return runWithRatios<QApplication>(argc, argv); }

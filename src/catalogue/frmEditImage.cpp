@@ -1,5 +1,6 @@
 #include "catalogue/frmEditImage.h"
 
+#include "catalogue/CommandButton.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
@@ -20,19 +21,6 @@
 #include <QTimer>
 
 using namespace GeneralModule;
-
-namespace {
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
 {

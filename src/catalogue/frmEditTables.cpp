@@ -1,5 +1,6 @@
 #include "catalogue/frmEditTables.h"
 
+#include "catalogue/CommandButton.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/PictureIndex.h"
@@ -64,15 +65,6 @@ QGroupBox *makeChoices(QWidget *parent, const char *frameName, const char *optio
         layout->addWidget(options[k]);
     }
     return frame;
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -191,10 +183,17 @@ void frmEditTables::OpenSelectedTable()
     lstCar->addItems(tableValues(*rsValueTable));  // an empty table lists as an empty list
 }
 
-QString frmEditTables::selectedValue() const
+QString frmEditTables::selectedValue(const QString &refusal) const
 {
     const QListWidgetItem *item = lstCar->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    if (!item || !item->isSelected() || !rsValueTable) {
+        return {};
+    }
+    if (isSpecialMarker(item->text())) {
+        dialogs().message(refusal, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return {};
+    }
+    return item->text();
 }
 
 void frmEditTables::optCaracteristic_Click()
@@ -228,13 +227,8 @@ void frmEditTables::cmdAddNew_Click()
 
 void frmEditTables::cmdDelete_Click()
 {
-    const QString value = selectedValue();
-    if (value.isEmpty() || !rsValueTable) {
-        return;
-    }
-    if (isSpecialMarker(value)) {
-        dialogs().message(QStringLiteral("Sorry, you can't delete the special markers"), Dialogs::Buttons::Ok,
-                          Dialogs::Icon::Warning);
+    const QString value = selectedValue(QStringLiteral("Sorry, you can't delete the special markers"));
+    if (value.isEmpty()) {
         return;
     }
     // Pictures that hold the value keep it.
@@ -246,13 +240,8 @@ void frmEditTables::cmdDelete_Click()
 
 void frmEditTables::cmdReplace_Click()
 {
-    const QString old = selectedValue();
-    if (old.isEmpty() || !rsValueTable) {
-        return;
-    }
-    if (isSpecialMarker(old)) {
-        dialogs().message(QStringLiteral("Sorry, you can't modify the special markers"), Dialogs::Buttons::Ok,
-                          Dialogs::Icon::Warning);
+    const QString old = selectedValue(QStringLiteral("Sorry, you can't modify the special markers"));
+    if (old.isEmpty()) {
         return;
     }
     const auto value = askValue(QStringLiteral("Replace all occurences of ") + old + QStringLiteral(" by :"));

@@ -55,7 +55,9 @@ private:
 
     int selectedRow() const;
     int selectedColumn() const;
-    QString selectedValue() const;
+    // The value selected in the list, or empty when none is, or when it is a special marker (then
+    // `refusal` is shown).
+    QString selectedValue(const QString &refusal) const;
 
     bool loaded_ = false;
 };
