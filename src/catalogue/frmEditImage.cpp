@@ -188,13 +188,21 @@ void frmEditImage::ArrangeIndexControls()
     for (const QPushButton *b : buttons) {
         widths += wide(b);
     }
-    const double g = (100 - widths) / 14;
+    // In a window too narrow for the four captions the buttons narrow alike and keep small gaps.
+    const double narrowestGap = 0.5;
+    double g = (100 - widths) / 14;
+    double shrink = 1;
+    if (g < narrowestGap) {
+        g = narrowestGap;
+        shrink = (100 - 14 * g) / widths;
+    }
     const std::array<double, 4> gaps{3 * g, 6 * g, g, g};
     double left = 0;
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         left += gaps[k];
-        place(buttons[k], left, 100 - high(buttons[k]), wide(buttons[k]), high(buttons[k]));
-        left += wide(buttons[k]);
+        const double width = wide(buttons[k]) * shrink;
+        place(buttons[k], left, 100 - high(buttons[k]), width, high(buttons[k]));
+        left += width;
     }
     const double buttonTop = 100 - high(cmdDelete);
 
@@ -203,7 +211,6 @@ void frmEditImage::ArrangeIndexControls()
     const double X = MaxCaractLabelWidth(*this);
     double w = s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890")));
     double g2 = (100 - X - 3 * w) / 13;
-    const double narrowestGap = 0.5;
     if (g2 < narrowestGap) {
         g2 = narrowestGap;
         w = qMax(1.0, (100 - X - 13 * g2) / 3);
