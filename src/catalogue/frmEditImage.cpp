@@ -151,6 +151,15 @@ void frmEditImage::Form_Activate()
     if ((placed || size() != arrangedSize_) && placement_.handleResize(*this)) {
         ArrangeIndexControls();
     }
+    refreshFromAlbum();
+}
+
+void frmEditImage::refreshFromAlbum()
+{
+    if (!albumIsOpen()) {
+        showNoRecord(*imgImage);
+        return;
+    }
     reportEngineErrors([&] {
         DisplayCaracteristicNames();
         DisplayPicture(PictureFile, *imgImage);
@@ -394,10 +403,7 @@ void frmEditImage::cmdEditTables_Click()
         tables.PictureFile = PictureFile;
         tables.exec();
     }
-    reportEngineErrors([&] {
-        DisplayCaracteristicNames();
-        DisplayPicture(PictureFile, *imgImage);
-    });
+    refreshFromAlbum();
 }
 
 void frmEditImage::cmdExit_Click()

@@ -63,6 +63,7 @@ private:
     void AddValueToTable(int index, const QString &value);
     void ArrangeIndexControls();
 
+    void refreshFromAlbum();  // labels, lists and the picture's record, read again
     void showValue(int index, const QString &value);
     void showNoRecord(PictureBox &control);
     QRect pictureArea() const;
