@@ -27,11 +27,11 @@ QString ReplaceAll(const QString &text, const QString &search, const QString &re
     }
 }
 
-QString QuoteForLike(const QString &name)
+QString LiteralPattern(const QString &text)
 {
     QString pattern;
-    pattern.reserve(name.size() + 8);
-    for (const QChar c : name) {
+    pattern.reserve(text.size() + 8);
+    for (const QChar c : text) {
         if (c == u'[' || c == u'*' || c == u'#' || c == u'?') {
             pattern += u'[';
             pattern += c;
@@ -40,7 +40,12 @@ QString QuoteForLike(const QString &name)
             pattern += c;
         }
     }
-    return ReplaceAll(pattern, QStringLiteral("'"), QStringLiteral("?"), 1);
+    return pattern;
+}
+
+QString QuoteForLike(const QString &name)
+{
+    return ReplaceAll(LiteralPattern(name), QStringLiteral("'"), QStringLiteral("?"), 1);
 }
 
 bool FollowsNameRule(const QString &name)

@@ -11,6 +11,8 @@ QString ReplaceAll(const QString &text, const QString &search, const QString &re
 
 // A name as a pattern for "[Name] like '<pattern>'": [ * # ? stand for themselves, each apostrophe for "?".
 QString QuoteForLike(const QString &name);
+// A text as a pattern that matches only itself: [ * # ? written as one-character classes.
+QString LiteralPattern(const QString &text);
 
 // Chapter names and characteristic values begin with an ASCII letter or digit.
 bool FollowsNameRule(const QString &name);

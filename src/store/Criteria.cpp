@@ -109,10 +109,12 @@ private:
     qsizetype i_ = 0;
 };
 
-// A LIKE pattern that plain SQL LIKE can carry ('*' '?' and one-character classes), or nothing.
-bool toSqlLike(const QString &pattern, QString &out)
+// A LIKE pattern that plain SQL LIKE can carry ('*' '?' and one-character classes), or nothing. `escaped`
+// tells whether it needs the escape character; without one SQLite can search a prefix through an index.
+bool toSqlLike(const QString &pattern, QString &out, bool &escaped)
 {
     out.clear();
+    escaped = false;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == u'*') {
@@ -127,6 +129,7 @@ bool toSqlLike(const QString &pattern, QString &out)
                 const QChar literal = pattern[i + 1];
                 if (literal == u'%' || literal == u'_' || literal == u'\\') {
                     out += u'\\';
+                    escaped = true;
                 }
                 out += literal;
                 i += 2;
@@ -136,6 +139,7 @@ bool toSqlLike(const QString &pattern, QString &out)
         } else {
             if (c == u'%' || c == u'_' || c == u'\\') {
                 out += u'\\';
+                escaped = true;
             }
             out += c;
         }
@@ -257,9 +261,10 @@ private:
             advance();
             QString sqlPattern;
             QString sql;
-            if (toSqlLike(pattern, sqlPattern)) {
+            bool escaped = false;
+            if (toSqlLike(pattern, sqlPattern, escaped)) {
                 out_.values.append(sqlPattern);
-                sql = col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+                sql = col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
             } else {
                 out_.values.append(pattern);
                 sql = QStringLiteral("jetlike(?, ") + col + u')';

@@ -188,7 +188,8 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password)
         throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
     }
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Only the user-interface thread uses the album, so the connection needs no lock of its own.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const auto fail = [&](int number) {
         const QString message = db ? engineText(db) : QString();
         sqlite3_close(db);

@@ -33,6 +33,8 @@ const int kMaxStatements = 64;
 } // namespace
 
 QVariant Field::Value() const { return rs_.value(column_); }
+QString Field::toString() const { return rs_.text(column_); }
+qint32 Field::toInt() const { return rs_.value(column_).toInt(); }
 
 Field &Field::operator=(const QVariant &value)
 {
@@ -61,6 +63,7 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
             idColumn_ = int(columns_.size());
         }
         columnIndex_.insert(name.toLower(), int(columns_.size()));
+        columnIndex_.insert(name, int(columns_.size()));
         columns_.append(name);
         defaults_.append(parseDefault(columnValue(info, 4).toString()));
     }
@@ -70,6 +73,9 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         list.append(quoted(c));
     }
     selectList_ = QStringLiteral("SELECT rowid, ") + list.join(u',') + QStringLiteral(" FROM ") + quoted(table_);
+    for (int i = 0; i < columns_.size(); ++i) {
+        allColumns_.append(i);
+    }
     db.attach(this);
 }
 
@@ -89,6 +95,7 @@ void Recordset::Close()
 
 void Recordset::releaseStatements()
 {
+    loadRow();
     scan_ = nullptr;
     for (sqlite3_stmt *stmt : std::as_const(statements_)) {
         sqlite3_finalize(stmt);
@@ -98,6 +105,7 @@ void Recordset::releaseStatements()
 
 void Recordset::dropScan()
 {
+    loadRow();
     if (scan_) {
         sqlite3_reset(scan_);
         scan_ = nullptr;
@@ -121,10 +129,19 @@ void Recordset::requireCurrent() const
 
 int Recordset::columnIndex(const QString &name) const
 {
-    const auto it = columnIndex_.constFind(name.toLower());
+    if (lastIndex_ >= 0 && name == lastName_) {
+        return lastIndex_;  // walks ask for the same fields row after row
+    }
+    // The name as the schema spells it, most often, else in any letter case.
+    auto it = columnIndex_.constFind(name);
+    if (it == columnIndex_.constEnd()) {
+        it = columnIndex_.constFind(name.toLower());
+    }
     if (it == columnIndex_.constEnd()) {
         throw EngineError(EngineErrorNumber::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
     }
+    lastName_ = name;
+    lastIndex_ = *it;
     return *it;
 }
 
@@ -132,13 +149,83 @@ Field Recordset::Fields(const QString &name) { return Field(*this, columnIndex(n
 
 QVariant Recordset::Fields(const QString &name) const { return value(columnIndex(name)); }
 
-QVariant Recordset::value(int column) const
+const QVariant &Recordset::value(int column) const
 {
     if (mode_ != EditMode::None) {
         return buffer_[column];
     }
     requireCurrent();
+    if (!loaded_[column]) {
+        if (rowInScan_) {
+            usedColumns_[column] = true;
+        }
+        if (rowInScan_ && scanSlot_[column] > 0) {
+            row_[column] = columnValue(scan_, scanSlot_[column]);
+            loaded_[column] = true;
+        } else {
+            scanMissesColumns_ = scanMissesColumns_ || rowInScan_;
+            // Reading a field is logically const; the values the scan did not select are read now.
+            const_cast<Recordset *>(this)->readMissingValues();
+        }
+    }
     return row_[column];
+}
+
+QString Recordset::text(int column) const
+{
+    // A text that a walk reads straight from its scan, as walks do row after row.
+    if (mode_ == EditMode::None && rowInScan_ && !loaded_[column] && scanSlot_[column] > 0 &&
+        sqlite3_column_type(scan_, scanSlot_[column]) == SQLITE_TEXT) {
+        usedColumns_[column] = true;
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(scan_, scanSlot_[column])),
+                                 sqlite3_column_bytes(scan_, scanSlot_[column]));
+    }
+    return value(column).toString();
+}
+
+void Recordset::loadRow() const
+{
+    if (!rowInScan_) {
+        return;
+    }
+    for (int i = 0; i < row_.size(); ++i) {
+        if (!loaded_[i] && scanSlot_[i] > 0) {
+            row_[i] = columnValue(scan_, scanSlot_[i]);
+            loaded_[i] = true;
+        }
+    }
+    rowInScan_ = false;
+}
+
+void Recordset::readRow(bool missingOnly)
+{
+    sqlite3_stmt *stmt = statement(selectList_ + QStringLiteral(" WHERE rowid = ?"));
+    bindValues(stmt, {position_});
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        for (int i = 0; i < row_.size(); ++i) {
+            if (!missingOnly || !loaded_[i]) {
+                row_[i] = columnValue(stmt, i + 1);
+                loaded_[i] = true;
+            }
+        }
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    if (rc != SQLITE_ROW) {
+        rowValid_ = false;  // deleted meanwhile through another record set
+        throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+    }
+}
+
+void Recordset::readMissingValues()
+{
+    loadRow();
+    if (loaded_.contains(false)) {
+        readRow(true);
+    }
 }
 
 void Recordset::setValue(int column, const QVariant &value)
@@ -155,6 +242,7 @@ sqlite3_stmt *Recordset::statement(const QString &key, const QString &sql)
     requireOpen();
     if (sqlite3_stmt *cached = statements_.value(key)) {
         if (cached == scan_) {
+            loadRow();
             scan_ = nullptr;
         }
         sqlite3_reset(cached);
@@ -175,12 +263,12 @@ bool Recordset::stepScan()
         position_ = sqlite3_column_int64(scan_, 0);
         const int n = int(columns_.size());
         row_.resize(n);
-        for (int i = 0; i < n; ++i) {
-            row_[i] = columnValue(scan_, i + 1);
-        }
+        loaded_.fill(false, n);
+        rowInScan_ = true;
         rowValid_ = true;
         return true;
     }
+    rowInScan_ = false;
     sqlite3_stmt *done = scan_;
     scan_ = nullptr;
     sqlite3_reset(done);
@@ -190,16 +278,93 @@ bool Recordset::stepScan()
     return false;
 }
 
-void Recordset::startScan(sqlite3_stmt *stmt, const QVector<QVariant> &values, const QString &criteria, bool isMove)
+void Recordset::beginWalk()
 {
-    if (stmt == scan_) {
-        scan_ = nullptr;
+    usedColumns_.fill(false, columns_.size());
+    scanFitted_ = false;
+    scanMissesColumns_ = false;
+}
+
+QString Recordset::scanSql(const QString &where, qint64 after, const QVector<int> &columns) const
+{
+    QString sql;
+    if (columns.size() == columns_.size()) {
+        sql = selectList_;
+    } else {
+        QStringList list{QStringLiteral("rowid")};
+        for (int c : columns) {
+            list.append(quoted(columns_[c]));
+        }
+        sql = QStringLiteral("SELECT ") + list.join(u',') + QStringLiteral(" FROM ") + quoted(table_);
     }
-    sqlite3_reset(stmt);
-    bindValues(stmt, values);
+    QStringList conditions;
+    if (!where.isEmpty()) {
+        conditions.append(u'(' + where + u')');
+    }
+    if (after >= 0) {
+        conditions.append(QStringLiteral("rowid > ?"));
+    }
+    if (!conditions.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    return sql + QStringLiteral(" ORDER BY rowid");
+}
+
+void Recordset::startScan(const QString &where, const QVector<QVariant> &values, qint64 after, const QString &criteria,
+                          bool isMove, const QVector<int> &columns)
+{
+    // Statements are kept by their condition and fields, so a look-up costs no SQL text beyond the criteria's.
+    QString key = isMove ? QStringLiteral("move") : where;
+    if (after >= 0) {
+        key += QStringLiteral(" AND rowid > ?");
+    }
+    if (columns.size() != columns_.size()) {
+        key += u'|';
+        for (int c : columns) {
+            key += QString::number(c) + u',';
+        }
+    }
+    sqlite3_stmt *stmt = statements_.contains(key) ? statement(key) : statement(key, scanSql(where, after, columns));
+    loadRow();
+    QVector<QVariant> bound = values;
+    if (after >= 0) {
+        bound.append(after);
+    }
+    bindValues(stmt, bound);
     scan_ = stmt;
     scanCriteria_ = criteria;
     scanIsMove_ = isMove;
+    scanWhere_ = where;
+    scanValues_ = values;
+    scanSlot_.fill(0, columns_.size());
+    for (int k = 0; k < columns.size(); ++k) {
+        scanSlot_[columns[k]] = k + 1;
+    }
+}
+
+void Recordset::fitScanToUse()
+{
+    if (scanFitted_ && !scanMissesColumns_) {
+        return;
+    }
+    const bool wide = !scanSlot_.contains(0);
+    const bool misses = scanMissesColumns_;
+    scanFitted_ = true;
+    scanMissesColumns_ = false;
+    QVector<int> used;
+    QVector<int> wanted;  // what the walk reads, and what the scan already selects unless it selects all
+    for (int i = 0; i < usedColumns_.size(); ++i) {
+        if (usedColumns_[i]) {
+            used.append(i);
+        }
+        if (usedColumns_[i] || (!wide && scanSlot_[i] > 0)) {
+            wanted.append(i);
+        }
+    }
+    walkColumns_ = used;
+    if (misses || (wide && used.size() < columns_.size())) {
+        startScan(scanWhere_, scanValues_, position_, scanCriteria_, scanIsMove_, wanted);
+    }
 }
 
 void Recordset::leaveEdit()
@@ -214,31 +379,30 @@ void Recordset::find(const QString &criteria, bool fromStart)
     requireOpen();
     leaveEdit();
     const bool continues = !fromStart && scan_ && !scanIsMove_ && scanCriteria_ == criteria;
-    if (!continues) {
-        SqlCondition cond = translateCriteria(criteria, columns_);
-        const bool after = !fromStart && position_ >= 0;
-        if (after) {
-            cond.values.append(position_);
-        }
-        // Statements are kept by their condition, so a look-up costs no SQL text beyond the criteria's.
-        const QString key = after ? cond.sql + QStringLiteral(" AND rowid > ?") : cond.sql;
-        sqlite3_stmt *stmt = statements_.value(key);
-        if (!stmt) {
-            stmt = statement(key, selectList_ + QStringLiteral(" WHERE (") + cond.sql + u')' +
-                                      (after ? QStringLiteral(" AND rowid > ?") : QString()) + QStringLiteral(" ORDER BY rowid"));
-        }
-        startScan(stmt, cond.values, criteria, false);
+    if (continues) {
+        fitScanToUse();
+    } else {
+        const SqlCondition cond = translateCriteria(criteria, columns_);
+        beginWalk();
+        startScan(cond.sql, cond.values, fromStart ? -1 : position_, criteria, false, walkColumns_.value_or(allColumns_));
     }
-    // A failed find leaves the current row as it was.
+    // A failed find leaves the current row as it was: kept aside, or, when its values are still in the scan
+    // that moves on, read again.
     const qint64 before = position_;
     const bool wasValid = rowValid_;
-    QVector<QVariant> row;
-    row.swap(row_);
+    const bool inScan = rowInScan_;
+    const QVector<QVariant> row = inScan ? QVector<QVariant>() : row_;
+    const QVector<bool> loaded = inScan ? QVector<bool>() : loaded_;
     noMatch_ = !stepScan();
     if (noMatch_) {
         position_ = before;
-        rowValid_ = wasValid;
-        row_.swap(row);
+        if (inScan) {
+            readRow(false);
+        } else {
+            rowValid_ = wasValid;
+            row_ = row;
+            loaded_ = loaded;
+        }
     } else {
         eof_ = false;
     }
@@ -251,7 +415,8 @@ void Recordset::MoveFirst()
 {
     requireOpen();
     leaveEdit();
-    startScan(statement(selectList_ + QStringLiteral(" ORDER BY rowid")), {}, {}, true);
+    beginWalk();
+    startScan({}, {}, -1, {}, true, walkColumns_.value_or(allColumns_));
     position_ = -1;
     eof_ = !stepScan();
     if (eof_) {
@@ -266,8 +431,11 @@ void Recordset::MoveNext()
     if (eof_) {
         throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
     }
-    if (!(scan_ && scanIsMove_)) {
-        startScan(statement(selectList_ + QStringLiteral(" WHERE rowid > ? ORDER BY rowid")), {position_}, {}, true);
+    if (scan_ && scanIsMove_) {
+        fitScanToUse();
+    } else {
+        beginWalk();
+        startScan({}, {}, position_, {}, true, walkColumns_.value_or(allColumns_));
     }
     eof_ = !stepScan();
     if (eof_) {
@@ -302,6 +470,7 @@ void Recordset::runWrite(const QString &sql, const QVector<QVariant> &values)
 void Recordset::Edit()
 {
     requireCurrent();
+    readMissingValues();
     mode_ = EditMode::Edit;
     buffer_ = row_;
     dirty_.fill(false, columns_.size());
@@ -356,6 +525,7 @@ void Recordset::Update()
                          QStringLiteral(" = ? WHERE rowid = ?"),
                      values);
             row_ = buffer_;
+            loaded_.fill(true, columns_.size());
         }
     } else if (names.isEmpty()) {
         runWrite(QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES"), {});

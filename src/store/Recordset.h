@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 struct sqlite3_stmt;
 class Database;
 class Recordset;
@@ -16,8 +18,8 @@ public:
     Field(Recordset &rs, int column) : rs_(rs), column_(column) {}
     QVariant Value() const;
     operator QVariant() const { return Value(); }
-    QString toString() const { return Value().toString(); }
-    qint32 toInt() const { return Value().toInt(); }
+    QString toString() const;
+    qint32 toInt() const;
     Field &operator=(const QVariant &value);
     Field &operator=(const QString &value) { return *this = QVariant(value); }
     Field &operator=(const char *value) { return *this = QVariant(QString::fromUtf8(value)); }
@@ -60,7 +62,8 @@ public:
     void Close();
 
     // Engine internals.
-    QVariant value(int column) const;
+    const QVariant &value(int column) const;  // valid until the record set moves or writes
+    QString text(int column) const;           // value(column).toString(), without a variant where it can
     void setValue(int column, const QVariant &value);
     void dropScan();
     void releaseStatements();  // the connection closes or is replaced
@@ -70,10 +73,22 @@ private:
     int columnIndex(const QString &name) const;
     // A prepared statement kept under `key`; `sql` is its text when it differs from the key.
     sqlite3_stmt *statement(const QString &key, const QString &sql = {});
-    void startScan(sqlite3_stmt *stmt, const QVector<QVariant> &values, const QString &criteria, bool isMove);
+    void beginWalk();
+    QString scanSql(const QString &where, qint64 after, const QVector<int> &columns) const;
+    // Scans the rows that meet `where` (an SQL condition with `values`), after rowid `after` when it is not
+    // negative, selecting `columns`.
+    void startScan(const QString &where, const QVector<QVariant> &values, qint64 after, const QString &criteria, bool isMove,
+                   const QVector<int> &columns);
+    // A walk that reads a few fields of each row goes on with a scan that selects just those fields, and the
+    // next walk starts with them; a field read that the scan does not select is read by rowid, and the walk
+    // goes on selecting it too.
+    void fitScanToUse();
     void runWrite(const QString &sql, const QVector<QVariant> &values);
     void leaveEdit();
     bool stepScan();
+    void loadRow() const;
+    void readRow(bool missingOnly);
+    void readMissingValues();
     void find(const QString &criteria, bool fromStart);
     void requireOpen() const;
     void requireCurrent() const;
@@ -81,16 +96,23 @@ private:
     Database *db_;
     QString table_;
     QStringList columns_;
-    QHash<QString, int> columnIndex_;  // lower-case name -> index
+    QHash<QString, int> columnIndex_;  // name as in the schema, and in lower case -> index
+    mutable QString lastName_;  // the name looked up last
+    mutable int lastIndex_ = -1;
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
     QVector<QVariant> defaults_;
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
+    QVector<int> allColumns_;
     QHash<QString, sqlite3_stmt *> statements_;
 
-    // The current row.
+    // The current row. While it is the row the open scan stands on, its values are read from the scan as
+    // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values
+    // the scan does not select are read by rowid when asked for.
     qint64 position_ = -1;  // rowid of the current row, kept after Delete so MoveNext goes on from it
     bool rowValid_ = false;
-    QVector<QVariant> row_;
+    mutable QVector<QVariant> row_;
+    mutable QVector<bool> loaded_;
+    mutable bool rowInScan_ = false;
     bool noMatch_ = false;
     bool eof_ = true;
 
@@ -98,6 +120,13 @@ private:
     sqlite3_stmt *scan_ = nullptr;
     QString scanCriteria_;
     bool scanIsMove_ = false;
+    QString scanWhere_;  // the scan's condition and values, to go on with other fields
+    QVector<QVariant> scanValues_;
+    QVector<int> scanSlot_;              // for each column, its result column in the scan, or 0
+    mutable QVector<bool> usedColumns_;  // fields read from rows of this walk
+    bool scanFitted_ = false;
+    std::optional<QVector<int>> walkColumns_;  // the fields the last walk read
+    mutable bool scanMissesColumns_ = false;  // a field was read that the scan does not select
 
     EditMode mode_ = EditMode::None;
     QVector<QVariant> buffer_;

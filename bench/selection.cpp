@@ -1,0 +1,287 @@
+// The picture selection on an album of 100,000 pictures, against the raw SQLite query that returns the same
+// files in the same order.
+#include "platform/ProgramFolder.h"
+#include "selection/PictureSelection.h"
+#include "store/AlbumAccess.h"
+#include "store/GeneralModule.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace GeneralModule;
+
+namespace {
+
+const int kPictures = 100000;
+const int kPicturesPerFolder = 500;
+const qint32 kBound = 30000;
+const int kScreen = 21;
+
+struct Paragraphs {
+    qint32 all = 0;
+    qint32 triples = 0;
+    qint32 folder = 0;
+};
+
+const QStringList kSeasons = {"Spring", "Summer", "Autumn", "Winter"};
+const QStringList kOccasions = {"Holidays", "Birthday", "Wedding", "Christmas", "Weekend", "School", "Party", "Trip"};
+const QStringList kPersons = {"Ann", "Bob", "Carl", "Dora", "Eve", "Frank", "Gina", "Hugo", "Iris", "Jack",
+                              "Kate", "Leo", "Mia", "Nick", "Olga", "Paul", "Rita", "Sam", "Tina", "Uma"};
+const QStringList kDoings = {"Swimming", "Eating", "Walking", "Playing", "Sleeping", "Reading",
+                             "Dancing", "Skiing", "Cooking", "Posing", "Driving", "Talking"};
+const QStringList kMoods = {"Happy", "Calm", "Tired", "Funny", "Serious", "Proud"};
+const QStringList kCountries = {"France", "Italy", "Spain", "Belgium", "Greece", "Canada", "Norway", "Japan"};
+const QStringList kSettings = {"Beach", "Mountain", "City", "Home", "Garden"};
+
+QString yearOf(int folder) { return QString::number(1995 + folder % 30); }
+QString occasionOf(int folder) { return kOccasions[folder % kOccasions.size()]; }
+QString folderPath(int folder)
+{
+    return QStringLiteral("/home/me/Pictures/%1/%2 %3/").arg(yearOf(folder), occasionOf(folder)).arg(folder, 3, 10, QLatin1Char('0'));
+}
+const int kSelectedFolder = 117;
+
+void check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+void bindText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Writes the pictures folder by folder, as loading does, with the values indexing gives them; one in six is
+// not indexed yet.
+Paragraphs buildAlbum(const QString &path)
+{
+    QFile::copy(albumTemplatePath(), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt *insert = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, "
+                             "Car9, Car10, Car11) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                             -1, &insert, nullptr),
+          db);
+    std::mt19937 random(2024);
+    const auto any = [&](const QStringList &values) { return values[int(random() % values.size())]; };
+    for (int n = 0; n < kPictures; ++n) {
+        const int folder = n / kPicturesPerFolder;
+        const QString year = yearOf(folder);
+        const QString occasion = occasionOf(folder);
+        const QString file = folderPath(folder) + QStringLiteral("IMG_%1.JPG").arg(n % kPicturesPerFolder, 4, 10, QLatin1Char('0'));
+        QStringList values(12, QStringLiteral("-"));
+        QString legend;
+        if (random() % 6 != 0) {
+            values = {year, kSeasons[folder % 4], occasion, any(kPersons), any(kDoings), any(kMoods),
+                      random() % 2 ? any(kPersons) : QStringLiteral("-"), any(kDoings), any(kMoods), kCountries[folder % 8],
+                      QStringLiteral("Place %1").arg(folder % 40), any(kSettings)};
+            legend = QStringLiteral("%1 and %2 in %3").arg(values[3], values[6], values[10]);
+        }
+        bindText(insert, 1, file);
+        bindText(insert, 2, legend);
+        for (int i = 0; i < 12; ++i) {
+            bindText(insert, 3 + i, values[i]);
+        }
+        check(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    const auto paragraph = [&](const char *sql) {
+        check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db);
+        return qint32(sqlite3_last_insert_rowid(db));
+    };
+    Paragraphs p;
+    p.all = paragraph("INSERT INTO Paragraph (Text) VALUES ('Everything')");
+    p.triples = paragraph("INSERT INTO Paragraph (Text, Car1, Car3, Car7) VALUES ('Three', 'Summer;Autumn', 'Ann;Bob', 'Swimming')");
+    const QByteArray folderSql = "INSERT INTO Paragraph (Text, FileSelection) VALUES ('Folder', '" + folderPath(kSelectedFolder).toUtf8() + "*.jpg')";
+    p.folder = paragraph(folderSql.constData());
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+    return p;
+}
+
+class NoLabel : public ProgressLabel {
+public:
+    void setText(const QString &) override {}
+    void repaint() override {}
+};
+
+QStringList ourSelection(qint32 paragraphId)
+{
+    rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraphId));
+    NoLabel label;
+    PictureSelection &selection = pictureSelection();
+    selection.SelectParagraphPictures(*rsParagraph, label, kBound);
+    QStringList files;
+    for (int i = 0; i < selection.candidateCount(); ++i) {
+        files.append(selection.candidate(i));
+    }
+    return files;
+}
+
+// The shortest query for the same files: prepared once, then stepped and reset.
+class RawQuery {
+public:
+    RawQuery(const char *sql, const QStringList &values)
+    {
+        sqlite3 *db = dbAlbum->handle();
+        check(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr), db);
+        for (int i = 0; i < values.size(); ++i) {
+            bindText(stmt_, i + 1, values[i]);
+        }
+    }
+    ~RawQuery() { sqlite3_finalize(stmt_); }
+    RawQuery(const RawQuery &) = delete;
+    RawQuery &operator=(const RawQuery &) = delete;
+
+    QStringList files()
+    {
+        QStringList out;
+        while (sqlite3_step(stmt_) == SQLITE_ROW) {
+            out.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, 0)),
+                                         sqlite3_column_bytes(stmt_, 0)));
+        }
+        sqlite3_reset(stmt_);
+        return out;
+    }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+struct Case {
+    const char *name;
+    qint32 paragraph;
+    const char *sql;
+    QStringList values;
+};
+
+// The best time of each side, in seconds: ours and the baseline run in turn within one benchmark, so that a
+// busy machine or the state of the page cache weighs on both alike.
+std::map<std::string, double> best;
+
+void keepBest(const std::string &name, double seconds)
+{
+    auto [it, added] = best.emplace(name, seconds);
+    if (!added && seconds < it->second) {
+        it->second = seconds;
+    }
+}
+
+template <typename Work>
+double timed(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir work;
+    qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toUtf8());
+    QCoreApplication app(argc, argv);
+    setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    const QString album = work.filePath(QStringLiteral("large.alb"));
+    const Paragraphs p = buildAlbum(album);
+    if (!OpenAlbum(album)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(album));
+        return 1;
+    }
+    pickAtRandom = true;
+
+    const QList<Case> cases = {
+        {"select_all", p.all, "SELECT File FROM Image ORDER BY rowid LIMIT 30000", {}},
+        {"select_three_characteristics", p.triples,
+         "SELECT File FROM Image WHERE (Car1 IN (?1, ?2) AND Car3 IN (?3, ?4) AND Car7 = ?5) OR "
+         "(Car1 IN (?1, ?2) AND Car6 IN (?3, ?4) AND Car4 = ?5) ORDER BY rowid LIMIT 30000",
+         {"Summer", "Autumn", "Ann", "Bob", "Swimming"}},
+        {"select_folder", p.folder, "SELECT File FROM Image WHERE File LIKE ? ORDER BY rowid LIMIT 30000",
+         {folderPath(kSelectedFolder) + "%.jpg"}},
+    };
+    std::vector<std::unique_ptr<RawQuery>> queries;
+    for (const Case &c : cases) {
+        queries.push_back(std::make_unique<RawQuery>(c.sql, c.values));
+        RawQuery &raw = *queries.back();
+        const QStringList ours = ourSelection(c.paragraph);
+        const QStringList theirs = raw.files();
+        if (ours != theirs || ours.isEmpty()) {
+            std::fprintf(stderr, "%s: %lld files selected, the query gives %lld\n", c.name, qlonglong(ours.size()),
+                         qlonglong(theirs.size()));
+            return 1;
+        }
+        std::printf("%s: %lld files\n", c.name, qlonglong(ours.size()));
+        const std::string name = c.name;
+        const qint32 paragraph = c.paragraph;
+        benchmark::RegisterBenchmark(c.name, [name, paragraph, &raw](benchmark::State &state) {
+            rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
+            NoLabel label;
+            bool oursFirst = true;
+            for (auto _ : state) {
+                const auto ours = [&] { pictureSelection().SelectParagraphPictures(*rsParagraph, label, kBound); };
+                const auto sqlite = [&] { benchmark::DoNotOptimize(raw.files()); };
+                if (oursFirst) {
+                    keepBest(name + "/ours", timed(ours));
+                    keepBest(name + "/sqlite", timed(sqlite));
+                } else {
+                    keepBest(name + "/sqlite", timed(sqlite));
+                    keepBest(name + "/ours", timed(ours));
+                }
+                oursFirst = !oursFirst;
+            }
+        })->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    }
+    // The first screen after a new selection of 30,000, with a full history.
+    benchmark::RegisterBenchmark("screen_of_21", [&p](benchmark::State &state) {
+        PictureSelection &selection = pictureSelection();
+        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(p.all));
+        NoLabel label;
+        for (auto _ : state) {
+            state.PauseTiming();
+            selection.SelectParagraphPictures(*rsParagraph, label, kBound);
+            state.ResumeTiming();
+            keepBest("screen_of_21", timed([&] {
+                for (int i = 0; i < kScreen; ++i) {
+                    benchmark::DoNotOptimize(selection.NextPictureFile(false, i == 0));
+                    selection.AcceptPicture();
+                }
+            }));
+        }
+    })->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const Case &c : cases) {
+        const std::string name = c.name;
+        if (best.count(name + "/ours")) {
+            std::printf("%s: ours %.2f ms, sqlite %.2f ms\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
+            std::printf("%s: ratio=%.2f\n", c.name, best[name + "/ours"] / best[name + "/sqlite"]);
+        }
+    }
+    if (best.count("screen_of_21") && best.count("select_all/ours")) {
+        std::printf("screen_of_21: %.1f us\n", best["screen_of_21"] * 1e6);
+        std::printf("screen_of_21_vs_select_all: ratio=%.4f\n", best["screen_of_21"] / best["select_all/ours"]);
+    }
+    CloseAlbum();
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include "selection/FilterExpressions.h"
+
+#include "store/CommonProcedures.h"
+#include "store/Recordset.h"
+
+#include <QStringList>
+
+namespace GeneralModule {
+
+namespace {
+
+const int kCharacteristics = 12;
+
+} // namespace
+
+QString NextFilterToken(QString &list)
+{
+    const qsizetype p = list.indexOf(u';');
+    if (p < 0) {
+        QString token = list;
+        list.clear();
+        return token;
+    }
+    QString token = list.left(p);
+    list.remove(0, p + 1);
+    return token;
+}
+
+QString BuildFilterCriteria(const Recordset &paragraph)
+{
+    QString out;
+    bool nothingWritten = true;
+    for (int i = 0; i < kCharacteristics; ++i) {
+        const QString field = QStringLiteral("Car%1").arg(i);
+        QString list = paragraph.Fields(field).toString();
+        if (list == u"*") {
+            continue;
+        }
+        // The tokens up to the first empty one. A "!" anywhere makes the whole list an exclusion, so "!"
+        // alone excludes nothing and restricts nothing, and no group is ever left without a test.
+        bool negated = false;
+        QStringList values;
+        for (QString token = NextFilterToken(list); !token.isEmpty(); token = NextFilterToken(list)) {
+            if (token == u"!") {
+                negated = true;
+            } else {
+                values.append(token);
+            }
+        }
+        if (values.isEmpty()) {
+            continue;
+        }
+        const QString open = negated ? QStringLiteral("NOT(") : QStringLiteral("(");
+        out += nothingWritten ? open : QStringLiteral(") AND ") + open;
+        nothingWritten = false;
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            if (k > 0) {
+                out += QStringLiteral(" OR ");
+            }
+            out += u'[' + field + QStringLiteral("]='") + QuoteText(values[k]) + u'\'';
+        }
+    }
+    if (!nothingWritten) {
+        out += u')';
+    }
+    return out;
+}
+
+QString SwapCharacteristicTriples(const QString &criteria)
+{
+    static const QString reference = QStringLiteral("[Car");
+    QString out = criteria;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out[i];
+        if (c == u'\'' || c == u'"') {
+            // A quoted value is no reference, even when it reads like one; a doubled quote stays inside.
+            for (++i; i < n; ++i) {
+                if (out[i] == c) {
+                    if (i + 1 < n && out[i + 1] == c) {
+                        ++i;
+                    } else {
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        if (c == u'[' && i + reference.size() < n && QStringView(out).sliced(i).startsWith(reference)) {
+            i += reference.size();
+            const char16_t digit = out[i].unicode();
+            if (digit >= u'3' && digit <= u'5') {
+                out[i] = QChar(char16_t(digit + 3));
+            } else if (digit >= u'6' && digit <= u'8') {
+                out[i] = QChar(char16_t(digit - 3));
+            }
+        }
+    }
+    return out;
+}
+
+QString FileSelectionCriteria(const QString &fileSelection)
+{
+    if (fileSelection.isEmpty()) {
+        return {};
+    }
+    const QString folder = FolderOf(fileSelection);
+    const QString quotedFolder = QuoteText(LiteralPattern(folder));
+    // The file list's patterns know only '*' and '?': a '#' there is a plain character, not a digit.
+    QStringList patterns = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts);
+    if (patterns.isEmpty()) {
+        patterns.append(QString());
+    }
+    QStringList tests;
+    for (QString &pattern : patterns) {
+        tests.append(QStringLiteral("[File] LIKE '") + quotedFolder +
+                     QuoteText(pattern.replace(u'#', QStringLiteral("[#]"))) + u'\'');
+    }
+    return u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString BuildParagraphCriteria(const Recordset &paragraph)
+{
+    QString criteria = BuildFilterCriteria(paragraph);
+    const QString swapped = SwapCharacteristicTriples(criteria);
+    if (swapped != criteria) {
+        criteria += QStringLiteral(" OR ") + swapped;
+    }
+    const QString folder = FileSelectionCriteria(paragraph.Fields(QStringLiteral("FileSelection")).toString());
+    if (!folder.isEmpty()) {
+        criteria = criteria.isEmpty() ? folder : folder + QStringLiteral(" AND (") + criteria + u')';
+    }
+    return criteria;
+}
+
+} // namespace GeneralModule

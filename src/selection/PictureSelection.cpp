@@ -1,0 +1,249 @@
+#include "selection/PictureSelection.h"
+
+#include "platform/Random.h"
+#include "selection/FilterExpressions.h"
+#include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
+#include "store/GeneralModule.h"
+
+#include <QSet>
+
+namespace {
+
+int lowBit(int i) { return i & -i; }
+
+// The busy pointer for the time of a search, restored however it ends.
+struct BusyPointer {
+    BusyPointer() { GeneralModule::ShowBusyPointer(); }
+    ~BusyPointer() { GeneralModule::ShowNormalPointer(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+// The album compares paths ignoring the letter case of ASCII letters (its text columns are NOCASE); this key
+// names a picture the same way.
+QString pathKey(const QString &file)
+{
+    QString key = file;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return key;
+}
+
+} // namespace
+
+void PictureSelection::CandidateList::clear()
+{
+    files_.clear();
+    tree_.clear();
+    remaining_ = 0;
+}
+
+void PictureSelection::CandidateList::append(QString file)
+{
+    Q_ASSERT(tree_.empty());  // filled first, then taken from
+    files_.append(std::move(file));
+    ++remaining_;
+}
+
+int PictureSelection::CandidateList::slotOf(int index) const
+{
+    if (tree_.empty()) {
+        return index;
+    }
+    const int n = int(files_.size());
+    int step = 1;
+    while (step * 2 <= n) {
+        step *= 2;
+    }
+    int slot = 0;
+    int wanted = index + 1;
+    for (; step > 0; step /= 2) {
+        if (slot + step <= n && tree_[slot + step] < wanted) {
+            slot += step;
+            wanted -= tree_[slot];
+        }
+    }
+    return slot;
+}
+
+void PictureSelection::CandidateList::removeAt(int index)
+{
+    const int n = int(files_.size());
+    if (tree_.empty()) {
+        // All remain: each node counts the slots it covers.
+        tree_.resize(n + 1);
+        for (int i = 0; i <= n; ++i) {
+            tree_[i] = lowBit(i);
+        }
+    }
+    const int slot = slotOf(index);
+    files_[slot].clear();
+    for (int i = slot + 1; i <= n; i += lowBit(i)) {
+        --tree_[i];
+    }
+    --remaining_;
+}
+
+void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, ProgressLabel &label, qint32 MaxImages)
+{
+    using namespace GeneralModule;
+    const BusyPointer busy;
+    candidates_.clear();
+    linkedCount_ = 0;
+    shown_.clear();
+    screenStart_ = 0;
+    pickedOnScreen_ = 0;
+    picked_ = false;
+
+    // Linked pictures first, in link order, each once.
+    QSet<QString> linked;
+    const QString fileField = QStringLiteral("File");
+    const QString links = QStringLiteral("[ParagraphId]=%1").arg(paragraph.Fields(QStringLiteral("Id")).toInt());
+    for (rsLinkedImages->FindFirst(links); !rsLinkedImages->NoMatch(); rsLinkedImages->FindNext(links)) {
+        const QString file = rsLinkedImages->Fields(fileField).toString();
+        if (!linked.contains(pathKey(file))) {
+            linked.insert(pathKey(file));
+            candidates_.append(file);
+            ++linkedCount_;
+        }
+    }
+
+    const auto showCount = [&] { label.setText(QString::number(candidates_.size()) + QStringLiteral(" images found")); };
+    const QString criteria = BuildParagraphCriteria(paragraph);
+    Recordset &images = *rsImage;
+    // The next picture that the criteria select, in index order; false after the last.
+    const auto reach = [&](bool first) {
+        if (criteria.isEmpty()) {
+            if (first) {
+                images.MoveFirst();
+            } else {
+                images.MoveNext();
+            }
+            return !images.Eof();
+        }
+        if (first) {
+            images.FindFirst(criteria);
+        } else {
+            images.FindNext(criteria);
+        }
+        return !images.NoMatch();
+    };
+    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
+    for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
+        QString file = images.Fields(fileField).toString();
+        if (linked.isEmpty() || !linked.contains(pathKey(file))) {
+            candidates_.append(std::move(file));
+        }
+        if (candidates_.size() % ProgressStep == 0) {
+            showCount();
+            label.repaint();
+        }
+    }
+    showCount();
+}
+
+QString PictureSelection::NextPictureFile(bool DisplayAgain, bool firstOfScreen)
+{
+    if (firstOfScreen) {
+        if (!DisplayAgain) {
+            screenStart_ += pickedOnScreen_;
+        }
+        pickedOnScreen_ = 0;
+    }
+    picked_ = false;
+    const int replay = screenStart_ + pickedOnScreen_;
+    if (replay < shown_.size()) {
+        return shown_[replay];
+    }
+    if (candidates_.size() == 0) {
+        return {};
+    }
+    // While linked pictures remain, only they are chosen; they sit at the head of the list.
+    const auto randomIndex = [](int count) { return qMin(int(count * GeneralModule::Rnd()), count - 1); };
+    do {
+        if (linkedCount_ > 0) {
+            pickedIndex_ = randomIndex(linkedCount_);
+        } else if (GeneralModule::pickAtRandom) {
+            pickedIndex_ = randomIndex(candidates_.size());
+        } else {
+            pickedIndex_ = 0;
+        }
+    } while (WasShownRecently(candidates_.at(pickedIndex_)));
+    picked_ = true;
+    return candidates_.at(pickedIndex_);
+}
+
+void PictureSelection::AcceptPicture()
+{
+    if (screenStart_ + pickedOnScreen_ < shown_.size()) {
+        ++pickedOnScreen_;
+        return;
+    }
+    if (!picked_) {
+        return;  // nothing was handed out since the last confirmation
+    }
+    picked_ = false;
+    const QString file = candidates_.at(pickedIndex_);
+    RememberShownPicture(file);
+    shown_.append(file);
+    ++pickedOnScreen_;
+    candidates_.removeAt(pickedIndex_);
+    if (linkedCount_ > 0) {
+        --linkedCount_;
+    }
+}
+
+void PictureSelection::RememberShownPicture(const QString &file)
+{
+    history_.append(file);
+    ++historyCount_[pathKey(file)];
+    if (history_.size() > HistorySize) {
+        const auto oldest = historyCount_.find(pathKey(history_.takeFirst()));
+        if (--*oldest == 0) {
+            historyCount_.erase(oldest);
+        }
+    }
+}
+
+bool PictureSelection::WasShownRecently(const QString &file)
+{
+    if (refusalRun_ >= MaxRefusals) {
+        refusalRun_ = 0;
+        return false;
+    }
+    if (historyCount_.contains(pathKey(file))) {
+        ++refusalRun_;
+        return true;
+    }
+    refusalRun_ = 0;
+    return false;
+}
+
+void PictureSelection::RemoveShownPicture(const QString &file)
+{
+    const qsizetype index = shown_.indexOf(file);
+    if (index < 0) {
+        return;
+    }
+    shown_.removeAt(index);
+    // Keep the screen start and the count of the screen on the same pictures.
+    if (index < screenStart_) {
+        --screenStart_;
+    } else if (index < screenStart_ + pickedOnScreen_) {
+        --pickedOnScreen_;
+    }
+}
+
+namespace GeneralModule {
+
+PictureSelection &pictureSelection()
+{
+    static PictureSelection selection;
+    return selection;
+}
+
+} // namespace GeneralModule
