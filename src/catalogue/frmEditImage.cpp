@@ -6,6 +6,7 @@
 #include "catalogue/PictureBox.h"
 #include "catalogue/frmEditTables.h"
 #include "platform/WindowScale.h"
+#include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
 
 #include <QApplication>
@@ -71,8 +72,8 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
     cmdEditTables = makeButton(this, "cmdEditTables", QStringLiteral("Edit &Tables"),
                                QStringLiteral("Click to add values to the caracteristics"));
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("Exit"), QString());
-    cmdNextImage->hide();
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditImage::cmdDelete_Click);
+    connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditImage::cmdExit_Click);
 
@@ -152,7 +153,10 @@ void frmEditImage::Form_Activate()
         ArrangeIndexControls();
     }
     refreshFromAlbum();
+    showNextPictureWhileAny();
 }
+
+void frmEditImage::showNextPictureWhileAny() { cmdNextImage->setVisible(pictureSelection().candidateCount() > 0); }
 
 void frmEditImage::refreshFromAlbum()
 {
@@ -390,7 +394,27 @@ void frmEditImage::cmdDelete_Click()
         return;
     }
     PictureFile.clear();
-    cmdExit_Click();
+    cmdNextImage_Click();
+}
+
+void frmEditImage::cmdNextImage_Click()
+{
+    if (!PictureFile.isEmpty() && !reportEngineErrors([&] { SavePicture(); })) {
+        return;
+    }
+    PictureSelection &selection = pictureSelection();
+    // Pictures without a record, or whose file cannot be read, are passed over.
+    bool shown = false;
+    while (!shown) {
+        PictureFile = selection.NextPictureFile(false, true);
+        if (PictureFile.isEmpty()) {
+            cmdExit_Click();
+            return;
+        }
+        reportEngineErrors([&] { shown = DisplayPicture(PictureFile, *imgImage); });
+        selection.AcceptPicture();
+    }
+    showNextPictureWhileAny();
 }
 
 void frmEditImage::cmdEditTables_Click()

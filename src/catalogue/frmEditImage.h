@@ -45,6 +45,7 @@ public slots:
     void Form_Resize();
     void cboCategory_Change(int index);
     void cmdDelete_Click();
+    void cmdNextImage_Click();
     void cmdEditTables_Click();
     void cmdExit_Click();
 
@@ -63,7 +64,8 @@ private:
     void AddValueToTable(int index, const QString &value);
     void ArrangeIndexControls();
 
-    void refreshFromAlbum();  // labels, lists and the picture's record, read again
+    void refreshFromAlbum();
+    void showNextPictureWhileAny();  // labels, lists and the picture's record, read again
     void showValue(int index, const QString &value);
     void showNoRecord(PictureBox &control);
     QRect pictureArea() const;
