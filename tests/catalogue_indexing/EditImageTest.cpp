@@ -9,6 +9,7 @@
 
 #include "ModalDriver.h"
 #include "QtPrinting.h"
+#include "SelectionHelpers.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ protected:
     {
         AlbumFixture::SetUp();
         openNewAlbum();
+        selectPictures(QStringLiteral("nothing at all"));  // no candidates: "Next Picture" returns to the caller
         sharedWindowState = -1;
         sharedWindowHeight = sharedWindowWidth = sharedWindowTop = sharedWindowLeft = 0;
         caller.setObjectName(QStringLiteral("caller"));
@@ -116,6 +118,7 @@ TEST_F(EditImageTest, ANewPictureShowsEveryCharacteristicUndefined)
     EXPECT_EQ(form->lblFileName->text(), file + QStringLiteral("  (%1k)").arg(QFile(file).size() / 1024));
     EXPECT_EQ(form->lblCaract[0]->text(), QStringLiteral("When"));
     EXPECT_EQ(form->lblCar[10]->text(), QStringLiteral("Place"));
+    EXPECT_FALSE(form->cmdNextImage->isVisible());  // the selection is empty
 
     exitWindow();
     EXPECT_TRUE(caller.isVisible());
@@ -338,6 +341,7 @@ TEST_F(EditImageTest, DeleteRemovesThePictureAndTheFileOnlyOnYes)
         EXPECT_FALSE(findPicture(file).has_value());
         EXPECT_EQ(QFile::exists(file), answer == Dialogs::Answer::No);
         EXPECT_EQ(form->PictureFile, QString());
+        EXPECT_FALSE(form->isVisible());  // nothing left to index: back to the caller
         EXPECT_EQ(readValueTable(0), QStringList{QStringLiteral("-")});  // the removed picture saved nothing
     }
 }

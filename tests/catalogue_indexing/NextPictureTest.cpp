@@ -7,6 +7,7 @@
 #include "store/AlbumAccess.h"
 
 #include "QtPrinting.h"
+#include "SelectionHelpers.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -21,12 +22,6 @@
 using namespace GeneralModule;
 
 namespace {
-
-class NoProgress : public ProgressLabel {
-public:
-    void setText(const QString &) override {}
-    void repaint() override {}
-};
 
 class NextPictureTest : public AlbumFixture {
 protected:
@@ -58,13 +53,10 @@ protected:
 
     // Searches the pictures a paragraph's filter selects ("*": all) and, as the reader's grid does,
     // hands out the first of them, which the user then clicks.
-    QString selectAndTakeFirst(const QString &yearFilter = QStringLiteral("*"))
+    // As the reader's grid does: hands out the first picture of the selection, which the user then clicks.
+    static QString selectAndTakeFirst()
     {
-        rsParagraph->AddNew();
-        rsParagraph->Fields(QStringLiteral("Car0")) = yearFilter;
-        NoProgress progress;
-        pictureSelection().SelectParagraphPictures(*rsParagraph, progress, 30000);
-        rsParagraph->CancelUpdate();
+        selectPictures(QStringLiteral("*"));
         const QString first = pictureSelection().NextPictureFile(false, true);
         if (!first.isEmpty()) {
             pictureSelection().AcceptPicture();
