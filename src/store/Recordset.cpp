@@ -367,6 +367,13 @@ void Recordset::fitScanToUse()
     }
 }
 
+void Recordset::forgetRowValues()
+{
+    rowInScan_ = false;
+    row_.resize(columns_.size());
+    loaded_.fill(false, columns_.size());
+}
+
 void Recordset::leaveEdit()
 {
     mode_ = EditMode::None;
@@ -379,30 +386,23 @@ void Recordset::find(const QString &criteria, bool fromStart)
     requireOpen();
     leaveEdit();
     const bool continues = !fromStart && scan_ && !scanIsMove_ && scanCriteria_ == criteria;
+    const qint64 before = position_;
+    const bool wasValid = rowValid_;
     if (continues) {
         fitScanToUse();
     } else {
+        forgetRowValues();  // a new scan replaces the row; reading it out first would be wasted
         const SqlCondition cond = translateCriteria(criteria, columns_);
         beginWalk();
         startScan(cond.sql, cond.values, fromStart ? -1 : position_, criteria, false, walkColumns_.value_or(allColumns_));
     }
-    // A failed find leaves the current row as it was: kept aside, or, when its values are still in the scan
-    // that moves on, read again.
-    const qint64 before = position_;
-    const bool wasValid = rowValid_;
-    const bool inScan = rowInScan_;
-    const QVector<QVariant> row = inScan ? QVector<QVariant>() : row_;
-    const QVector<bool> loaded = inScan ? QVector<bool>() : loaded_;
+    // A failed find leaves the current row current; its values, gone with the scan, are read again by rowid
+    // when asked for.
     noMatch_ = !stepScan();
     if (noMatch_) {
         position_ = before;
-        if (inScan) {
-            readRow(false);
-        } else {
-            rowValid_ = wasValid;
-            row_ = row;
-            loaded_ = loaded;
-        }
+        rowValid_ = wasValid;
+        forgetRowValues();
     } else {
         eof_ = false;
     }

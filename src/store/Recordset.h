@@ -85,6 +85,7 @@ private:
     void fitScanToUse();
     void runWrite(const QString &sql, const QVector<QVariant> &values);
     void leaveEdit();
+    void forgetRowValues();
     bool stepScan();
     void loadRow() const;
     void readRow(bool missingOnly);
