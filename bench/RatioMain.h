@@ -47,12 +47,12 @@ private:
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
-// App is QGuiApplication, or QApplication for benchmarks that time windows.
-template <typename App = QGuiApplication>
+// Benchmarks of windows pass QApplication.
+template <typename Application = QGuiApplication>
 int runWithRatios(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -13,7 +13,9 @@ public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Dialogs() = default;
-    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+    // `defaultButton` is the answer Enter gives; unset, the toolkit's usual default (Ok, Yes).
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                           std::optional<Answer> defaultButton = std::nullopt) = 0;
     // nullopt when the user cancels; `masked` hides the typed characters.
     virtual std::optional<QString> input(const QString &prompt, const QString &proposal = {}, bool masked = false) = 0;
     // A file dialog; `filter` in the form "Album|*.alb". nullopt when cancelled.

@@ -20,7 +20,7 @@ QString qtFilter(const QString &filter)
 
 } // namespace
 
-Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon icon)
+Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon icon, std::optional<Answer> defaultButton)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(GeneralModule::programTitle());
@@ -41,6 +41,11 @@ Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon ic
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (defaultButton) {
+        static const QMessageBox::StandardButton standard[] = {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes,
+                                                               QMessageBox::No};
+        box.setDefaultButton(standard[int(*defaultButton)]);
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

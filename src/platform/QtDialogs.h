@@ -5,7 +5,7 @@
 // Real message boxes, input boxes and file dialogs, captioned with the program's title.
 class QtDialogs : public Dialogs {
 public:
-    Answer message(const QString &text, Buttons buttons, Icon icon) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, std::optional<Answer> defaultButton) override;
     std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked) override;
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;

@@ -45,10 +45,12 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QStr
     return step;
 }
 
-Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, Icon icon)
+Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, Icon icon,
+                                         std::optional<Answer> defaultButton)
 {
     lastIcon_ = icon;
     lastButtons_ = buttons;
+    lastDefault_ = defaultButton;
     const auto step = take(Kind::Message, text);
     return step ? step->answer : Answer::Cancel;
 }

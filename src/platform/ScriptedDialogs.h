@@ -26,7 +26,7 @@ public:
     ScriptedDialogs &expectOpenFile(const QString &title, std::optional<QString> reply);
     ScriptedDialogs &expectSaveFile(const QString &title, std::optional<QString> reply);
 
-    Answer message(const QString &text, Buttons buttons, Icon icon) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, std::optional<Answer> defaultButton) override;
     std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked) override;
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
@@ -41,6 +41,7 @@ public:
     const QString &lastFilter() const { return lastFilter_; }
     Icon lastIcon() const { return lastIcon_; }
     Buttons lastButtons() const { return lastButtons_; }
+    std::optional<Answer> lastDefaultButton() const { return lastDefault_; }
 
 private:
     std::optional<Step> take(Kind kind, const QString &text);
@@ -54,5 +55,6 @@ private:
     QString lastFilter_;
     Icon lastIcon_ = Icon::None;
     Buttons lastButtons_ = Buttons::Ok;
+    std::optional<Answer> lastDefault_;
     Dialogs *previous_ = nullptr;
 };

@@ -10,6 +10,11 @@ class QWidget;
 // Module-wide state shared by the windows.
 namespace GeneralModule {
 
+// Window states as sharedWindowState keeps them.
+constexpr qint16 windowStateNormal = 0;
+constexpr qint16 windowStateMinimized = 1;
+constexpr qint16 windowStateMaximized = 2;
+
 // Size and place shared by the full-size windows, so that switching between them keeps the window in place.
 inline qint16 sharedWindowState = -1;  // -1 until first recorded
 inline double sharedWindowHeight = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogue/PictureDecoder.h"
+
+#include <QImage>
+#include <QWidget>
+
+// A picture control: shows one picture file, decoded at the size it is shown at. It holds its picture
+// until it is given another.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // Decodes `path` to fit in `box` (in the parent's pixels) as FitPicture does — proportions kept,
+    // never enlarged — and centres itself in the box. Visibility is the caller's to set.
+    PictureLoad load(const QString &path, const QRect &box);
+    void clear();
+
+    PictureLoad lastLoad() const { return lastLoad_; }
+    const QImage &picture() const { return picture_; }
+    QSize naturalSize() const { return naturalSize_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage picture_;
+    QSize naturalSize_;
+    PictureLoad lastLoad_ = PictureLoad::Missing;
+};
+
+// Shows a picture of the album in `control`: hidden first, decoded under the "BadFile" guard, shown only
+// when it could be read. `loadedFrom` receives the path it was read from.
+PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRect &area, QString *loadedFrom = nullptr);

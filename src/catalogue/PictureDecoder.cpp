@@ -1,0 +1,50 @@
+#include "catalogue/PictureDecoder.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+PictureLoad failure(const QImageReader &reader, const QString &path)
+{
+    if (reader.error() == QImageReader::FileNotFoundError && !QFileInfo::exists(path)) {
+        return PictureLoad::Missing;
+    }
+    return PictureLoad::Unreadable;
+}
+
+} // namespace
+
+DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+{
+    DecodedPicture result;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        result.status = failure(reader, path);
+        return result;
+    }
+    const QSize stored = reader.size();
+    if (stored.isEmpty()) {
+        result.status = PictureLoad::Unreadable;
+        return result;
+    }
+    // The scaled size applies before the orientation is.
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    result.naturalSize = turned ? stored.transposed() : stored;
+    const QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    if (target.isEmpty()) {
+        result.status = PictureLoad::Loaded;  // no room to show it: nothing to decode
+        return result;
+    }
+    if (target != result.naturalSize) {
+        reader.setScaledSize(turned ? target.transposed() : target);
+    }
+    if (!reader.read(&result.image)) {
+        result.image = QImage();
+        result.status = failure(reader, path);
+        return result;
+    }
+    result.status = PictureLoad::Loaded;
+    return result;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+enum class PictureLoad {
+    Loaded,
+    Missing,     // no such file, or its drive is not ready
+    Unreadable,  // the file is there but is no picture we can decode
+};
+
+struct DecodedPicture {
+    PictureLoad status = PictureLoad::Unreadable;
+    QImage image;
+    QSize naturalSize;  // pixel size after the EXIF orientation is applied
+};
+
+// Decodes a picture straight at the size it is shown at: `shownSize` gets the natural size and returns the
+// size to decode to (never more than the natural size). The EXIF orientation is applied.
+DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
