@@ -12,18 +12,6 @@ namespace GeneralModule {
 
 namespace {
 
-// The engine compares text ignoring the case of ASCII letters only.
-QString engineKey(const QString &text)
-{
-    QString key = text;
-    for (QChar &c : key) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return key;
-}
-
 // Points the paragraphs' links at the pictures' new paths.
 void relinkPictures(const QHash<QString, QString> &moved)
 {
@@ -33,7 +21,7 @@ void relinkPictures(const QHash<QString, QString> &moved)
     Database::Transaction transaction(*dbAlbum);
     rsLinkedImages->MoveFirst();
     while (!rsLinkedImages->Eof()) {
-        const auto it = moved.constFind(engineKey(rsLinkedImages->Fields(QStringLiteral("File")).toString()));
+        const auto it = moved.constFind(CompareKey(rsLinkedImages->Fields(QStringLiteral("File")).toString()));
         if (it != moved.constEnd()) {
             try {
                 rsLinkedImages->Edit();
@@ -100,7 +88,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
     };
     QHash<QString, QString> moved;
     const auto rewrite = [&](const QString &file, bool again) {
-        moved.remove(engineKey(file)); // a group written again starts from the old paths
+        moved.remove(CompareKey(file)); // a group written again starts from the old paths
         if (again) {
             // Back on the row, so that the walk goes on after the group's last row.
             rsImage->FindFirst(fileCriteria(file));
@@ -117,7 +105,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
         rsImage->Fields(QStringLiteral("File")) = newPath;
         rsImage->Update(); // refused by the unique index when another picture already has the new path
         if (newPath != file) {
-            moved.insert(engineKey(file), newPath);
+            moved.insert(CompareKey(file), newPath);
         }
         return true;
     };

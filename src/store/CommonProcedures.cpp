@@ -104,6 +104,17 @@ QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth)
     return {width, height};
 }
 
+QString CompareKey(const QString &text)
+{
+    QString key = text;
+    for (QChar &c : key) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return key;
+}
+
 QString QuoteText(const QString &text)
 {
     QString t = text;

@@ -32,4 +32,8 @@ QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth);
 // Doubles each apostrophe, for a text between apostrophes in a criteria.
 QString QuoteText(const QString &text);
 
+// A text as the album compares it (its text columns ignore the case of ASCII letters only): equal keys for
+// texts the album takes as equal, for hashing paths the way the album matches them.
+QString CompareKey(const QString &text);
+
 } // namespace GeneralModule
