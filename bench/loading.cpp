@@ -126,14 +126,16 @@ struct EngineAlbum {
         }
     }
     ~EngineAlbum() { GeneralModule::CloseAlbum(); }
-    static void exec(const QString &sql) { GeneralModule::dbAlbum->exec(sql); }
+    static void exec(const QString &sql)
+    {
+        GeneralModule::dbAlbum->aboutToWrite(); // no scan stays open, so the journal can be emptied
+        GeneralModule::dbAlbum->exec(sql);
+    }
 };
 
-// Puts the album back as it was before the timed work.
-QString dropLoadedRows()
-{
-    return QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures);
-}
+// Puts the album back as it was before the timed work, with an empty journal, so that no run pays for
+// folding in the journal of another.
+const QString kCheckpoint = QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
 QString moveBack(const char *table)
 {
     const Setup &s = setup();
@@ -142,6 +144,15 @@ QString moveBack(const char *table)
         .arg(s.newFolder.size() + 1)
         .arg(s.newFolder.size())
         .arg(s.newFolder);
+}
+
+QStringList afterLoad()
+{
+    return { QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures), kCheckpoint };
+}
+QStringList afterReload()
+{
+    return { moveBack("Image"), moveBack("LinkedImages"), kCheckpoint };
 }
 
 void check(benchmark::State &state, qint64 count, qint64 expected)
@@ -173,7 +184,7 @@ void LoadFolder_ours(benchmark::State &state)
         const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
         return GeneralModule::LoadPictureFiles(folder, names);
     };
-    repeat(state, EngineAlbum(), load, kFolderFiles, { dropLoadedRows() });
+    repeat(state, EngineAlbum(), load, kFolderFiles, afterLoad());
 }
 
 qint64 rawLoad(const RawAlbum &raw, const QString &folder)
@@ -212,7 +223,8 @@ qint64 rawLoad(const RawAlbum &raw, const QString &folder)
 void LoadFolder_baseline(benchmark::State &state)
 {
     const RawAlbum raw;
-    repeat(state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, { dropLoadedRows() });
+    repeat(
+        state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
 
 void LoadFolderWindow_ours(benchmark::State &state)
@@ -229,7 +241,9 @@ void LoadFolderWindow_ours(benchmark::State &state)
         window.cmdLoad_Click();
         state.PauseTiming();
         check(state, GeneralModule::rsImage->RecordCount(), kPictures + kFolderFiles);
-        album.exec(dropLoadedRows());
+        for (const QString &sql : afterLoad()) {
+            album.exec(sql);
+        }
         state.ResumeTiming();
     }
 }
@@ -237,9 +251,9 @@ void LoadFolderWindow_ours(benchmark::State &state)
 void ReloadMoved_ours(benchmark::State &state)
 {
     const Setup &s = setup();
-    repeat(state, EngineAlbum(),
-        [&]() -> qint64 { return GeneralModule::ReloadMovedPictures(s.oldFolder, s.newFolder); }, kFolderFiles,
-        { moveBack("Image"), moveBack("LinkedImages") });
+    repeat(
+        state, EngineAlbum(), [&]() -> qint64 { return GeneralModule::ReloadMovedPictures(s.oldFolder, s.newFolder); },
+        kFolderFiles, afterReload());
 }
 
 qint64 rawReload(const RawAlbum &raw)
@@ -305,7 +319,8 @@ qint64 rawReload(const RawAlbum &raw)
 void ReloadMoved_baseline(benchmark::State &state)
 {
     const RawAlbum raw;
-    repeat(state, raw, [&] { return rawReload(raw); }, kFolderFiles, { moveBack("Image"), moveBack("LinkedImages") });
+    repeat(
+        state, raw, [&] { return rawReload(raw); }, kFolderFiles, afterReload());
 }
 
 void ReloadMovedWindow_ours(benchmark::State &state)
@@ -324,8 +339,9 @@ void ReloadMovedWindow_ours(benchmark::State &state)
         state.PauseTiming();
         GeneralModule::rsImage->FindFirst(GeneralModule::fileCriteria(s.newFolder + fileName(0)));
         check(state, GeneralModule::rsImage->NoMatch() ? 0 : 1, 1);
-        album.exec(moveBack("Image"));
-        album.exec(moveBack("LinkedImages"));
+        for (const QString &sql : afterReload()) {
+            album.exec(sql);
+        }
         state.ResumeTiming();
     }
 }

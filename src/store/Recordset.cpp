@@ -326,6 +326,9 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     }
     sqlite3_stmt *stmt = statements_.contains(key) ? statement(key) : statement(key, scanSql(where, after, columns));
     loadRow();
+    if (scan_ && scan_ != stmt) {
+        sqlite3_reset(scan_);  // a scan left open would hold back the commit of every later write
+    }
     QVector<QVariant> bound = values;
     if (after >= 0) {
         bound.append(after);

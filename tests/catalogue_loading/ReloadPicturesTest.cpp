@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace GeneralModule;
 
 class ReloadPicturesTest : public AlbumFixture {
@@ -224,4 +226,25 @@ TEST_F(ReloadPicturesTest, AFailedRewriteKeepsOnlyThatRowEvenWhenTheEngineDropsT
         dbAlbum->exec("DROP TRIGGER refuse");
         dbAlbum->exec(QStringLiteral("UPDATE Image SET File = replace(File, '%1', '%2')").arg(newFolder, oldFolder));
     }
+}
+
+TEST_F(ReloadPicturesTest, LeavesNoScanOpenSoLaterWritesCommitAtOnce)
+{
+    const QString oldFolder = folder("old");
+    const QString newFolder = folder("new");
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        fixtures::addPicture(oldFolder + name);
+        fixtures::writePicture(newFolder + name);
+        rsLinkedImages->AddNew();
+        rsLinkedImages->Fields("ParagraphId") = i + 1;
+        rsLinkedImages->Fields("File") = (i == 1 ? newFolder : oldFolder) + name;
+        rsLinkedImages->Update();
+    }
+    EXPECT_EQ(ReloadMovedPictures(oldFolder, newFolder), 3);
+    sqlite3 *db = dbAlbum->handle();
+    for (sqlite3_stmt *stmt = sqlite3_next_stmt(db, nullptr); stmt; stmt = sqlite3_next_stmt(db, stmt)) {
+        EXPECT_FALSE(sqlite3_stmt_busy(stmt)) << sqlite3_sql(stmt);
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(db));
 }
