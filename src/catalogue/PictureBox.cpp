@@ -1,5 +1,6 @@
 #include "catalogue/PictureBox.h"
 
+#include "cache/PictureCache.h"
 #include "catalogue/BadFileGuard.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
@@ -56,7 +57,7 @@ PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRe
     if (file.isEmpty()) {
         return PictureLoad::Missing;
     }
-    const QString path = file;
+    const QString path = GeneralModule::GetBufferedFile(file);  // the cached copy of a CD-ROM picture
     PictureLoad loaded = PictureLoad::Unreadable;
     try {
         BadFileGuard guard(file);

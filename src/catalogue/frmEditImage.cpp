@@ -1,5 +1,6 @@
 #include "catalogue/frmEditImage.h"
 
+#include "cache/PictureCache.h"
 #include "catalogue/CommandButton.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/LabelWidths.h"
@@ -382,6 +383,9 @@ void frmEditImage::SavePicture()
     }
     record->legend = txtLegend->text();
     writePicture(*record);
+    if (record->isIndexed()) {
+        BufferPicture(GetBufferedFile(PictureFile));  // indexed pictures of a CD-ROM are kept in the cache
+    }
 }
 
 void frmEditImage::cmdDelete_Click()
