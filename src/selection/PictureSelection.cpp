@@ -20,19 +20,6 @@ struct BusyPointer {
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-// The album compares paths ignoring the letter case of ASCII letters (its text columns are NOCASE); this key
-// names a picture the same way.
-QString pathKey(const QString &file)
-{
-    QString key = file;
-    for (QChar &c : key) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        }
-    }
-    return key;
-}
-
 } // namespace
 
 void PictureSelection::CandidateList::clear()
@@ -105,8 +92,8 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     const QString links = QStringLiteral("[ParagraphId]=%1").arg(paragraph.Fields(QStringLiteral("Id")).toInt());
     for (rsLinkedImages->FindFirst(links); !rsLinkedImages->NoMatch(); rsLinkedImages->FindNext(links)) {
         const QString file = rsLinkedImages->Fields(fileField).toString();
-        if (!linked.contains(pathKey(file))) {
-            linked.insert(pathKey(file));
+        if (!linked.contains(GeneralModule::CompareKey(file))) {
+            linked.insert(GeneralModule::CompareKey(file));
             candidates_.append(file);
             ++linkedCount_;
         }
@@ -135,7 +122,7 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     // The bound is tested before each picture is taken, so linked pictures alone may fill it.
     for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
         QString file = images.Fields(fileField).toString();
-        if (linked.isEmpty() || !linked.contains(pathKey(file))) {
+        if (linked.isEmpty() || !linked.contains(GeneralModule::CompareKey(file))) {
             candidates_.append(std::move(file));
         }
         if (candidates_.size() % ProgressStep == 0) {
@@ -200,9 +187,9 @@ void PictureSelection::AcceptPicture()
 void PictureSelection::RememberShownPicture(const QString &file)
 {
     history_.append(file);
-    ++historyCount_[pathKey(file)];
+    ++historyCount_[GeneralModule::CompareKey(file)];
     if (history_.size() > HistorySize) {
-        const auto oldest = historyCount_.find(pathKey(history_.takeFirst()));
+        const auto oldest = historyCount_.find(GeneralModule::CompareKey(history_.takeFirst()));
         if (--*oldest == 0) {
             historyCount_.erase(oldest);
         }
@@ -215,7 +202,7 @@ bool PictureSelection::WasShownRecently(const QString &file)
         refusalRun_ = 0;
         return false;
     }
-    if (historyCount_.contains(pathKey(file))) {
+    if (historyCount_.contains(GeneralModule::CompareKey(file))) {
         ++refusalRun_;
         return true;
     }

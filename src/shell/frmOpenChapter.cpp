@@ -27,6 +27,7 @@
 #include <QShortcut>
 
 #include <cstdio>
+#include <functional>
 
 using namespace GeneralModule;
 
@@ -437,63 +438,47 @@ void frmOpenChapter::lstChapter_Click() { RefreshStatus(); }
 
 void frmOpenChapter::lstChapter_DblClick() { cmdReadChapter_Click(); }
 
-void frmOpenChapter::cmdCreateChapter_Click()
+void frmOpenChapter::runChapterCommand(const std::function<void()> &command)
 {
     try {
+        command();
+    } catch (const EngineError &e) {
+        dialogs().message(e.userMessage());
+        FillChapterList();  // the list follows the album again, whatever was written
+    }
+    RefreshStatus();
+}
+
+void frmOpenChapter::cmdCreateChapter_Click()
+{
+    runChapterCommand([this] {
         if (ChapterOperations::CreateChapter(*list_)) {
             RefreshStatus();
             cmdReadChapter_Click();
         }
-    } catch (const EngineError &e) {
-        dialogs().message(e.userMessage());
-        FillChapterList();
-    }
-    RefreshStatus();
+    });
 }
 
 void frmOpenChapter::mnuRename_Click()
 {
-    try {
-        ChapterOperations::RenameChapter(*list_);
-    } catch (const EngineError &e) {
-        dialogs().message(e.userMessage());
-    }
-    RefreshStatus();
+    runChapterCommand([this] { ChapterOperations::RenameChapter(*list_); });
 }
 
 void frmOpenChapter::mnuDeleteChapter_Click()
 {
-    try {
-        ChapterOperations::DeleteChapter(*list_);
-    } catch (const EngineError &e) {
-        dialogs().message(e.userMessage());
-        FillChapterList();
-    }
-    RefreshStatus();
+    runChapterCommand([this] { ChapterOperations::DeleteChapter(*list_); });
 }
 
 void frmOpenChapter::cmdMoveUp_Click()
 {
     RefreshStatus();
-    try {
-        ChapterOperations::MoveChapterUp(*list_);
-    } catch (const EngineError &e) {
-        dialogs().message(e.userMessage());
-        FillChapterList();
-    }
-    RefreshStatus();
+    runChapterCommand([this] { ChapterOperations::MoveChapterUp(*list_); });
 }
 
 void frmOpenChapter::cmdMoveDown_Click()
 {
     RefreshStatus();
-    try {
-        ChapterOperations::MoveChapterDown(*list_);
-    } catch (const EngineError &e) {
-        dialogs().message(e.userMessage());
-        FillChapterList();
-    }
-    RefreshStatus();
+    runChapterCommand([this] { ChapterOperations::MoveChapterDown(*list_); });
 }
 
 void frmOpenChapter::cmdReadChapter_Click()

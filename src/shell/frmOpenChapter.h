@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
 class QAction;
 class QLabel;
 class QListWidget;
@@ -100,6 +103,8 @@ private:
     void startAlbumCommand();
     void chooseAndOpenAlbum(bool create);
     void browsePictures(const QString &selection);
+    // Runs a chapter command; an engine error is shown and the list read again from the album.
+    void runChapterCommand(const std::function<void()> &command);
     void browseFolder(const QString &selection);
     void selectChapterLastRead();
 
