@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kPictures = 100000;
@@ -87,24 +89,6 @@ struct RawAlbum {
     ~RawAlbum() { sqlite3_close(db); }
 };
 
-// The same row read through a prepared statement, all its columns as values.
-void readRow(sqlite3_stmt *stmt, int columns, std::vector<QVariant> &row)
-{
-    row.resize(columns);
-    for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER:
-            row[c] = qlonglong(sqlite3_column_int64(stmt, c));
-            break;
-        case SQLITE_TEXT:
-            row[c] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
-            break;
-        default:
-            row[c] = QVariant();
-        }
-    }
-}
-
 // Looks up a row through the engine with the criteria made for iteration i.
 template <typename Criteria>
 void findWithEngine(benchmark::State &state, std::unique_ptr<Recordset> &rs, const QString &field, Criteria criteria)
@@ -124,22 +108,30 @@ void FindById_ours(benchmark::State &state)
                    [](int i) { return QStringLiteral("[Id]=") + QString::number(i % kChapters + 1); });
 }
 
-void FindById_baseline(benchmark::State &state)
+// The same look-up as one prepared statement; like the engine's caller it reads the one field it needs.
+template <typename Bind>
+void findRaw(benchmark::State &state, const char *sql, int column, Bind bind)
 {
     RawAlbum raw;
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM Chapter WHERE Id = ?", -1, &stmt, nullptr);
-    std::vector<QVariant> row;
+    sqlite3_prepare_v2(raw.db, sql, -1, &stmt, nullptr);
     int i = 0;
     for (auto _ : state) {
-        sqlite3_bind_int(stmt, 1, i++ % kChapters + 1);
+        bind(stmt, i++);
+        QString value;
         if (sqlite3_step(stmt) == SQLITE_ROW) {
-            readRow(stmt, 6, row);
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
         }
         sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(row[2].toString());
+        benchmark::DoNotOptimize(value);
     }
     sqlite3_finalize(stmt);
+}
+
+void FindById_baseline(benchmark::State &state)
+{
+    findRaw(state, "SELECT rowid, Name FROM Chapter WHERE Id = ?", 1,
+            [](sqlite3_stmt *stmt, int i) { sqlite3_bind_int(stmt, 1, i % kChapters + 1); });
 }
 
 void FindByFile_ours(benchmark::State &state)
@@ -150,21 +142,10 @@ void FindByFile_ours(benchmark::State &state)
 
 void FindByFile_baseline(benchmark::State &state)
 {
-    RawAlbum raw;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT rowid, * FROM Image WHERE File = ?", -1, &stmt, nullptr);
-    std::vector<QVariant> row;
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray file = picturePath((i++ * 37) % kPictures).toUtf8();
+    findRaw(state, "SELECT rowid, Legend FROM Image WHERE File = ?", 1, [](sqlite3_stmt *stmt, int i) {
+        const QByteArray file = picturePath((i * 37) % kPictures).toUtf8();
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            readRow(stmt, 16, row);
-        }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(row[3].toString());
-    }
-    sqlite3_finalize(stmt);
+    });
 }
 
 void OpenAndListChapters_ours(benchmark::State &state)
@@ -211,11 +192,22 @@ void OpenAndListChapters_baseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(FindById_ours)->Name("FindFirstById/ours");
-BENCHMARK(FindById_baseline)->Name("FindFirstById/baseline");
-BENCHMARK(FindByFile_ours)->Name("FindFirstByFile/ours");
-BENCHMARK(FindByFile_baseline)->Name("FindFirstByFile/baseline");
-BENCHMARK(OpenAndListChapters_ours)->Name("OpenAndListChapters/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(FindById_ours)->Name("FindFirstById/ours")->Repetitions(5);
+BENCHMARK(FindById_baseline)->Name("FindFirstById/baseline")->Repetitions(5);
+BENCHMARK(FindByFile_ours)->Name("FindFirstByFile/ours")->Repetitions(5);
+BENCHMARK(FindByFile_baseline)->Name("FindFirstByFile/baseline")->Repetitions(5);
+BENCHMARK(OpenAndListChapters_ours)->Name("OpenAndListChapters/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-int main(int argc, char **argv) { return runWithRatios(argc, argv); }
+int main(int argc, char **argv)
+{
+    // The album is written, opened once (which turns on its journal) and flushed before anything is timed.
+    albumFile();
+    {
+        QCoreApplication app(argc, argv);
+        openWithEngine();
+        GeneralModule::CloseAlbum();
+    }
+    ::sync();
+    return runWithRatios(argc, argv);
+}

@@ -494,9 +494,16 @@ void frmOpenChapter::cmdReadChapter_Click()
     if (id == 0) {
         return;
     }
-    reader.CallingForm = this;
-    reader.CurrentChapter = id;
     reader.CurrentParagraph = 0;
+    openReader(id, reader.FileSelection, reader.ImageSelection);
+}
+
+void frmOpenChapter::openReader(qint32 chapter, const QString &fileSelection, const QString &imageSelection)
+{
+    reader.CallingForm = this;
+    reader.CurrentChapter = chapter;
+    reader.FileSelection = fileSelection;
+    reader.ImageSelection = imageSelection;
     if (showReader) {
         showReader();
         hide();
@@ -505,16 +512,9 @@ void frmOpenChapter::cmdReadChapter_Click()
 
 void frmOpenChapter::browsePictures(const QString &selection)
 {
-    reader.CallingForm = this;
-    reader.CurrentChapter = 0;
-    reader.FileSelection.clear();
-    reader.ImageSelection = selection;
     pickAtRandom = true;
     autoviewOn = false;
-    if (showReader) {
-        showReader();
-        hide();
-    }
+    openReader(0, QString(), selection);
 }
 
 void frmOpenChapter::cmdDisplayUndefined_Click() { browsePictures(QStringLiteral("-")); }
@@ -544,14 +544,7 @@ void frmOpenChapter::browseFolder(const QString &selection)
     if (window.FileSelection.isEmpty()) {
         return;
     }
-    reader.CallingForm = this;
-    reader.FileSelection = window.FileSelection;
-    reader.ImageSelection = selection;
-    reader.CurrentChapter = 0;
-    if (showReader) {
-        showReader();
-        hide();
-    }
+    openReader(0, window.FileSelection, selection);
 }
 
 void frmOpenChapter::mnuSelectedUndefined_Click() { browseFolder(QStringLiteral("-")); }

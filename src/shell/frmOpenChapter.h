@@ -103,6 +103,8 @@ private:
     void startAlbumCommand();
     void chooseAndOpenAlbum(bool create);
     void browsePictures(const QString &selection);
+    // Tells the reader where to start and shows it in place of this window.
+    void openReader(qint32 chapter, const QString &fileSelection, const QString &imageSelection);
     // Runs a chapter command; an engine error is shown and the list read again from the album.
     void runChapterCommand(const std::function<void()> &command);
     void browseFolder(const QString &selection);

@@ -314,16 +314,21 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
                           bool isMove, const QVector<int> &columns)
 {
     // Statements are kept by their condition and fields, so a look-up costs no SQL text beyond the criteria's.
+    if (columns != keyColumns_) {
+        keyColumns_ = columns;
+        keySuffix_.clear();
+        if (columns.size() != columns_.size()) {
+            keySuffix_ += u'|';
+            for (int c : columns) {
+                keySuffix_ += QString::number(c) + u',';
+            }
+        }
+    }
     QString key = isMove ? QStringLiteral("move") : where;
     if (after >= 0) {
         key += QStringLiteral(" AND rowid > ?");
     }
-    if (columns.size() != columns_.size()) {
-        key += u'|';
-        for (int c : columns) {
-            key += QString::number(c) + u',';
-        }
-    }
+    key += keySuffix_;
     sqlite3_stmt *stmt = statements_.contains(key) ? statement(key) : statement(key, scanSql(where, after, columns));
     loadRow();
     if (scan_ && scan_ != stmt) {

@@ -133,6 +133,8 @@ private:
     mutable QVector<bool> usedColumns_;  // fields read from rows of this walk
     bool scanFitted_ = false;
     std::optional<QVector<int>> walkColumns_;  // the fields the last walk read
+    QVector<int> keyColumns_;  // the fields of keySuffix_, the part of a scan's statement key they make
+    QString keySuffix_;
     mutable bool scanMissesColumns_ = false;  // a field was read that the scan does not select
 
     EditMode mode_ = EditMode::None;
