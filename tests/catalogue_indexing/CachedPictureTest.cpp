@@ -22,22 +22,6 @@ using namespace GeneralModule;
 
 namespace {
 
-// Declares folders the mounted volumes, one of them the CD-ROM, while it lives.
-class FolderVolumes : public Volumes {
-public:
-    FolderVolumes(QStringList roots, QString optical) : roots_(std::move(roots)), optical_(std::move(optical))
-    {
-        previous_ = setVolumes(this);
-    }
-    ~FolderVolumes() override { setVolumes(previous_); }
-    QStringList roots() const override { return roots_; }
-    QString opticalRoot() const override { return optical_; }
-
-private:
-    QStringList roots_;
-    QString optical_;
-    const Volumes *previous_ = nullptr;
-};
 
 class CachedPictureTest : public AlbumFixture {
 protected:
@@ -52,7 +36,7 @@ protected:
         cache = path(QStringLiteral("cache")) + u'/';
         QDir().mkpath(cd);
         QDir().mkpath(cache);
-        volumes = std::make_unique<FolderVolumes>(QStringList{QStringLiteral("/"), cd}, cd);
+        volumes = std::make_unique<TestVolumes>(QStringList{QStringLiteral("/"), cd}, cd);
         SetBufferSize(50);
         SetCDROMDrive(cd);
         SetBufferFolder(cache);
@@ -84,7 +68,7 @@ protected:
 
     QString cd;
     QString cache;
-    std::unique_ptr<FolderVolumes> volumes;
+    std::unique_ptr<TestVolumes> volumes;
     QWidget caller;
     std::unique_ptr<frmEditImage> form;
 };

@@ -11,18 +11,10 @@
 
 using namespace GeneralModule;
 
-namespace {
-class FakeVolumes : public Volumes {
-public:
-    QStringList roots() const override { return {"/", "/media/cdrom", "/media/cdrom2", "/home"}; }
-    QString opticalRoot() const override { return QStringLiteral("/media/cdrom"); }
-};
-} // namespace
 
 TEST(Platform, DriveOfGivesTheVolumeThatHoldsThePath)
 {
-    FakeVolumes fake;
-    const Volumes *previous = setVolumes(&fake);
+    TestVolumes fake({"/", "/media/cdrom", "/media/cdrom2", "/home"}, QStringLiteral("/media/cdrom"));
     struct Case {
         const char *path, *drive;
     };
@@ -32,7 +24,6 @@ TEST(Platform, DriveOfGivesTheVolumeThatHoldsThePath)
         EXPECT_EQ(DriveOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.drive)) << c.path;
     }
     EXPECT_THROW(DriveOf(QStringLiteral("a.jpg")), PathError);
-    setVolumes(previous);
 }
 
 TEST(Platform, RandomFractionsStayBelowOne)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Volumes.h"
 #include "store/AlbumAccess.h"
 
 #include <QImage>
@@ -12,6 +13,25 @@
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+// Declares folders the mounted volumes, one of them the CD-ROM, while it lives.
+class TestVolumes : public Volumes {
+public:
+    explicit TestVolumes(QStringList roots, QString optical = {}) : roots_(std::move(roots)), optical_(std::move(optical))
+    {
+        previous_ = GeneralModule::setVolumes(this);
+    }
+    ~TestVolumes() override { GeneralModule::setVolumes(previous_); }
+    TestVolumes(const TestVolumes &) = delete;
+    TestVolumes &operator=(const TestVolumes &) = delete;
+    QStringList roots() const override { return roots_; }
+    QString opticalRoot() const override { return optical_; }
+
+private:
+    QStringList roots_;
+    QString optical_;
+    const Volumes *previous_ = nullptr;
+};
 
 // A fresh album copied from the template into its own temporary folder.
 class AlbumFixture : public ::testing::Test {
