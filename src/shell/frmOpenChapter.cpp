@@ -551,10 +551,18 @@ void frmOpenChapter::mnuSelectedUndefined_Click() { browseFolder(QStringLiteral(
 
 void frmOpenChapter::mnuSelectedPictures_Click() { browseFolder(QStringLiteral("*")); }
 
+bool frmOpenChapter::albumNeededFor(const QString &what)
+{
+    if (albumOpen && albumIsOpen()) {
+        return true;
+    }
+    dialogs().message(QStringLiteral("Please open an album first: ") + what);
+    return false;
+}
+
 void frmOpenChapter::mnuSetCDBuffer_Click()
 {
-    if (!albumOpen || !albumIsOpen()) {
-        dialogs().message(QStringLiteral("Please open an album first: the CD-ROM buffer settings belong to an album."));
+    if (!albumNeededFor(QStringLiteral("the CD-ROM buffer settings belong to an album."))) {
         return;
     }
     frmCDBuffer window(this);
@@ -564,8 +572,7 @@ void frmOpenChapter::mnuSetCDBuffer_Click()
 
 void frmOpenChapter::mnuSetPassword_Click()
 {
-    if (!albumOpen || !albumIsOpen()) {
-        dialogs().message(QStringLiteral("Please open an album first: the password belongs to an album."));
+    if (!albumNeededFor(QStringLiteral("the password belongs to an album."))) {
         return;
     }
     frmPassword window(this);

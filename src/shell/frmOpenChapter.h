@@ -103,6 +103,8 @@ private:
     void startAlbumCommand();
     void chooseAndOpenAlbum(bool create);
     void browsePictures(const QString &selection);
+    // True when an album is open; else tells the user that `what` needs one.
+    bool albumNeededFor(const QString &what);
     // Tells the reader where to start and shows it in place of this window.
     void openReader(qint32 chapter, const QString &fileSelection, const QString &imageSelection);
     // Runs a chapter command; an engine error is shown and the list read again from the album.

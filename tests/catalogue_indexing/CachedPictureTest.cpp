@@ -6,7 +6,7 @@
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 
-#include "TestSupport.h"
+#include "EditImageFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -22,16 +22,11 @@ using namespace GeneralModule;
 
 namespace {
 
-
-class CachedPictureTest : public AlbumFixture {
+class CachedPictureTest : public EditImageFixture {
 protected:
     void SetUp() override
     {
-        AlbumFixture::SetUp();
-        openNewAlbum();
-        caller.show();
-        form = std::make_unique<frmEditImage>();
-        form->resize(800, 560);
+        EditImageFixture::SetUp();
         cd = path(QStringLiteral("cdrom"));
         cache = path(QStringLiteral("cache")) + u'/';
         QDir().mkpath(cd);
@@ -46,8 +41,7 @@ protected:
     {
         ResetCacheCount();
         volumes.reset();
-        form.reset();
-        AlbumFixture::TearDown();
+        EditImageFixture::TearDown();
     }
 
     static QString sourceOf(const QString &file)
@@ -56,21 +50,9 @@ protected:
         return rsImage->Fields(QStringLiteral("SourceFile")).toString();
     }
 
-    void open(const QString &file)
-    {
-        form->CallingForm = &caller;
-        form->PictureFile = file;
-        form->lblFileName->clear();
-        form->show();
-        caller.hide();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblFileName->text().startsWith(file); }));
-    }
-
     QString cd;
     QString cache;
     std::unique_ptr<TestVolumes> volumes;
-    QWidget caller;
-    std::unique_ptr<frmEditImage> form;
 };
 
 TEST_F(CachedPictureTest, OnlyIndexedPicturesOfTheCdromAreCopiedToTheCache)

@@ -8,7 +8,7 @@
 
 #include "QtPrinting.h"
 #include "SelectionHelpers.h"
-#include "TestSupport.h"
+#include "EditImageFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -23,25 +23,18 @@ using namespace GeneralModule;
 
 namespace {
 
-class NextPictureTest : public AlbumFixture {
+class NextPictureTest : public EditImageFixture {
 protected:
     void SetUp() override
     {
-        AlbumFixture::SetUp();
-        openNewAlbum();
+        EditImageFixture::SetUp();
         pickAtRandom = false;
-        sharedWindowState = -1;
-        sharedWindowHeight = sharedWindowWidth = sharedWindowTop = sharedWindowLeft = 0;
-        caller.show();
-        form = std::make_unique<frmEditImage>();
-        form->resize(800, 560);
     }
 
     void TearDown() override
     {
-        form.reset();
         pickAtRandom = true;
-        AlbumFixture::TearDown();
+        EditImageFixture::TearDown();
     }
 
     QString picture(const QString &name)
@@ -51,8 +44,6 @@ protected:
         return file;
     }
 
-    // Searches the pictures a paragraph's filter selects ("*": all) and, as the reader's grid does,
-    // hands out the first of them, which the user then clicks.
     // As the reader's grid does: hands out the first picture of the selection, which the user then clicks.
     static QString selectAndTakeFirst()
     {
@@ -63,19 +54,6 @@ protected:
         }
         return first;
     }
-
-    void open(const QString &file)
-    {
-        form->CallingForm = &caller;
-        form->PictureFile = file;
-        form->lblFileName->clear();
-        form->show();
-        caller.hide();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblFileName->text().startsWith(file); }));
-    }
-
-    QWidget caller;
-    std::unique_ptr<frmEditImage> form;
 };
 
 TEST_F(NextPictureTest, WalksTheSelectionPassingOverPicturesThatCannotBeShown)
