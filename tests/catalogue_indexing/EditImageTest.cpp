@@ -10,7 +10,7 @@
 #include "ModalDriver.h"
 #include "QtPrinting.h"
 #include "SelectionHelpers.h"
-#include "TestSupport.h"
+#include "EditImageFixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,36 +30,15 @@ using namespace GeneralModule;
 
 namespace {
 
-class EditImageTest : public AlbumFixture {
+class EditImageTest : public EditImageFixture {
 protected:
     void SetUp() override
     {
-        AlbumFixture::SetUp();
-        openNewAlbum();
+        EditImageFixture::SetUp();
         selectPictures(QStringLiteral("nothing at all"));  // no candidates: "Next Picture" returns to the caller
-        sharedWindowState = -1;
-        sharedWindowHeight = sharedWindowWidth = sharedWindowTop = sharedWindowLeft = 0;
         caller.setObjectName(QStringLiteral("caller"));
         caller.resize(400, 300);
-        caller.show();
-        form = std::make_unique<frmEditImage>();
         form->resize(900, 560);
-    }
-
-    void TearDown() override
-    {
-        form.reset();
-        AlbumFixture::TearDown();
-    }
-
-    // As the reader opens it: caller and picture set, shown, the caller hidden.
-    void open(const QString &file)
-    {
-        form->CallingForm = &caller;
-        form->PictureFile = file;
-        form->show();
-        caller.hide();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblFileName->text().startsWith(file); }));
     }
 
     // Hides the window without saving, as when its caller comes back by other means.
@@ -100,8 +79,6 @@ protected:
         return list;
     }
 
-    QWidget caller;
-    std::unique_ptr<frmEditImage> form;
 };
 
 TEST_F(EditImageTest, ANewPictureShowsEveryCharacteristicUndefined)
