@@ -2,6 +2,7 @@
 // pictures, against the same work done with raw SQLite statements in one transaction. The windows' own
 // paths are timed too, against the same baselines, to show what their progress display costs.
 #include "RatioMain.h"
+#include "RawAlbum.h"
 
 #include "catalogue/FileList.h"
 #include "catalogue/FolderList.h"
@@ -100,21 +101,6 @@ const Setup &setup()
     }();
     return s;
 }
-
-// Both sides use the album as the program does: exclusive, WAL journal, synchronous=NORMAL.
-struct RawAlbum {
-    sqlite3 *db = nullptr;
-    RawAlbum()
-    {
-        sqlite3_open(QFile::encodeName(setup().album).constData(), &db);
-        sqlite3_exec(db,
-            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; PRAGMA journal_mode=WAL; PRAGMA "
-            "synchronous=NORMAL",
-            nullptr, nullptr, nullptr);
-    }
-    ~RawAlbum() { sqlite3_close(db); }
-    void exec(const QString &sql) const { sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
-};
 
 struct EngineAlbum {
     EngineAlbum()
@@ -222,7 +208,7 @@ qint64 rawLoad(const RawAlbum &raw, const QString &folder)
 
 void LoadFolder_baseline(benchmark::State &state)
 {
-    const RawAlbum raw;
+    const RawAlbum raw(setup().album);
     repeat(
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
@@ -318,7 +304,7 @@ qint64 rawReload(const RawAlbum &raw)
 
 void ReloadMoved_baseline(benchmark::State &state)
 {
-    const RawAlbum raw;
+    const RawAlbum raw(setup().album);
     repeat(
         state, raw, [&] { return rawReload(raw); }, kFolderFiles, afterReload());
 }

@@ -1,6 +1,7 @@
 // Album engine against raw SQLite on a large album: look-ups by Id and by File, and opening the album
 // with its chapter list read in reading order.
 #include "RatioMain.h"
+#include "RawAlbum.h"
 
 #include "platform/ProgramFolder.h"
 #include "store/AlbumAccess.h"
@@ -78,17 +79,6 @@ void openWithEngine()
     }
 }
 
-struct RawAlbum {
-    sqlite3 *db = nullptr;
-    // The same exclusive use as the engine's, so that neither side pays for file locks per statement.
-    RawAlbum()
-    {
-        sqlite3_open(QFile::encodeName(albumFile()).constData(), &db);
-        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
-    }
-    ~RawAlbum() { sqlite3_close(db); }
-};
-
 // Looks up a row through the engine with the criteria made for iteration i.
 template <typename Criteria>
 void findWithEngine(benchmark::State &state, std::unique_ptr<Recordset> &rs, const QString &field, Criteria criteria)
@@ -112,7 +102,7 @@ void FindById_ours(benchmark::State &state)
 template <typename Bind>
 void findRaw(benchmark::State &state, const char *sql, int column, Bind bind)
 {
-    RawAlbum raw;
+    RawAlbum raw(albumFile());
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(raw.db, sql, -1, &stmt, nullptr);
     int i = 0;
@@ -165,7 +155,7 @@ void OpenAndListChapters_baseline(benchmark::State &state)
 {
     albumFile();
     for (auto _ : state) {
-        RawAlbum raw;
+        RawAlbum raw(albumFile());
         sqlite3_stmt *head = nullptr;
         sqlite3_stmt *byId = nullptr;
         sqlite3_prepare_v2(raw.db, "SELECT Id, Name, NextChapter FROM Chapter WHERE PreviousChapter = 0", -1, &head, nullptr);

@@ -175,7 +175,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
-sqlite3 *Database::openConnection(const QString &path, const QString &password)
+sqlite3 *Database::openConnection(const QString &path, const QString &password, bool &encrypted)
 {
     if (!QFileInfo(path).isFile()) {
         throw EngineError(EngineErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -187,6 +187,7 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password)
     if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
         throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
     }
+    encrypted = kind == FileKind::MaybeEncrypted;
     sqlite3 *db = nullptr;
     // Only the user-interface thread uses the album, so the connection needs no lock of its own.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -248,14 +249,15 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password)
 
 std::unique_ptr<Database> Database::Open(const QString &path, const QString &password)
 {
-    sqlite3 *db = openConnection(path, password);
+    bool encrypted = false;
+    sqlite3 *db = openConnection(path, password, encrypted);
     // A password change that was stopped before its rename leaves its copy behind; while we hold the
     // album's lock nobody else can be writing one.
     const QFileInfo info(path);
     for (const QFileInfo &stale : QDir(info.absolutePath()).entryInfoList({u'.' + info.fileName() + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
         QFile::remove(stale.absoluteFilePath());
     }
-    return std::unique_ptr<Database>(new Database(db, path, classify(path) == FileKind::MaybeEncrypted ? password : QString()));
+    return std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
 }
 
 Database::Database(sqlite3 *db, const QString &path, const QString &password)
@@ -300,13 +302,9 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     return stmt;
 }
 
-void Database::throwLastError(int fallbackNumber) const
+void Database::throwLastError() const
 {
-    const int code = sqlite3_extended_errcode(handle());
-    int number = numberFor(code);
-    if (number == EngineErrorNumber::Unexpected && fallbackNumber) {
-        number = fallbackNumber;
-    }
+    const int number = numberFor(sqlite3_extended_errcode(handle()));
     throw EngineError(number, describe(number, path_, engineText(db_)));
 }
 
@@ -405,10 +403,7 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
 
 void Database::reopen(const QString &password)
 {
-    db_ = openConnection(path_, password);
-    if (classify(path_) != FileKind::MaybeEncrypted) {
-        passwordDigest_ = passwordDigest(sessionSalt(), QString());
-        return;
-    }
-    passwordDigest_ = passwordDigest(sessionSalt(), password);
+    bool encrypted = false;
+    db_ = openConnection(path_, password, encrypted);
+    passwordDigest_ = passwordDigest(sessionSalt(), encrypted ? password : QString());
 }

@@ -53,14 +53,14 @@ public:
     sqlite3 *handle() const;
     sqlite3_stmt *prepare(const QString &sql);
     void exec(const QString &sql, const QVector<QVariant> &values = {});
-    void throwLastError(int fallbackNumber = 0) const;
+    void throwLastError() const;
     void aboutToWrite();  // ends every record set's open scan so the write commits at once
     void attach(Recordset *rs);
     void detach(Recordset *rs);
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
-    static sqlite3 *openConnection(const QString &path, const QString &password);
+    static sqlite3 *openConnection(const QString &path, const QString &password, bool &encrypted);
     void reopen(const QString &password);
 
     sqlite3 *db_ = nullptr;

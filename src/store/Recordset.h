@@ -40,9 +40,6 @@ public:
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
-    const QString &TableName() const { return table_; }
-    const QStringList &ColumnNames() const { return columns_; }
-
     void FindFirst(const QString &criteria);
     void FindNext(const QString &criteria);
     bool NoMatch() const { return noMatch_; }
@@ -59,7 +56,6 @@ public:
     void MoveFirst();
     void MoveNext();
     bool Eof() const { return eof_; }
-    bool hasCurrent() const { return rowValid_; }
     qint32 RecordCount();
     void Close();
 

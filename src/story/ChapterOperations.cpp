@@ -63,10 +63,13 @@ bool findChapterByName(const QString &name)
 QStringList chapterNamesInOrder()
 {
     QStringList names;
-    if (rsChapter->RecordCount() < 1) {
+    const qint32 count = rsChapter->RecordCount();
+    if (count < 1) {
         return names;
     }
+    names.reserve(count);
     QSet<qint32> listed;
+    listed.reserve(count);
     rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
     while (!rsChapter->NoMatch()) {
         const qint32 id = field(kId);
