@@ -38,4 +38,15 @@ struct ReaderRequest {
 inline ReaderRequest reader;
 inline std::function<void()> showReader;
 
+// The paragraph editor's public variables, set by the reader that opens it. When it is left, the editor
+// writes the paragraph edited (or created) and its chapter into `reader`, sets reader.CallingForm to
+// itself and calls showReader.
+struct EditorRequest {
+    QWidget *CallingForm = nullptr;
+    qint32 ChapterId = 0;
+    qint32 ParagraphId = 0;  // 0: create a new paragraph when activated
+};
+inline EditorRequest editor;
+inline std::function<void()> showParagraphEditor;  // installed by the paragraph editor
+
 } // namespace GeneralModule
