@@ -291,41 +291,44 @@ QRect frmEditParagraph::pictureArea() const
 void frmEditParagraph::ArrangeEditorControls()
 {
     const WindowScale s(size());
-    const auto wide = [&](const QWidget *w) { return s.unitsX(w->sizeHint().width()); };
+    const auto wide = [&](const QWidget *w) { return s.unitsX(w->sizeHint().width() + 2); }; // whole pixels
     const auto high = [&](const QWidget *w) { return s.unitsY(w->sizeHint().height()); };
     const auto place = [&](QWidget *w, double left, double top, double width, double height) {
         w->setGeometry(s.rect(left, top, width, height));
     };
 
-    // The buttons in one row at the bottom; "Preview" and "Next Picture" share one place. In a window too
-    // narrow for the captions the buttons narrow alike and keep small gaps.
-    const std::array<QPushButton *, 10> buttons { cmdDelete, cmdPreview, cmdNextImage, cmdCreateNext, cmdOrganize,
-        cmdFirstParagraph, cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit };
-    double widths = 0;
-    for (const QPushButton *b : buttons) {
-        widths += wide(b);
+    // The buttons in one row at the bottom; "Preview" and "Next Picture" share one place, as wide as the wider
+    // of them. The gap g comes from the ten widths, but the row holds nine buttons and fourteen gaps: where it
+    // would run past the right edge, the gaps shrink to leave one on the right. In a window too narrow for the
+    // captions the buttons narrow alike and keep small gaps.
+    const std::array<QPushButton *, 9> row { cmdDelete, cmdPreview, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
+        cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit };
+    const double previewWidth = qMax(wide(cmdPreview), wide(cmdNextImage));
+    const auto widthOf = [&](const QPushButton *b) { return b == cmdPreview ? previewWidth : wide(b); };
+    double rowWidths = 0;
+    for (const QPushButton *b : row) {
+        rowWidths += widthOf(b);
     }
-    const double rowWidths = widths - wide(cmdNextImage);
-    double g = (100 - widths) / 12;
-    double shrink = 1;
     const double narrowestGap = 0.5;
-    if (g < narrowestGap || rowWidths + 14 * g > 100) {
-        g = qMax(narrowestGap, qMin(g, (100 - rowWidths) / 14));
-        shrink = qMin(1.0, (100 - 14 * g) / rowWidths);
+    double g = (100 - rowWidths - wide(cmdNextImage)) / 12;
+    if (rowWidths + 15 * g > 100) {
+        g = (100 - rowWidths) / 15;
+    }
+    double shrink = 1;
+    if (g < narrowestGap) {
+        g = narrowestGap;
+        shrink = (100 - 15 * g) / rowWidths;
     }
     const double buttonHeight = high(cmdExit);
     const double buttonTop = 100 - buttonHeight;
-    const std::array<double, 10> gaps { g, 4 * g, 0, 2 * g, g, g, g, g, g, 2 * g };
+    const std::array<double, 9> gaps { g, 4 * g, 2 * g, g, g, g, g, g, 2 * g };
     double left = 0;
-    for (std::size_t k = 0; k < buttons.size(); ++k) {
-        if (buttons[k] == cmdNextImage) {
-            place(cmdNextImage, left - wide(cmdPreview) * shrink, buttonTop, wide(cmdNextImage) * shrink, buttonHeight);
-            continue;
-        }
+    for (std::size_t k = 0; k < row.size(); ++k) {
         left += gaps[k];
-        place(buttons[k], left, buttonTop, wide(buttons[k]) * shrink, buttonHeight);
-        left += wide(buttons[k]) * shrink;
+        place(row[k], left, buttonTop, widthOf(row[k]) * shrink, buttonHeight);
+        left += widthOf(row[k]) * shrink;
     }
+    cmdNextImage->setGeometry(cmdPreview->geometry());
 
     // The text boxes above the buttons, 3.6 lines high, with their label.
     const double lineHeight = s.unitsY(
@@ -342,7 +345,9 @@ void frmEditParagraph::ArrangeEditorControls()
     // The filter grid at the top left: group label, characteristic label and filter value of each row.
     const double top = 1;
     const double roomHeight = labelTop - 1 - top;
-    const double cellHeight = qMin(s.unitsY(grdCar[0]->fontMetrics().height() + 6), roomHeight / gridRows);
+    // Rows a little apart where there is room, so that the grid reads easily in a large window.
+    const double cellHeight
+        = qMin(s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5)), roomHeight / gridRows);
     const QFontMetricsF metrics(grdCar[0]->font());
     double groupWidth = 0;
     double labelWidth = 0;
@@ -371,14 +376,20 @@ void frmEditParagraph::ArrangeEditorControls()
     place(lstCar, listLeft, top, listWidth, gridHeight);
     const double rightLeft = listLeft + listWidth + 2;
     const double rightWidth = 98 - rightLeft;
-    const double rowHeight = qMax(high(cmdInsertCar), high(chkLinkedImage));
-    place(cmdInsertCar, rightLeft, top, wide(cmdInsertCar), rowHeight);
-    place(cmdCancelInsert, rightLeft, top, wide(cmdCancelInsert), rowHeight);
-    const double checkLeft = rightLeft + qMax(wide(cmdInsertCar), wide(cmdCancelInsert)) + 2;
-    place(chkLinkedImage, checkLeft, top, qMax(0.0, 98 - checkLeft), rowHeight);
-    const double feedbackTop = top + rowHeight + 0.5;
+    // One above the other: the insert button, the check box, the counts; the marker list drops down over
+    // them while it is open.
+    const double buttonRow = qMax(high(cmdInsertCar), high(cmdCancelInsert));
+    place(cmdInsertCar, rightLeft, top, wide(cmdInsertCar), buttonRow);
+    place(cmdCancelInsert, rightLeft, top, wide(cmdCancelInsert), buttonRow);
+    const double checkTop = top + buttonRow + 0.5;
+    place(chkLinkedImage, rightLeft, checkTop, rightWidth, high(chkLinkedImage));
+    const double feedbackTop = checkTop + high(chkLinkedImage) + 0.3;
     place(lblFeedback, rightLeft, feedbackTop, rightWidth, high(lblFeedback));
-    place(lstInsertCar, rightLeft, feedbackTop, qMin(rightWidth, 30.0), qMax(0.0, labelTop - 1 - feedbackTop));
+    const double listTop = top + buttonRow + 0.5;
+    const double insertListHeight
+        = s.unitsY(qMax(lstInsertCar->sizeHintForRow(0), lstInsertCar->fontMetrics().lineSpacing() + 2) * 13
+            + 2 * lstInsertCar->frameWidth() + 4);
+    place(lstInsertCar, rightLeft, listTop, rightWidth, qMin(insertListHeight, qMax(0.0, labelTop - 1 - listTop)));
     lstInsertCar->raise();
     pictureMaxHeight = labelTop - 1;
     arrangedSize_ = size();

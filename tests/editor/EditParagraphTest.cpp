@@ -2,6 +2,7 @@
 // way out, each of which keeps what was typed.
 #include "EditorFixture.h"
 
+#include "catalogue/PictureBox.h"
 #include "editor/ParagraphTextBox.h"
 #include "shell/frmOpenChapter.h"
 #include "store/Database.h"
@@ -224,6 +225,46 @@ TEST_F(EditParagraphTest, ResizingBelowHalfTheScreenGrowsBackToHalf)
     const QSize screen = form->screen()->geometry().size();
     form->resize(screen.width() / 2 + 40, screen.height() / 3);
     EXPECT_EQ(form->size(), QSize(qRound(screen.width() * 0.5), qRound(screen.height() * 0.5)));
+}
+
+TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
+{
+    SetCaractLabel(2, "With whom");
+    const qint32 id = chainOf(chapter, { "Text" })[0];
+    open(chapter, id);
+    for (const QSize size : { QSize(800, 500), QSize(1600, 1000) }) {
+        form->resize(size);
+        for (const bool preview : { true, false }) {
+            if (preview) {
+                QTest::mouseClick(form->cmdPreview, Qt::LeftButton);
+            } else {
+                form->txtParagraphPreview_Click();
+            }
+            QVector<QWidget *> shown;
+            for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (w->isVisible() && w != static_cast<QWidget *>(form->imgImage)) {
+                    shown.append(w);
+                }
+            }
+            for (QWidget *w : shown) {
+                const std::string name = w->objectName().toStdString();
+                EXPECT_TRUE(form->rect().contains(w->geometry())) << name;
+                if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+                    EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+                }
+                if (auto *label = qobject_cast<QLabel *>(w); label && !w->objectName().endsWith("_2")) {
+                    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                        << name;
+                }
+                for (QWidget *other : shown) {
+                    if (other != w) {
+                        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                            << name << " overlaps " << other->objectName().toStdString();
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -84,9 +84,9 @@ TEST_F(PreviewTest, ShowsLinkedPicturesFirstThenTheFilteredOnes)
     EXPECT_EQ(form->lblFeedback->text(), "2 images left");
 
     // Linking the picture shown, then unlinking it again.
-    QTest::mouseClick(form->chkLinkedImage, Qt::LeftButton);
+    QTest::mouseClick(form->chkLinkedImage, Qt::LeftButton, {}, QPoint(8, form->chkLinkedImage->height() / 2));
     EXPECT_EQ(links(), 2);
-    QTest::mouseClick(form->chkLinkedImage, Qt::LeftButton);
+    QTest::mouseClick(form->chkLinkedImage, Qt::LeftButton, {}, QPoint(8, form->chkLinkedImage->height() / 2));
     EXPECT_EQ(links(), 1);
 
     // The unreadable picture is passed over; when none is left the editor goes back to the text.
