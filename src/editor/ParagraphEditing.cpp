@@ -3,10 +3,11 @@
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
-
-#include <QSet>
+#include "story/ParagraphChain.h"
 
 using namespace GeneralModule;
+using ParagraphChain::findChapter;
+using ParagraphChain::findParagraph;
 
 namespace ParagraphEditing {
 
@@ -22,24 +23,6 @@ const QString kFirst = QStringLiteral("FirstParagraph");
 QString filterField(int i)
 {
     return QStringLiteral("Car") + QString::number(i);
-}
-
-bool findParagraph(qint32 id)
-{
-    if (id <= 0) {
-        return false;
-    }
-    rsParagraph->FindFirst(QStringLiteral("[Id]=") + QString::number(id));
-    return !rsParagraph->NoMatch();
-}
-
-bool findChapter(qint32 id)
-{
-    if (id <= 0) {
-        return false;
-    }
-    rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(id));
-    return !rsChapter->NoMatch();
 }
 
 // A failed find leaves the previous row current: writing then would change another paragraph.
@@ -107,27 +90,6 @@ void saveRow(qint32 id, const Paragraph &edited)
     writeRow(edited);
     rsParagraph->Update();
     linkNeighbours(id, previous, next, edited.chapter);
-}
-
-// Follows one link from `id` to its end.
-qint32 walkToEnd(qint32 id, const QString &name)
-{
-    QSet<qint32> met;
-    qint32 reached = id;
-    for (qint32 at = id; findParagraph(at) && !met.contains(at); at = link(name)) {
-        met.insert(at);
-        reached = at;
-    }
-    return reached;
-}
-
-qint32 neighbour(qint32 id, const QString &name)
-{
-    if (!findParagraph(id)) {
-        return 0;
-    }
-    const qint32 other = link(name);
-    return findParagraph(other) ? other : 0;
 }
 
 } // namespace
@@ -211,23 +173,6 @@ qint32 DeleteParagraph(qint32 current, const Paragraph &edited)
         return next;
     }
     return previousFound ? previous : 0;
-}
-
-qint32 NextParagraphOf(qint32 id)
-{
-    return neighbour(id, kNext);
-}
-qint32 PreviousParagraphOf(qint32 id)
-{
-    return neighbour(id, kPrevious);
-}
-qint32 LastParagraphOf(qint32 id)
-{
-    return walkToEnd(id, kNext);
-}
-qint32 FirstParagraphOf(qint32 id)
-{
-    return walkToEnd(id, kPrevious);
 }
 
 std::optional<QString> chapterName(qint32 chapterId)

@@ -38,14 +38,6 @@ qint32 CreateNext(qint32 current, const Paragraph &edited);
 // show instead: the next one, else the previous one, else 0 (the chapter is empty).
 qint32 DeleteParagraph(qint32 current, const Paragraph &edited);
 
-// The neighbour named by the row's link, or 0 when there is none or it names no row.
-qint32 NextParagraphOf(qint32 id);
-qint32 PreviousParagraphOf(qint32 id);
-// The row reached by following the links to their end; a link to a missing row or back to a paragraph
-// already met ends the walk.
-qint32 LastParagraphOf(qint32 id);
-qint32 FirstParagraphOf(qint32 id);
-
 // The name of a chapter, or nullopt when there is no such chapter.
 std::optional<QString> chapterName(qint32 chapterId);
 

@@ -14,6 +14,8 @@
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
 #include "store/GeneralModule.h"
+#include "story/ParagraphChain.h"
+#include "story/frmOrganizeParagraphs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,7 +139,6 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     cmdEndOfChapter = makeButton(
         this, "cmdEndOfChapter", QStringLiteral("Last"), QStringLiteral("Go to last paragraph of chapter"));
     cmdOrganize = makeButton(this, "cmdOrganize", QStringLiteral("Organize"), QString());
-    cmdOrganize->setEnabled(false); // the organizer is not part of the program yet
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("Exit"), QString());
     connect(cmdPreview, &QPushButton::clicked, this, &frmEditParagraph::cmdPreview_Click);
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditParagraph::cmdNextImage_Click);
@@ -147,6 +148,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(cmdPreviousParagraph, &QPushButton::clicked, this, &frmEditParagraph::cmdPreviousParagraph_Click);
     connect(cmdNextParagraph, &QPushButton::clicked, this, &frmEditParagraph::cmdNextParagraph_Click);
     connect(cmdEndOfChapter, &QPushButton::clicked, this, &frmEditParagraph::cmdEndOfChapter_Click);
+    connect(cmdOrganize, &QPushButton::clicked, this, &frmEditParagraph::cmdOrganize_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditParagraph::cmdExit_Click);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -750,22 +752,47 @@ void frmEditParagraph::cmdDelete_Click()
 
 void frmEditParagraph::cmdFirstParagraph_Click()
 {
-    runChainCommand([] { return ParagraphEditing::FirstParagraphOf(editor.ParagraphId); });
+    runChainCommand([] { return ParagraphChain::FirstParagraphFrom(editor.ParagraphId); });
 }
 
 void frmEditParagraph::cmdPreviousParagraph_Click()
 {
-    runChainCommand([] { return ParagraphEditing::PreviousParagraphOf(editor.ParagraphId); });
+    runChainCommand([] { return ParagraphChain::PreviousParagraphOf(editor.ParagraphId); });
 }
 
 void frmEditParagraph::cmdNextParagraph_Click()
 {
-    runChainCommand([] { return ParagraphEditing::NextParagraphOf(editor.ParagraphId); });
+    runChainCommand([] { return ParagraphChain::NextParagraphOf(editor.ParagraphId); });
 }
 
 void frmEditParagraph::cmdEndOfChapter_Click()
 {
-    runChainCommand([] { return ParagraphEditing::LastParagraphOf(editor.ParagraphId); });
+    runChainCommand([] { return ParagraphChain::LastParagraphFrom(editor.ParagraphId); });
+}
+
+void frmEditParagraph::cmdOrganize_Click()
+{
+    if (!SaveEdits()) {
+        return;
+    }
+    qint32 picked = 0;
+    {
+        frmOrganizeParagraphs organizer(this);
+        organizer.ParagraphId = editor.ParagraphId;
+        organizer.exec();
+        picked = organizer.ParagraphId;
+    }
+    // Left on a chapter without paragraphs: the editor stays on its paragraph, wherever it was moved to.
+    if (picked == 0) {
+        picked = editor.ParagraphId;
+    }
+    reportEngineErrors([&] {
+        if (const auto row = ParagraphEditing::readParagraph(picked)) {
+            editor.ParagraphId = picked;
+            editor.ChapterId = row->chapter;
+        }
+        LoadParagraph();
+    });
 }
 
 // Leaving.

@@ -86,6 +86,7 @@ public slots:
     void cmdPreviousParagraph_Click();
     void cmdNextParagraph_Click();
     void cmdEndOfChapter_Click();
+    void cmdOrganize_Click();
 
 protected:
     bool event(QEvent *event) override;

@@ -1,5 +1,8 @@
 // The editor's chain commands, with the chains checked both ways after every command.
 #include "EditorFixture.h"
+#include "ModalDriver.h"
+
+#include "story/frmOrganizeParagraphs.h"
 
 #include <QPushButton>
 
@@ -13,7 +16,7 @@ protected:
     {
         EditorFixture::SetUp();
         chapters = fixtures::addChapters({ "One", "Two" });
-        other = chainOf(chapters[1], { "elsewhere" });
+        other = fixtures::addParagraphs(chapters[1], { "elsewhere" });
     }
 
     void click(QPushButton *button)
@@ -29,7 +32,7 @@ protected:
 
 TEST_F(ChainCommandsTest, WalkCreateAndDeleteKeepTheChain)
 {
-    const QVector<qint32> ids = chainOf(chapters[0], { "a", "b", "c" });
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a", "b", "c" });
     open(chapters[0], ids[1]);
     form->txtParagraph->setPlainText(QStringLiteral("b edited"));
 
@@ -85,7 +88,7 @@ TEST_F(ChainCommandsTest, WalkCreateAndDeleteKeepTheChain)
 
 TEST_F(ChainCommandsTest, CreateNextInheritsTheFiltersTheAlbumHeld)
 {
-    const QVector<qint32> ids = chainOf(chapters[0], { "a" });
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a" });
     setField("Paragraph", ids[0], "Car4", "Swimming");
     open(chapters[0], ids[0]);
     form->grdCar_Click(1 * 3 + 2);
@@ -104,7 +107,7 @@ TEST_F(ChainCommandsTest, CreateNextInheritsTheFiltersTheAlbumHeld)
 
 TEST_F(ChainCommandsTest, DeletingTheLastParagraphLeavesAndWritesNothing)
 {
-    const QVector<qint32> ids = chainOf(chapters[0], { "only" });
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "only" });
     open(chapters[0], ids[0]);
     ScriptedDialogs dialogs;
     dialogs.expectMessage("Are you sure you want to DELETE current paragraph ?");
@@ -127,7 +130,7 @@ TEST_F(ChainCommandsTest, DeletingTheLastParagraphLeavesAndWritesNothing)
 
 TEST_F(ChainCommandsTest, WalksEndOnLoopsAndMissingRows)
 {
-    const QVector<qint32> ids = chainOf(chapters[0], { "a", "b", "c" });
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a", "b", "c" });
     // c leads back to a, and a's previous link names a row that does not exist.
     setField("Paragraph", ids[2], "NextParagraph", ids[0]);
     setField("Paragraph", ids[0], "PreviousParagraph", 9999);
@@ -139,6 +142,59 @@ TEST_F(ChainCommandsTest, WalksEndOnLoopsAndMissingRows)
     QTest::mouseClick(form->cmdPreviousParagraph, Qt::LeftButton);
     EXPECT_EQ(shownParagraph(), ids[0]);
     EXPECT_EQ(field(ids[0], "Text"), "a");
+}
+
+TEST_F(ChainCommandsTest, OrganizeSavesFirstAndShowsTheParagraphPicked)
+{
+    // One: a, b; Two: elsewhere; Three: nothing.
+    const qint32 empty = fixtures::addChapters({ "Three" })[0];
+    setField("Chapter", chapters[1], "NextChapter", empty);
+    setField("Chapter", empty, "PreviousChapter", chapters[1]);
+    chapters.append(empty);
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a", "b" });
+    open(chapters[0], ids[1]);
+    form->txtParagraph->setPlainText(QStringLiteral("b typed"));
+
+    // Left on the empty chapter: the editor stays on its paragraph.
+    int runs = 0;
+    {
+        ModalDriver driver("frmOrganizeParagraphs", [&](QDialog &dialog) {
+            auto &organizer = static_cast<frmOrganizeParagraphs &>(dialog);
+            ++runs;
+            EXPECT_EQ(field(ids[1], "Text"), "b typed"); // saved before the organizer opened
+            QTest::mouseClick(organizer.cmdNextChapter, Qt::LeftButton);
+            QTest::mouseClick(organizer.cmdNextChapter, Qt::LeftButton);
+            EXPECT_EQ(organizer.lstParagraph->count(), 0);
+            QTest::mouseClick(organizer.cmdExit, Qt::LeftButton);
+        });
+        click(form->cmdOrganize);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shownParagraph(), ids[1]);
+    EXPECT_EQ(editor.ChapterId, chapters[0]);
+    EXPECT_EQ(form->txtParagraph->toPlainText(), "b typed");
+
+    // b moved down into the next chapter; then "elsewhere", picked by a double click, is shown.
+    form->txtParagraph->setPlainText(QStringLiteral("b typed again"));
+    {
+        ModalDriver driver("frmOrganizeParagraphs", [&](QDialog &dialog) {
+            auto &organizer = static_cast<frmOrganizeParagraphs &>(dialog);
+            QTest::mouseClick(organizer.cmdMoveDown, Qt::LeftButton);
+            ASSERT_EQ(organizer.lstParagraph->count(), 2);
+            QListWidget *list = organizer.lstParagraph;
+            const QPoint at = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        });
+        click(form->cmdOrganize);
+    }
+    EXPECT_EQ(chains[0], QVector<qint32>({ ids[0] }));
+    EXPECT_EQ(chains[1], QVector<qint32>({ ids[1], other[0] }));
+    EXPECT_EQ(field(ids[1], "Text"), "b typed again");
+    EXPECT_EQ(shownParagraph(), other[0]);
+    EXPECT_EQ(editor.ChapterId, chapters[1]);
+    EXPECT_EQ(form->windowTitle(), "Edit Paragraph from Chapter 'Two'");
+    EXPECT_EQ(form->txtParagraph->toPlainText(), "elsewhere");
 }
 
 } // namespace

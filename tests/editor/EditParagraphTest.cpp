@@ -66,7 +66,7 @@ TEST_F(EditParagraphTest, OpeningOnAnEmptyChapterCreatesItsFirstParagraph)
 
 TEST_F(EditParagraphTest, LoadsInDisplayFormAndSavesInStoredFormOnExit)
 {
-    const qint32 id = chainOf(chapter, { "In <[10]>, <[Picture Legend]> with <[3]> and <[6]>" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "In <[10]>, <[Picture Legend]> with <[3]> and <[6]>" })[0];
     setField("Paragraph", id, "Car2", "Birthday;Wedding");
     open(chapter, id);
     EXPECT_EQ(form->txtParagraph->toPlainText(),
@@ -92,7 +92,7 @@ TEST_F(EditParagraphTest, LoadsInDisplayFormAndSavesInStoredFormOnExit)
 
 TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
 {
-    const qint32 id = chainOf(chapter, { "Start" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Start" })[0];
     const std::vector<std::pair<const char *, std::function<void()>>> ways {
         { "Exit", [&] { QTest::mouseClick(form->cmdExit, Qt::LeftButton); } },
         { "Escape in the text", [&] { QTest::keyClick(form->txtParagraph, Qt::Key_Escape); } },
@@ -116,7 +116,7 @@ TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
 TEST_F(EditParagraphTest, ClosingTheMainWindowSavesTheTextOrStaysOpen)
 {
     installParagraphEditor();
-    const qint32 id = chainOf(chapter, { "Before" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Before" })[0];
     editor.ChapterId = chapter;
     editor.ParagraphId = id;
     frmEditParagraph &module = paragraphEditorForm();
@@ -145,7 +145,7 @@ TEST_F(EditParagraphTest, ClosingTheMainWindowSavesTheTextOrStaysOpen)
 
 TEST_F(EditParagraphTest, AFailedSaveIsShownAndTheTextStays)
 {
-    const qint32 id = chainOf(chapter, { "Kept" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Kept" })[0];
     open(chapter, id);
     form->txtParagraph->setPlainText(QStringLiteral("Kept and more"));
     failParagraphWrites();
@@ -165,7 +165,7 @@ TEST_F(EditParagraphTest, AFailedSaveIsShownAndTheTextStays)
 
 TEST_F(EditParagraphTest, MarkersAreInsertedAtTheCaretAndSelectedWhole)
 {
-    const qint32 id = chainOf(chapter, { "Hello world" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Hello world" })[0];
     open(chapter, id);
     QTest::mouseClick(form->cmdInsertCar, Qt::LeftButton);
     EXPECT_TRUE(form->lstInsertCar->isVisible());
@@ -204,7 +204,7 @@ TEST_F(EditParagraphTest, MarkersAreInsertedAtTheCaretAndSelectedWhole)
 
 TEST_F(EditParagraphTest, EntitiesDecodeAtTheNextKeyAndTheCaretStaysWhereNothingChanges)
 {
-    const qint32 id = chainOf(chapter, { "" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "" })[0];
     open(chapter, id);
     form->txtParagraph->setFocus();
     form->txtParagraph->setPlainText(QStringLiteral("<P>Caf&eacute; cr&egrave;me</P> &EACUTE;"));
@@ -220,7 +220,7 @@ TEST_F(EditParagraphTest, EntitiesDecodeAtTheNextKeyAndTheCaretStaysWhereNothing
 
 TEST_F(EditParagraphTest, ResizingBelowHalfTheScreenGrowsBackToHalf)
 {
-    const qint32 id = chainOf(chapter, { "Text" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Text" })[0];
     open(chapter, id);
     const QSize screen = form->screen()->geometry().size();
     form->resize(screen.width() / 2 + 40, screen.height() / 3);
@@ -230,7 +230,7 @@ TEST_F(EditParagraphTest, ResizingBelowHalfTheScreenGrowsBackToHalf)
 TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
 {
     SetCaractLabel(2, "With whom");
-    const qint32 id = chainOf(chapter, { "Text" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "Text" })[0];
     open(chapter, id);
     for (const QSize size : { QSize(800, 500), QSize(1600, 1000) }) {
         form->resize(size);

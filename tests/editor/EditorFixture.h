@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -94,21 +93,6 @@ protected:
         rs.Update();
     }
 
-    // A chapter holding new paragraphs with these texts, linked in order. Returns their Ids.
-    static QVector<qint32> chainOf(qint32 chapter, const QStringList &texts)
-    {
-        QVector<qint32> ids;
-        for (const QString &text : texts) {
-            ids.append(addParagraph(chapter, text));
-        }
-        for (int i = 0; i < ids.size(); ++i) {
-            setField("Paragraph", ids[i], "PreviousParagraph", i > 0 ? ids[i - 1] : 0);
-            setField("Paragraph", ids[i], "NextParagraph", i + 1 < ids.size() ? ids[i + 1] : 0);
-        }
-        setField("Chapter", chapter, "FirstParagraph", ids.value(0));
-        return ids;
-    }
-
     static QString field(qint32 paragraph, const QString &name)
     {
         GeneralModule::rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
@@ -116,30 +100,15 @@ protected:
                                                      : GeneralModule::rsParagraph->Fields(name).toString();
     }
 
-    // Every chapter's chain read forwards equals its chain read backwards, each paragraph carries its chapter,
-    // and every paragraph row is in one chain. Returns the chains.
+    // Checks every chain of the album both ways (each paragraph under its own chapter, none left out) and
+    // returns the paragraphs of these chapters.
     static QVector<QVector<qint32>> checkChains(const QVector<qint32> &chapters)
     {
-        using namespace GeneralModule;
+        const fixtures::Chains all = fixtures::checkChains();
         QVector<QVector<qint32>> chains;
-        QSet<qint32> listed;
         for (const qint32 chapter : chapters) {
-            const QVector<qint32> forwards = fixtures::walkParagraphs(chapter);
-            QVector<qint32> backwards;
-            for (qint32 at = forwards.isEmpty() ? 0 : forwards.last();
-                 at != 0 && backwards.size() <= forwards.size();) {
-                backwards.prepend(at);
-                rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(at));
-                at = rsParagraph->NoMatch() ? 0 : rsParagraph->Fields("PreviousParagraph").toInt();
-            }
-            EXPECT_EQ(forwards, backwards) << "chapter " << chapter;
-            for (const qint32 id : forwards) {
-                EXPECT_FALSE(listed.contains(id)) << "paragraph " << id << " in two chains";
-                listed.insert(id);
-            }
-            chains.append(forwards);
+            chains.append(all.paragraphs.value(chapter));
         }
-        EXPECT_EQ(listed.size(), rsParagraph->RecordCount()) << "paragraphs outside every chain";
         return chains;
     }
 

@@ -88,7 +88,7 @@ TEST_F(FilterGridTest, ClickingARowFillsTheListAndClicksRebuildItsValue)
     addTableValue(4, "Swimming");
     addTableValue(4, "Eating");
     const qint32 chapter = fixtures::addChapters({ "One" })[0];
-    const qint32 id = chainOf(chapter, { "text" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "text" })[0];
     setField("Paragraph", id, "Car7", "!;Eating;Gone");
     open(chapter, id);
 
@@ -153,7 +153,7 @@ TEST_F(FilterGridTest, EveryFilterTheGridBuildsSelects)
     fixtures::addPicture(path("nobody.jpg"), { "Nobody" });
     const int pictures = int(values.size()) + 1;
     const qint32 chapter = fixtures::addChapters({ "One" })[0];
-    const qint32 id = chainOf(chapter, { "text" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "text" })[0];
     open(chapter, id);
     form->grdCar_Click(0 * 3 + 2);
     for (int i = 2; i < form->lstCar->count(); ++i) {
