@@ -581,7 +581,9 @@ void frmEditParagraph::ShowNextPreviewPicture()
     for (;;) {
         const QString file = selection.NextPictureFile(false, true);
         if (file.isEmpty()) {
+            // The box keeps its value, but no picture that is not on show can be linked.
             imgImage->hide();
+            chkLinkedImage->setEnabled(false);
             return;
         }
         const bool loaded = LoadPreviewPicture(*imgImage, file);
@@ -590,6 +592,7 @@ void frmEditParagraph::ShowNextPreviewPicture()
             continue;
         }
         previewFile = file;
+        chkLinkedImage->setEnabled(true);
         const QSignalBlocker quiet(chkLinkedImage); // the box shows the album's link; nothing to write
         chkLinkedImage->setChecked(ParagraphEditing::isLinked(editor.ParagraphId, file));
         return;

@@ -100,6 +100,7 @@ TEST_F(PreviewTest, ShowsLinkedPicturesFirstThenTheFilteredOnes)
     QTest::mouseClick(form->cmdNextImage, Qt::LeftButton);
     QTest::mouseClick(form->cmdNextImage, Qt::LeftButton); // nothing left: the last picture's text stays
     EXPECT_FALSE(form->imgImage->isVisible());
+    EXPECT_FALSE(form->chkLinkedImage->isEnabled());
     EXPECT_EQ(form->previewFile, beach2);
     EXPECT_EQ(form->txtParagraphPreview->toPlainText(), "At Beach: Second swim");
 }
