@@ -1,6 +1,7 @@
 // The paragraph editor on an album of 100,000 pictures: the preview's first picture against the same selection
 // and one decode of that picture at the size shown; a key typed into a paragraph of 2,000 characters with
 // markers against the same key typed into a plain QTextEdit.
+#include "Photograph.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
 
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -25,21 +25,6 @@ using namespace GeneralModule;
 namespace {
 
 const int kPictures = 100000;
-
-// A camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
-void writePhotograph(const QString &file)
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator noise(42);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(noise.bounded(48));
-            line[x] = qRgb((x / 16 + grain) & 0xff, (y / 12 + grain) & 0xff, ((x + y) / 28 + grain) & 0xff);
-        }
-    }
-    image.save(file, "JPG", 90);
-}
 
 // Pictures indexed with a few seasons and persons; the first one is a real photograph, the others are only rows.
 // Returns the Id of a paragraph whose filter selects about a quarter of them.

@@ -37,7 +37,7 @@ void ParagraphTextBox::replaceText(const QString &text, int caret)
 
 void ParagraphTextBox::keyPressEvent(QKeyEvent *event)
 {
-    emit keyAboutToApply(event);
+    emit keyAboutToApply();
     QTextEdit::keyPressEvent(event);
 }
 

@@ -16,7 +16,7 @@ public:
     void replaceText(const QString &text, int caret);
 
 signals:
-    void keyAboutToApply(QKeyEvent *event);
+    void keyAboutToApply();
     void mousePressed();
     void mouseReleased();
 

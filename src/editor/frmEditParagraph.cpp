@@ -19,15 +19,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 using namespace GeneralModule;
 using ParagraphEditing::Filters;
@@ -62,7 +58,7 @@ QPointer<frmEditParagraph> theEditor;
 } // namespace
 
 frmEditParagraph::frmEditParagraph(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : FullSizeWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditParagraph"));
     setWindowTitle(QStringLiteral("Edit Paragraph"));
@@ -150,74 +146,6 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(cmdEndOfChapter, &QPushButton::clicked, this, &frmEditParagraph::cmdEndOfChapter_Click);
     connect(cmdOrganize, &QPushButton::clicked, this, &frmEditParagraph::cmdOrganize_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditParagraph::cmdExit_Click);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        resize(screen->availableGeometry().size() * 2 / 3);
-    }
-}
-
-// Window events.
-
-bool frmEditParagraph::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        // Coming back from a message box or another program is no new opening: what is typed stays.
-        if (activationPending_) {
-            activationPending_ = false;
-            Form_Activate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-        Form_Deactivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void frmEditParagraph::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        activationPending_ = true;
-        activateWindow();
-        // A desktop that keeps the focus elsewhere must not leave the window on the previous paragraph.
-        QTimer::singleShot(0, this, [this] {
-            if (activationPending_ && isVisible()) {
-                activationPending_ = false;
-                Form_Activate();
-            }
-        });
-    }
-}
-
-void frmEditParagraph::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmEditParagraph::closeEvent(QCloseEvent *event)
-{
-    if (QCoreApplication::closingDown() || !albumIsOpen()) {
-        event->accept(); // the program ends; the paragraph was saved before the album closed
-        return;
-    }
-    // Never closed: the close box leaves as "Exit" does.
-    event->ignore();
-    cmdExit_Click();
-}
-
-void frmEditParagraph::keyPressEvent(QKeyEvent *event)
-{
-    // Keys typed into the text boxes and lists stay theirs; only those that reach the window leave it.
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Q)) {
-        cmdExit_Click();
-    }
-    event->accept();
 }
 
 bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
@@ -264,11 +192,6 @@ void frmEditParagraph::Form_Activate()
         repaint();
         LoadParagraph();
     });
-}
-
-void frmEditParagraph::Form_Deactivate()
-{
-    recordSharedPosition(*this);
 }
 
 void frmEditParagraph::Form_Resize()
@@ -799,6 +722,11 @@ void frmEditParagraph::cmdOrganize_Click()
 }
 
 // Leaving.
+
+void frmEditParagraph::leaveWindow()
+{
+    cmdExit_Click();
+}
 
 void frmEditParagraph::cmdExit_Click()
 {

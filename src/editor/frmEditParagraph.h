@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/FullSizeWindow.h"
 #include "editor/ParagraphEditing.h"
 #include "platform/WindowPlacement.h"
 
@@ -19,7 +20,7 @@ class QPushButton;
 // Edits one paragraph of a chapter: its text with markers, its twelve filter values, the pictures linked to
 // it; previews the pictures it shows, and walks and changes the chapter's chain. Created once, then hidden
 // and shown; its public variables are GeneralModule::editor. Everything typed is saved on every way out.
-class frmEditParagraph : public QWidget {
+class frmEditParagraph : public FullSizeWindow {
     Q_OBJECT
 public:
     static constexpr int gridRows = ParagraphEditing::filterCount;
@@ -63,9 +64,8 @@ public:
     QString GetGridCaption(int row, int column) const;
 
 public slots:
-    void Form_Activate();
-    void Form_Deactivate();
-    void Form_Resize();
+    void Form_Activate() override;
+    void Form_Resize() override;
     void cmdExit_Click();
     void cmdPreview_Click();
     void cmdNextImage_Click();
@@ -89,12 +89,8 @@ public slots:
     void cmdOrganize_Click();
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void leaveWindow() override;
 
 private:
     void CreateParagraph();
@@ -120,7 +116,6 @@ private:
     QRect pictureArea() const;
 
     GeneralModule::SharedPlacement placement_ { 0.5 };
-    bool activationPending_ = false; // shown since the last activation
     QSize arrangedSize_; // the size the controls were last arranged for
     QRect shownArea_; // the area the picture was last fitted into
     int currentRow_ = 0;
