@@ -144,6 +144,30 @@ TEST_F(ChainCommandsTest, WalksEndOnLoopsAndMissingRows)
     EXPECT_EQ(field(ids[0], "Text"), "a");
 }
 
+TEST_F(ChainCommandsTest, AStoryWrittenFromNothingReadsInTheOrderWritten)
+{
+    const qint32 empty = fixtures::addChapters({ "Three" })[0];
+    setField("Chapter", chapters[1], "NextChapter", empty);
+    setField("Chapter", empty, "PreviousChapter", chapters[1]);
+    chapters.append(empty);
+    open(empty, 0);
+    const QStringList written { "Once", "upon", "a time" };
+    for (int i = 0; i < written.size(); ++i) {
+        if (i > 0) {
+            click(form->cmdCreateNext);
+        }
+        form->txtParagraphPreview_Click();
+        QTest::keyClicks(form->txtParagraph, written[i]);
+    }
+    click(form->cmdFirstParagraph);
+    QStringList read;
+    for (const qint32 id : chains[2]) {
+        read.append(field(id, "Text"));
+    }
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(chains[1], other);
+}
+
 TEST_F(ChainCommandsTest, OrganizeSavesFirstAndShowsTheParagraphPicked)
 {
     // One: a, b; Two: elsewhere; Three: nothing.
