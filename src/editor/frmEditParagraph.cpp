@@ -235,7 +235,8 @@ void frmEditParagraph::ArrangeEditorControls()
         rowWidths += widthOf(b);
     }
     const double narrowestGap = 0.5;
-    double g = (100 - rowWidths - wide(cmdNextImage)) / 12;
+    const double tenWidths = rowWidths - previewWidth + wide(cmdPreview) + wide(cmdNextImage);
+    double g = (100 - tenWidths) / 12;
     if (rowWidths + 15 * g > 100) {
         g = (100 - rowWidths) / 15;
     }
@@ -429,8 +430,12 @@ void frmEditParagraph::LoadParagraph()
 {
     const auto row = ParagraphEditing::readParagraph(editor.ParagraphId);
     if (!row) {
+        // Nothing to edit: leaving then writes nothing, so the window never holds the user.
+        const qint32 missing = editor.ParagraphId;
+        editor.ParagraphId = 0;
+        txtParagraph->clear();
         throw EngineError(EngineErrorNumber::NoCurrentRecord,
-            QStringLiteral("The paragraph %1 is no longer in the album.").arg(editor.ParagraphId));
+            QStringLiteral("The paragraph %1 is no longer in the album.").arg(missing));
     }
     txtParagraph->setPlainText(MarkersToDisplayForm(row->text));
     for (int i = 0; i < gridRows; ++i) {

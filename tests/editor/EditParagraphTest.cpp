@@ -163,6 +163,23 @@ TEST_F(EditParagraphTest, AFailedSaveIsShownAndTheTextStays)
     EXPECT_EQ(field(id, "Text"), "Kept and more");
 }
 
+TEST_F(EditParagraphTest, AParagraphNoLongerThereIsReportedAndLeavingWritesNothing)
+{
+    const qint32 id = fixtures::addParagraphs(chapter, { "Kept" })[0];
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Error 3021 : The paragraph 999 is no longer in the album.");
+    editor.ChapterId = chapter;
+    editor.ParagraphId = 999;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.pending() == 0; }));
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(reader.CurrentParagraph, 0);
+    EXPECT_EQ(rsParagraph->RecordCount(), 1);
+    EXPECT_EQ(field(id, "Text"), "Kept");
+}
+
 TEST_F(EditParagraphTest, MarkersAreInsertedAtTheCaretAndSelectedWhole)
 {
     const qint32 id = fixtures::addParagraphs(chapter, { "Hello world" })[0];
