@@ -119,8 +119,9 @@ TEST_F(EditParagraphTest, ClosingTheMainWindowSavesTheTextOrStaysOpen)
     const qint32 id = fixtures::addParagraphs(chapter, { "Before" })[0];
     editor.ChapterId = chapter;
     editor.ParagraphId = id;
+    showParagraphEditor(); // as the reader opens it
     frmEditParagraph &module = paragraphEditorForm();
-    module.show();
+    EXPECT_EQ(module.objectName(), "frmEditParagraph"); // the reader knows its caller by this name
     ASSERT_TRUE(QTest::qWaitFor([&] { return module.windowTitle().startsWith("Edit Paragraph from"); }));
     module.txtParagraph->setPlainText(QStringLiteral("Typed before the program ends"));
 
