@@ -13,6 +13,7 @@
 #include "store/EngineError.h"
 #include "store/GeneralModule.h"
 #include "store/frmPassword.h"
+#include "story/frmRepairAlbum.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,6 +189,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuSelectedPictures, &QAction::triggered, this, &frmOpenChapter::mnuSelectedPictures_Click);
     connect(mnuSetCDBuffer, &QAction::triggered, this, &frmOpenChapter::mnuSetCDBuffer_Click);
     connect(mnuSetPassword, &QAction::triggered, this, &frmOpenChapter::mnuSetPassword_Click);
+    connect(mnuRepair, &QAction::triggered, this, &frmOpenChapter::mnuRepair_Click);
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
 
@@ -577,6 +579,17 @@ void frmOpenChapter::mnuSetPassword_Click()
     }
     frmPassword window(this);
     window.exec();
+}
+
+void frmOpenChapter::mnuRepair_Click()
+{
+    if (!albumNeededFor(QStringLiteral("the repair mends an album's chapters and paragraphs."))) {
+        return;
+    }
+    frmRepairAlbum window(this);
+    window.exec();
+    FillChapterList();
+    RefreshStatus();
 }
 
 void frmOpenChapter::mnuHelpContents_Click() { HelpWindow::showHelp(); }

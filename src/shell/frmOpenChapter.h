@@ -88,6 +88,7 @@ public slots:
     void mnuSelectedPictures_Click();
     void mnuSetCDBuffer_Click();
     void mnuSetPassword_Click();
+    void mnuRepair_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 

@@ -161,10 +161,7 @@ TEST_F(ChapterCommandsTest, DeletingSelectsTheNeighbourAndKeepsLinks)
 TEST_F(ChapterCommandsTest, AChapterWithParagraphsIsNotDeleted)
 {
     start({"A", "B"});
-    rsChapter->FindFirst(QStringLiteral("[Name]='B'"));
-    rsChapter->Edit();
-    rsChapter->Fields(QStringLiteral("FirstParagraph")) = 77;
-    rsChapter->Update();
+    fixtures::addParagraphs(ids[1], {QStringLiteral("kept")});
     select(1);
     ScriptedDialogs script;
     script.expectMessage(QStringLiteral("This chapter contains paragraphs and can't be deleted"));

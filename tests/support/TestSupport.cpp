@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 void AlbumFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -56,6 +58,43 @@ QVector<qint32> addChapters(const QStringList &names)
     return ids;
 }
 
+QVector<qint32> addParagraphs(qint32 chapterId, const QStringList &texts)
+{
+    rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapterId));
+    qint32 last = rsChapter->Fields(QStringLiteral("FirstParagraph")).toInt();
+    for (qint32 next = last; next != 0;) {
+        last = next;
+        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(next));
+        next = rsParagraph->Fields(QStringLiteral("NextParagraph")).toInt();
+    }
+    QVector<qint32> ids;
+    Database::Transaction transaction(*dbAlbum);
+    for (const QString &text : texts) {
+        rsParagraph->AddNew();
+        const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
+        rsParagraph->Fields(QStringLiteral("Chapter")) = chapterId;
+        rsParagraph->Fields(QStringLiteral("PreviousParagraph")) = last;
+        rsParagraph->Fields(QStringLiteral("NextParagraph")) = 0;
+        rsParagraph->Fields(QStringLiteral("Text")) = text;
+        rsParagraph->Update();
+        if (last == 0) {
+            rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapterId));
+            rsChapter->Edit();
+            rsChapter->Fields(QStringLiteral("FirstParagraph")) = id;
+            rsChapter->Update();
+        } else {
+            rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(last));
+            rsParagraph->Edit();
+            rsParagraph->Fields(QStringLiteral("NextParagraph")) = id;
+            rsParagraph->Update();
+        }
+        ids.append(id);
+        last = id;
+    }
+    transaction.Commit();
+    return ids;
+}
+
 void addPicture(const QString &file, const QStringList &values, const QString &legend)
 {
     rsImage->AddNew();
@@ -77,62 +116,96 @@ QString writePicture(const QString &file, int width, int height, const char *for
     return file;
 }
 
-QStringList walkChapters()
-{
-    QStringList names;
-    QSet<qint32> seen;
-    rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
+namespace {
+
+struct Row {
     qint32 previous = 0;
-    while (!rsChapter->NoMatch()) {
-        const qint32 id = rsChapter->Fields(QStringLiteral("Id")).toInt();
-        if (seen.contains(id)) {
-            ADD_FAILURE() << "chapter chain loops at " << id;
-            break;
-        }
-        seen.insert(id);
-        EXPECT_EQ(rsChapter->Fields(QStringLiteral("PreviousChapter")).toInt(), previous) << "chapter " << id;
-        names.append(rsChapter->Fields(QStringLiteral("Name")).toString());
-        previous = id;
-        const qint32 next = rsChapter->Fields(QStringLiteral("NextChapter")).toInt();
-        if (next == 0) {
-            break;
-        }
-        rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(next));
-        EXPECT_FALSE(rsChapter->NoMatch()) << "chapter " << id << " points to missing " << next;
+    qint32 next = 0;
+    qint32 owner = 0;  // a paragraph's Chapter, a chapter's FirstParagraph
+    QString name;
+};
+
+// Every row of a table by Id, read in one scan so the walks below do not depend on the engine's finds.
+QHash<qint32, Row> readRows(Recordset &rs, const QString &previous, const QString &next, const QString &owner, bool named)
+{
+    QHash<qint32, Row> rows;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        rows.insert(rs.Fields(QStringLiteral("Id")).toInt(),
+                    {rs.Fields(previous).toInt(), rs.Fields(next).toInt(), rs.Fields(owner).toInt(),
+                     named ? rs.Fields(QStringLiteral("Name")).toString() : QString()});
     }
-    EXPECT_EQ(names.size(), rsChapter->RecordCount()) << "chapters outside the chain";
-    return names;
+    return rows;
 }
 
-QVector<qint32> walkParagraphs(qint32 chapterId)
+// Follows one kind of link from `first` until 0, a missing row or a loop (each a failure but the 0).
+QVector<qint32> follow(const QHash<qint32, Row> &rows, qint32 first, bool forwards, const char *what)
 {
     QVector<qint32> ids;
-    rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapterId));
-    if (rsChapter->NoMatch()) {
-        ADD_FAILURE() << "no chapter " << chapterId;
-        return ids;
-    }
-    qint32 next = rsChapter->Fields(QStringLiteral("FirstParagraph")).toInt();
-    qint32 previous = 0;
-    QSet<qint32> seen;
-    while (next != 0) {
-        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(next));
-        if (rsParagraph->NoMatch()) {
-            ADD_FAILURE() << "paragraph " << previous << " points to missing " << next;
+    QSet<qint32> met;
+    for (qint32 id = first; id != 0;) {
+        if (!rows.contains(id)) {
+            ADD_FAILURE() << what << (ids.isEmpty() ? " chain starts at" : " chain points to") << " missing " << id;
             break;
         }
-        if (seen.contains(next)) {
-            ADD_FAILURE() << "paragraph chain loops at " << next;
+        if (met.contains(id)) {
+            ADD_FAILURE() << what << " chain loops at " << id;
             break;
         }
-        seen.insert(next);
-        EXPECT_EQ(rsParagraph->Fields(QStringLiteral("PreviousParagraph")).toInt(), previous) << "paragraph " << next;
-        EXPECT_EQ(rsParagraph->Fields(QStringLiteral("Chapter")).toInt(), chapterId) << "paragraph " << next;
-        ids.append(next);
-        previous = next;
-        next = rsParagraph->Fields(QStringLiteral("NextParagraph")).toInt();
+        met.insert(id);
+        ids.append(id);
+        id = forwards ? rows[id].next : rows[id].previous;
     }
     return ids;
 }
+
+// The chain from `first` forwards, checked against the walk back from its last row.
+QVector<qint32> walkBothWays(const QHash<qint32, Row> &rows, qint32 first, const char *what)
+{
+    const QVector<qint32> forwards = follow(rows, first, true, what);
+    if (forwards.isEmpty()) {
+        return forwards;
+    }
+    QVector<qint32> backwards = follow(rows, forwards.last(), false, what);
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(backwards, forwards) << what << " chain differs backwards";
+    return forwards;
+}
+
+} // namespace
+
+Chains checkChains()
+{
+    Chains chains;
+    const QHash<qint32, Row> chapters =
+        readRows(*rsChapter, QStringLiteral("PreviousChapter"), QStringLiteral("NextChapter"), QStringLiteral("FirstParagraph"), true);
+    const QHash<qint32, Row> paragraphs = readRows(*rsParagraph, QStringLiteral("PreviousParagraph"),
+                                                   QStringLiteral("NextParagraph"), QStringLiteral("Chapter"), false);
+    QVector<qint32> heads;
+    for (auto it = chapters.cbegin(); it != chapters.cend(); ++it) {
+        if (it->previous == 0) {
+            heads.append(it.key());
+        }
+    }
+    EXPECT_EQ(heads.size(), chapters.isEmpty() ? 0 : 1) << "chapters with no previous chapter";
+    std::sort(heads.begin(), heads.end());
+    chains.chapters = walkBothWays(chapters, heads.value(0), "chapter");
+    EXPECT_EQ(chains.chapters.size(), chapters.size()) << "chapters that no walk reaches";
+    qsizetype listed = 0;
+    for (qint32 c : std::as_const(chains.chapters)) {
+        chains.chapterNames.append(chapters[c].name);
+        const QVector<qint32> ids = walkBothWays(paragraphs, chapters[c].owner, "paragraph");
+        for (qint32 p : ids) {
+            EXPECT_EQ(paragraphs[p].owner, c) << "paragraph " << p << " listed under chapter " << c;
+        }
+        listed += ids.size();
+        chains.paragraphs.insert(c, ids);
+    }
+    EXPECT_EQ(listed, paragraphs.size()) << "paragraphs that no walk reaches";
+    return chains;
+}
+
+QStringList walkChapters() { return checkChains().chapterNames; }
+
+QVector<qint32> walkParagraphs(qint32 chapterId) { return checkChains().paragraphs.value(chapterId); }
 
 } // namespace fixtures

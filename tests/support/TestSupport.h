@@ -3,6 +3,7 @@
 #include "platform/Volumes.h"
 #include "store/AlbumAccess.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -52,16 +53,28 @@ namespace fixtures {
 
 // Adds chapters linked in the given order and returns their Ids.
 QVector<qint32> addChapters(const QStringList &names);
+// Appends paragraphs with these texts to the end of the chapter's chain and returns their Ids.
+QVector<qint32> addParagraphs(qint32 chapterId, const QStringList &texts);
 // Adds a picture row with the given characteristic values ("-" for the rest).
 void addPicture(const QString &file, const QStringList &values = {}, const QString &legend = {});
 // Writes a real picture file of the given size and format ("JPG", "PNG", "BMP", "GIF").
 QString writePicture(const QString &file, int width = 40, int height = 30, const char *format = "JPG",
                      QColor color = Qt::darkCyan);
 
-// Walks the chapter chain from its head, checking that every back link agrees; returns the names in order
-// and adds a gtest failure for each broken link.
+// Every chain of the album as a reader walks it: the chapters from the one with no previous chapter, and each
+// chapter's paragraphs from its FirstParagraph, both in reading order.
+struct Chains {
+    QVector<qint32> chapters;
+    QStringList chapterNames;
+    QHash<qint32, QVector<qint32>> paragraphs;  // by chapter
+};
+// Walks every chain forwards along the next links and back from its last row along the previous links, and
+// adds a gtest failure where the two walks differ, where a link names no row or loops, where a paragraph's
+// Chapter is not the chapter it is listed under, and for each chapter or paragraph row that no walk reaches.
+Chains checkChains();
+// The chapter names in reading order, checked as above.
 QStringList walkChapters();
-// The same for the paragraphs of one chapter; returns their Ids in order.
+// One chapter's paragraph Ids in reading order, checked as above.
 QVector<qint32> walkParagraphs(qint32 chapterId);
 
 } // namespace fixtures

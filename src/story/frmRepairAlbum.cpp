@@ -1,0 +1,62 @@
+#include "story/frmRepairAlbum.h"
+
+#include "catalogue/CommandButton.h"
+#include "platform/Dialogs.h"
+#include "store/CommonProcedures.h"
+#include "store/EngineError.h"
+#include "story/AlbumRepair.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+frmRepairAlbum::frmRepairAlbum(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRepairAlbum"));
+    setWindowTitle(QStringLiteral("Check and Repair Album"));
+    lblWarning = new QLabel(this);
+    lblWarning->setObjectName(QStringLiteral("lblWarning"));
+    lblWarning->setWordWrap(true);
+    cmdProceed = makeButton(this, "cmdProceed", QStringLiteral("Proceed"), QString());
+    Command2 = makeButton(this, "Command2", QStringLiteral("Cancel"), QString());
+    cmdProceed->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblWarning, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdProceed);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    connect(cmdProceed, &QPushButton::clicked, this, &frmRepairAlbum::cmdProceed_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmRepairAlbum::Command2_Click);
+    Form_Load();
+    setFixedSize(sizeHint().expandedTo(QSize(420, 150)));
+}
+
+void frmRepairAlbum::Form_Load()
+{
+    lblWarning->setText(QStringLiteral("Do you want to check and repair the links between Chapters and Paragraphs ?"));
+}
+
+void frmRepairAlbum::cmdProceed_Click()
+{
+    GeneralModule::ShowBusyPointer();
+    try {
+        AlbumRepair::RepairAlbum();
+        GeneralModule::ShowNormalPointer();
+    } catch (const EngineError &e) {
+        // A repair that fails writes nothing (one transaction): the user is told rather than left to think
+        // the album mended.
+        GeneralModule::ShowNormalPointer();
+        GeneralModule::dialogs().message(e.userMessage(), Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    }
+    accept();
+}
+
+void frmRepairAlbum::Command2_Click()
+{
+    reject();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// Asks whether to check and repair the links between chapters and paragraphs, and does so on "Proceed".
+class frmRepairAlbum : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRepairAlbum(QWidget *parent = nullptr);
+
+    QLabel *lblWarning;
+    QPushButton *cmdProceed;
+    QPushButton *Command2;
+
+public slots:
+    void Form_Load();
+    void cmdProceed_Click();
+    void Command2_Click();
+};
