@@ -152,6 +152,9 @@ QVariant Recordset::Fields(const QString &name) const { return value(columnIndex
 const QVariant &Recordset::value(int column) const
 {
     if (mode_ != EditMode::None) {
+        if (mode_ == EditMode::Edit && !dirty_[column] && !loaded_[column]) {
+            const_cast<Recordset *>(this)->readEditedRow();
+        }
         return buffer_[column];
     }
     requireCurrent();
@@ -483,10 +486,21 @@ void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, co
 void Recordset::Edit()
 {
     requireCurrent();
-    readMissingValues();
+    // An edit that only writes (most write a link or two) never reads the fields it does not ask for.
+    loadRow();
     mode_ = EditMode::Edit;
     buffer_ = row_;
     dirty_.fill(false, columns_.size());
+}
+
+void Recordset::readEditedRow()
+{
+    readMissingValues();
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!dirty_[i]) {
+            buffer_[i] = row_[i];
+        }
+    }
 }
 
 void Recordset::AddNew()
@@ -562,8 +576,12 @@ void Recordset::Update()
         if (!values.isEmpty()) {
             values.append(position_);
             runWrite(key, values, sql);
-            row_ = buffer_;
-            loaded_.fill(true, columns_.size());
+            for (int i = 0; i < columns_.size(); ++i) {
+                if (dirty_[i]) {
+                    row_[i] = buffer_[i];
+                    loaded_[i] = true;
+                }
+            }
         }
     } else {
         runWrite(key, values, sql);

@@ -90,6 +90,7 @@ private:
     void loadRow() const;
     void readRow(bool missingOnly);
     void readMissingValues();
+    void readEditedRow();  // the fields an edit asks for that were not read yet
     void find(const QString &criteria, bool fromStart);
     void requireOpen() const;
     void requireCurrent() const;

@@ -11,22 +11,43 @@ namespace AlbumRepair {
 
 namespace {
 
-// Records the links of row `k` that differ, as one change, and makes them in `rows`.
-void setLinks(QVector<ChainRow> &rows, qsizetype k, std::optional<qint32> previous, std::optional<qint32> next,
-    QVector<LinkChange> &changes)
-{
-    ChainRow &row = rows[k];
-    LinkChange change { row.id, {}, {} };
-    if (previous && *previous != row.previous) {
-        change.previous = row.previous = *previous;
+// Makes the changes to the links of `rows` and records them, one change per row: a row relinked twice is
+// written once, with its last links.
+class Changes {
+public:
+    Changes(QVector<ChainRow> &rows, QVector<LinkChange> &changes)
+        : rows_(rows)
+        , changes_(changes)
+        , at_(rows.size(), -1)
+    {
     }
-    if (next && *next != row.next) {
-        change.next = row.next = *next;
+
+    void set(qsizetype k, std::optional<qint32> previous, std::optional<qint32> next)
+    {
+        ChainRow &row = rows_[k];
+        const bool newPrevious = previous && *previous != row.previous;
+        const bool newNext = next && *next != row.next;
+        if (!newPrevious && !newNext) {
+            return;
+        }
+        if (at_[k] < 0) {
+            at_[k] = changes_.size();
+            changes_.append({ row.id, {}, {} });
+        }
+        LinkChange &change = changes_[at_[k]];
+        if (newPrevious) {
+            change.previous = row.previous = *previous;
+        }
+        if (newNext) {
+            change.next = row.next = *next;
+        }
     }
-    if (change.previous || change.next) {
-        changes.append(change);
-    }
-}
+
+private:
+    QVector<ChainRow> &rows_;
+    QVector<LinkChange> &changes_;
+    QVector<qsizetype> at_;
+};
 
 // Writes the changes into `rs`, whose link columns are `previous` and `next`.
 void write(Recordset &rs, const QVector<LinkChange> &changes, const QString &previous, const QString &next)
@@ -47,10 +68,15 @@ void write(Recordset &rs, const QVector<LinkChange> &changes, const QString &pre
     }
 }
 
-struct ParagraphRow {
-    ChainRow links;
-    qint32 chapter = 0;
-};
+void setField(Recordset &rs, qint32 id, const QString &field, qint32 value)
+{
+    rs.FindFirst(QStringLiteral("[Id]=") + QString::number(id));
+    if (!rs.NoMatch()) {
+        rs.Edit();
+        rs.Fields(field) = value;
+        rs.Update();
+    }
+}
 
 } // namespace
 
@@ -73,7 +99,8 @@ QVector<qint32> RelinkChain(QVector<ChainRow> &rows, qint32 head, QVector<LinkCh
     if (h < 0) {
         h = 0;
     }
-    setLinks(rows, h, 0, {}, changes);
+    Changes relink(rows, changes);
+    relink.set(h, 0, {});
 
     // Forward from the head, as long as the next row is one of ours and new: a link to another list, to no
     // row or back into the walk ends it, and the last row reached is then cut off there.
@@ -98,90 +125,86 @@ QVector<qint32> RelinkChain(QVector<ChainRow> &rows, qint32 head, QVector<LinkCh
     // The rows no walk reached go to the end, in table order.
     for (qsizetype k = 0; k < rows.size(); ++k) {
         if (!reached[k]) {
-            setLinks(rows, last, {}, rows[k].id, changes);
-            setLinks(rows, k, rows[last].id, 0, changes);
+            relink.set(last, {}, rows[k].id);
+            relink.set(k, rows[last].id, 0);
             order.append(rows[k].id);
             last = k;
             cut = false;
         }
     }
     if (cut) {
-        setLinks(rows, last, {}, 0, changes);
+        relink.set(last, {}, 0);
     }
 
     // Every back link agrees with the forward link before it.
     for (qsizetype i = 1; i < order.size(); ++i) {
-        setLinks(rows, index.value(order[i]), order[i - 1], {}, changes);
+        relink.set(index.value(order[i]), order[i - 1], {});
     }
     return order;
+}
+
+RepairPlan PlanRepair(AlbumLinks links)
+{
+    RepairPlan plan;
+    if (links.chapters.isEmpty()) {
+        return plan;
+    }
+    RelinkChain(links.chapters, 0, plan.chapterLinks);
+
+    QHash<qint32, qsizetype> chapterIndex;
+    chapterIndex.reserve(links.chapters.size());
+    for (qsizetype k = 0; k < links.chapters.size(); ++k) {
+        chapterIndex.insert(links.chapters[k].id, k);
+    }
+    plan.newOwner = links.chapters[0].id;
+    QVector<QVector<ChainRow>> lists(links.chapters.size());
+    for (qsizetype i = 0; i < links.paragraphs.size(); ++i) {
+        qsizetype owner = chapterIndex.value(links.owners[i], -1);
+        if (owner < 0) {
+            owner = 0;
+            plan.movedParagraphs.append(links.paragraphs[i].id);
+        }
+        lists[owner].append(links.paragraphs[i]);
+    }
+
+    for (qsizetype k = 0; k < links.chapters.size(); ++k) {
+        const qint32 first = RelinkChain(lists[k], links.firstParagraphs[k], plan.paragraphLinks).value(0, 0);
+        if (first != links.firstParagraphs[k]) {
+            plan.firstParagraphs.append({ links.chapters[k].id, first });
+        }
+    }
+    return plan;
 }
 
 void RepairAlbum()
 {
     const QString kId = QStringLiteral("Id");
-    QVector<ChainRow> chapters;
-    QVector<qint32> firstParagraphs;
+    AlbumLinks links;
     for (rsChapter->MoveFirst(); !rsChapter->Eof(); rsChapter->MoveNext()) {
-        chapters.append({ rsChapter->Fields(kId).toInt(), rsChapter->Fields(QStringLiteral("PreviousChapter")).toInt(),
-            rsChapter->Fields(QStringLiteral("NextChapter")).toInt() });
-        firstParagraphs.append(rsChapter->Fields(QStringLiteral("FirstParagraph")).toInt());
+        links.chapters.append(
+            { rsChapter->Fields(kId).toInt(), rsChapter->Fields(QStringLiteral("PreviousChapter")).toInt(),
+                rsChapter->Fields(QStringLiteral("NextChapter")).toInt() });
+        links.firstParagraphs.append(rsChapter->Fields(QStringLiteral("FirstParagraph")).toInt());
     }
-    if (chapters.isEmpty()) {
+    if (links.chapters.isEmpty()) {
         return;
     }
-    QVector<ParagraphRow> paragraphs;
     for (rsParagraph->MoveFirst(); !rsParagraph->Eof(); rsParagraph->MoveNext()) {
-        paragraphs.append(
-            { { rsParagraph->Fields(kId).toInt(), rsParagraph->Fields(QStringLiteral("PreviousParagraph")).toInt(),
-                  rsParagraph->Fields(QStringLiteral("NextParagraph")).toInt() },
-                rsParagraph->Fields(QStringLiteral("Chapter")).toInt() });
+        links.paragraphs.append(
+            { rsParagraph->Fields(kId).toInt(), rsParagraph->Fields(QStringLiteral("PreviousParagraph")).toInt(),
+                rsParagraph->Fields(QStringLiteral("NextParagraph")).toInt() });
+        links.owners.append(rsParagraph->Fields(QStringLiteral("Chapter")).toInt());
     }
-
-    QVector<LinkChange> chapterChanges;
-    RelinkChain(chapters, 0, chapterChanges);
-
-    // Paragraphs of a chapter that does not exist belong to the first chapter in table order.
-    QHash<qint32, qsizetype> chapterIndex;
-    chapterIndex.reserve(chapters.size());
-    for (qsizetype k = 0; k < chapters.size(); ++k) {
-        chapterIndex.insert(chapters[k].id, k);
-    }
-    QVector<qint32> newOwners; // the paragraphs given to the first chapter
-    QVector<QVector<ChainRow>> lists(chapters.size());
-    for (ParagraphRow &p : paragraphs) {
-        qsizetype owner = chapterIndex.value(p.chapter, -1);
-        if (owner < 0) {
-            owner = 0;
-            p.chapter = chapters[0].id;
-            newOwners.append(p.links.id);
-        }
-        lists[owner].append(p.links);
-    }
-
-    QVector<LinkChange> paragraphChanges;
-    QVector<std::pair<qint32, qint32>> heads; // chapter, its new FirstParagraph
-    for (qsizetype k = 0; k < chapters.size(); ++k) {
-        const QVector<qint32> order = RelinkChain(lists[k], firstParagraphs[k], paragraphChanges);
-        const qint32 first = order.value(0, 0);
-        if (first != firstParagraphs[k]) {
-            heads.append({ chapters[k].id, first });
-        }
-    }
+    const RepairPlan plan = PlanRepair(std::move(links));
 
     Database::Transaction transaction(*dbAlbum);
-    write(*rsChapter, chapterChanges, QStringLiteral("PreviousChapter"), QStringLiteral("NextChapter"));
-    for (qint32 id : std::as_const(newOwners)) {
-        rsParagraph->FindFirst(QStringLiteral("[Id]=") + QString::number(id));
-        rsParagraph->Edit();
-        rsParagraph->Fields(QStringLiteral("Chapter")) = chapters[0].id;
-        rsParagraph->Update();
+    write(*rsChapter, plan.chapterLinks, QStringLiteral("PreviousChapter"), QStringLiteral("NextChapter"));
+    for (qint32 id : plan.movedParagraphs) {
+        setField(*rsParagraph, id, QStringLiteral("Chapter"), plan.newOwner);
     }
-    write(*rsParagraph, paragraphChanges, QStringLiteral("PreviousParagraph"), QStringLiteral("NextParagraph"));
-    for (const auto &[chapter, first] : std::as_const(heads)) {
-        rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(chapter));
-        rsChapter->Edit();
-        rsChapter->Fields(QStringLiteral("FirstParagraph")) = first;
-        rsChapter->Update();
+    write(*rsParagraph, plan.paragraphLinks, QStringLiteral("PreviousParagraph"), QStringLiteral("NextParagraph"));
+    for (const auto &[chapter, first] : plan.firstParagraphs) {
+        setField(*rsChapter, chapter, QStringLiteral("FirstParagraph"), first);
     }
     transaction.Commit();
 }

@@ -119,18 +119,6 @@ qint32 LastParagraphOfChapter(qint32 chapterId)
     return LastParagraphFrom(FirstParagraphOfChapter(chapterId));
 }
 
-QVector<qint32> ParagraphsOfChapter(qint32 chapterId)
-{
-    QVector<qint32> ids;
-    QSet<qint32> met;
-    for (qint32 id = FirstParagraphOfChapter(chapterId); id > 0 && !met.contains(id) && findParagraph(id);
-         id = paragraphField(kNext)) {
-        met.insert(id);
-        ids.append(id);
-    }
-    return ids;
-}
-
 QString ListLine(const QString &text)
 {
     if (text.isEmpty()) {

@@ -6,7 +6,8 @@
 
 // The paragraphs of a chapter are a doubly linked list in the Paragraph table, entered through the chapter's
 // FirstParagraph. Every walk here follows the links through rsParagraph and ends at a link of 0, at a link
-// that names no row, or at a row it has already met, so a damaged chain never makes it run forever.
+// that names no row, or at a row it has already met, so a damaged chain never makes it run forever. A
+// function that returns a paragraph other than 0 leaves rsParagraph on it.
 namespace ParagraphChain {
 
 // Position rsParagraph / rsChapter on the row with that Id; false when there is none.
@@ -18,17 +19,13 @@ qint32 NextParagraphOf(qint32 id);
 qint32 PreviousParagraphOf(qint32 id);
 
 // The paragraph reached from `id` by following NextParagraph (Last) or PreviousParagraph (First) as far as
-// the chain goes: `id` itself when it has no such neighbour, 0 when `id` names no row. Leaves rsParagraph on
-// the paragraph reached.
+// the chain goes: `id` itself when it has no such neighbour, 0 when `id` names no row.
 qint32 LastParagraphFrom(qint32 id);
 qint32 FirstParagraphFrom(qint32 id);
 
 // The chapter's FirstParagraph when it names a row, else 0; its last paragraph, walking from there.
 qint32 FirstParagraphOfChapter(qint32 chapterId);
 qint32 LastParagraphOfChapter(qint32 chapterId);
-
-// The chapter's paragraphs in reading order, from its FirstParagraph along NextParagraph.
-QVector<qint32> ParagraphsOfChapter(qint32 chapterId);
 
 // How a paragraph stands in the organizer's list: its text with markers in display form, on one line, or
 // "<<Empty Paragraph>>".

@@ -65,8 +65,7 @@ void frmOrganizeParagraphs::showEvent(QShowEvent *event)
 
 void frmOrganizeParagraphs::Form_Load()
 {
-    FillParagraphList();
-    EnableMoveButtons();
+    FillParagraphList(); // which enables the move buttons for what it lists
 }
 
 void frmOrganizeParagraphs::runCommand(const std::function<void()> &command)

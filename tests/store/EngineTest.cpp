@@ -154,6 +154,30 @@ TEST_F(EngineTest, EditDeleteAndScans)
     EXPECT_EQ(rsImage->RecordCount(), 2);
 }
 
+TEST_F(EngineTest, AnEditReadsTheFieldsItAsksForAfterAWalkThatReadOthers)
+{
+    fixtures::addPicture(QStringLiteral("/a"), {QStringLiteral("1990")}, QStringLiteral("sea"));
+    fixtures::addPicture(QStringLiteral("/b"), {QStringLiteral("1991")}, QStringLiteral("hill"));
+    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
+        rsImage->Fields(QStringLiteral("File")).toString();  // a walk that reads one field only
+    }
+    rsImage->FindFirst(QStringLiteral("[File]='/b'"));
+    rsImage->Edit();
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Legend")).toString(), QStringLiteral("hill"));
+    rsImage->Fields(QStringLiteral("Car0")) = QStringLiteral("1999");
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Car0")).toString(), QStringLiteral("1999"));
+    rsImage->Update();
+    rsImage->FindFirst(QStringLiteral("[File]='/a'"));
+    rsImage->Edit();
+    rsImage->Fields(QStringLiteral("Legend")) = QStringLiteral("shore");
+    rsImage->Update();
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Car0")).toString(), QStringLiteral("1990"));
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Legend")).toString(), QStringLiteral("shore"));
+    rsImage->FindFirst(QStringLiteral("[File]='/b'"));
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Car0")).toString(), QStringLiteral("1999"));
+    EXPECT_EQ(rsImage->Fields(QStringLiteral("Legend")).toString(), QStringLiteral("hill"));
+}
+
 TEST(PatternTest, JetWildcards)
 {
     struct Case {
