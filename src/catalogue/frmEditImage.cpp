@@ -11,20 +11,16 @@
 #include "store/AlbumAccess.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 using namespace GeneralModule;
 
-frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
+frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditImage"));
     setWindowTitle(QStringLiteral("Edit and Index Picture"));
@@ -77,72 +73,6 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditImage::cmdExit_Click);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        resize(screen->availableGeometry().size() * 2 / 3);
-    }
-}
-
-bool frmEditImage::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        // Coming back from another program or from a message box is no new opening: the user's
-        // unsaved edits stay on screen.
-        if (activationPending_) {
-            activationPending_ = false;
-            Form_Activate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-        Form_Deactivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void frmEditImage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        activationPending_ = true;
-        activateWindow();
-        // A desktop that keeps the focus elsewhere must not leave the window showing a previous picture.
-        QTimer::singleShot(0, this, [this] {
-            if (activationPending_ && isVisible()) {
-                activationPending_ = false;
-                Form_Activate();
-            }
-        });
-    }
-}
-
-void frmEditImage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmEditImage::closeEvent(QCloseEvent *event)
-{
-    if (QCoreApplication::closingDown()) {
-        event->accept();
-        return;
-    }
-    // Never closed: leaving is "Exit", which saves and goes back to the caller.
-    event->ignore();
-    cmdExit_Click();
-}
-
-void frmEditImage::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Q)) {
-        cmdExit_Click();
-    }
-    event->accept();  // other keys that reach the window itself are dropped
 }
 
 void frmEditImage::Form_Activate()
@@ -170,8 +100,6 @@ void frmEditImage::refreshFromAlbum()
         DisplayPicture(PictureFile, *imgImage);
     });
 }
-
-void frmEditImage::Form_Deactivate() { recordSharedPosition(*this); }
 
 void frmEditImage::Form_Resize()
 {
@@ -433,6 +361,8 @@ void frmEditImage::cmdEditTables_Click()
     }
     refreshFromAlbum();
 }
+
+void frmEditImage::leaveWindow() { cmdExit_Click(); }
 
 void frmEditImage::cmdExit_Click()
 {

@@ -412,6 +412,10 @@ void frmOpenChapter::cmdExit_Click() { close(); }
 
 void frmOpenChapter::closeEvent(QCloseEvent *event)
 {
+    if (!unloading_ && saveOpenParagraph && !saveOpenParagraph()) {
+        event->ignore();
+        return;
+    }
     if (!unloading_) {
         unloading_ = true;
         CloseAlbum();

@@ -1,3 +1,4 @@
+#include "editor/frmEditParagraph.h"
 #include "platform/QtDialogs.h"
 #include "shell/frmOpenChapter.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
+    GeneralModule::installParagraphEditor();
 
     frmOpenChapter window;
     if (!window.Form_Load()) {

@@ -48,5 +48,8 @@ struct EditorRequest {
 };
 inline EditorRequest editor;
 inline std::function<void()> showParagraphEditor;  // installed by the paragraph editor
+// Saves the paragraph the editor shows before the album closes; false when the save failed (the error was
+// shown), and the album must stay open so that the text is not lost. Installed by the paragraph editor.
+inline std::function<bool()> saveOpenParagraph;
 
 } // namespace GeneralModule
