@@ -3,6 +3,7 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 DriveList::DriveList(QWidget *parent)
@@ -57,4 +58,13 @@ void DriveList::showPopup()
     // A disc inserted since the window opened shows up.
     refresh();
     QComboBox::showPopup();
+}
+
+void DriveList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }

@@ -21,6 +21,10 @@ public:
 
     void showPopup() override;
 
+protected:
+    // Enter stays in the list: the drive is already open.
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     void driveChanged(const QString &root);
 };

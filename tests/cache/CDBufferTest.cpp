@@ -185,3 +185,15 @@ TEST_F(CDBufferTest, NewFolderCreatesANamedFolderInsideTheCurrentOneOnly)
     EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "Pictures' cache" });
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
 }
+
+TEST_F(CDBufferTest, EnterInTheFolderListOpensTheFolderWithoutPressingOk)
+{
+    QDir().mkpath(cache + "/sub");
+    frmCDBuffer window;
+    window.show();
+    tick(window.chkCDBuffer);
+    ASSERT_TRUE(window.dirBuffer->setPath(cache));
+    expectEnterOnlyOpens(window, *window.drvBuffer, *window.dirBuffer, cache + "/sub");
+    EXPECT_EQ(window.filBuffer->path(), cache + "/sub");
+    EXPECT_EQ(GetParam("Buffer"), "");
+}
