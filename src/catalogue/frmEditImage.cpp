@@ -6,6 +6,7 @@
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/frmEditTables.h"
+#include "platform/FreshPaint.h"
 #include "platform/WindowScale.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
@@ -81,6 +82,7 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         resize(screen->availableGeometry().size() * 2 / 3);
     }
+    new FreshPaint(*this);
 }
 
 bool frmEditImage::event(QEvent *event)
@@ -147,11 +149,11 @@ void frmEditImage::keyPressEvent(QKeyEvent *event)
 
 void frmEditImage::Form_Activate()
 {
-    // A layout for a size the controls were never arranged for is due too (the first opening). The
-    // picture itself is shown once, below.
+    // A size the controls were never arranged for needs the resize handling too (the first opening). The
+    // layout and the picture follow the album's labels, below.
     const bool placed = takeSharedPlacement(*this);
-    if ((placed || size() != arrangedSize_) && placement_.handleResize(*this)) {
-        ArrangeIndexControls();
+    if (placed || size() != arrangedSize_) {
+        placement_.handleResize(*this);
     }
     refreshFromAlbum();
     showNextPictureWhileAny();
@@ -167,8 +169,12 @@ void frmEditImage::refreshFromAlbum()
     }
     reportEngineErrors([&] {
         DisplayCaracteristicNames();
+        // Other labels need other widths; and what the window showed while hidden or before the labels
+        // changed must not stay on screen, so the whole window is painted anew.
+        ArrangeIndexControls();
         DisplayPicture(PictureFile, *imgImage);
     });
+    update();
 }
 
 void frmEditImage::Form_Deactivate() { recordSharedPosition(*this); }
@@ -223,7 +229,9 @@ void frmEditImage::ArrangeIndexControls()
     // Columns: room for 20 characters each. Where the window is too narrow for that, the combos narrow
     // rather than leave the window.
     const double X = MaxCaractLabelWidth(*this);
-    double w = s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890")));
+    // A column label longer than that widens its columns.
+    double w = qMax(s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890"))),
+                    MaxCarLabelWidth(*this));
     double g2 = (100 - X - 3 * w) / 13;
     if (g2 < narrowestGap) {
         g2 = narrowestGap;
