@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WindowPlacement.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -259,8 +260,7 @@ void frmOpenChapter::showEvent(QShowEvent *event)
 bool frmOpenChapter::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        recordSharedPosition(*this);
     }
     return QMainWindow::event(event);
 }
@@ -268,13 +268,10 @@ bool frmOpenChapter::event(QEvent *event)
 void frmOpenChapter::Form_Activate()
 {
     if (sharedWindowState == -1) {
-        sharedWindowState = qint16(windowState().toInt());
-        sharedWindowHeight = height();
-        sharedWindowWidth = width();
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        sharedWindowState = windowStateCode(*this);
+        recordSharedPlace(*this);
     } else {
-        move(int(sharedWindowLeft), int(sharedWindowTop));
+        moveToSharedPosition(*this);
     }
     if (albumOpen) {
         FillChapterList();

@@ -443,6 +443,33 @@ TEST_F(EditImageTest, ActivationTakesTheSharedPlacement)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
 }
 
+TEST_F(EditImageTest, MaximizingByTheDesktopKeepsTheSharedPlaceForTheCallerAndTheRestore)
+{
+    const QString file = picture(QStringLiteral("a.jpg"));
+    sharedWindowState = windowStateNormal;
+    sharedWindowLeft = 30;
+    sharedWindowTop = 40;
+    sharedWindowWidth = 640;
+    sharedWindowHeight = 480;
+    open(file);
+    // A desktop resizes the window it maximizes before it tells the new state.
+    form->setGeometry(form->screen()->availableGeometry());
+    form->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
+    QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+    EXPECT_EQ(QRectF(sharedWindowLeft, sharedWindowTop, sharedWindowWidth, sharedWindowHeight),
+              QRectF(30, 40, 640, 480));
+    EXPECT_EQ(sharedWindowState, windowStateMaximized);
+
+    caller.hide();
+    open(file);
+    ASSERT_TRUE(form->isMaximized());
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == QRect(30, 40, 640, 480); }))
+        << form->geometry().x() << "," << form->geometry().y() << " " << form->width() << "x" << form->height();
+    EXPECT_EQ(sharedWindowState, windowStateNormal);
+}
+
 TEST(EditImageForm, IsOneWindowForTheWholeRun)
 {
     frmEditImage &first = editImageForm();
