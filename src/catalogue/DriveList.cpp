@@ -7,7 +7,13 @@
 #include <QSignalBlocker>
 
 DriveList::DriveList(QWidget *parent)
+    : DriveList(Offer::AllVolumes, parent)
+{
+}
+
+DriveList::DriveList(Offer offer, QWidget *parent)
     : QComboBox(parent)
+    , offer_(offer)
 {
     refresh();
     showDriveOf(QDir::currentPath());
@@ -46,7 +52,8 @@ void DriveList::refresh()
     const QString chosen = drive();
     const QSignalBlocker quiet(this);
     clear();
-    addItems(GeneralModule::volumes().roots());
+    const Volumes &volumes = GeneralModule::volumes();
+    addItems(offer_ == Offer::AllVolumes ? volumes.roots() : volumes.removableRoots());
     if (!chosen.isEmpty()) {
         addDrive(chosen);
         setCurrentIndex(findText(chosen, Qt::MatchExactly));
