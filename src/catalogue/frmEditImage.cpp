@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace GeneralModule;
@@ -83,6 +84,10 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
         resize(screen->availableGeometry().size() * 2 / 3);
     }
     new FreshPaint(*this);
+    // Q leaves wherever the focus is, except where it is typed: the text boxes claim the letter first.
+    auto *leave = new QShortcut(this);
+    leave->setKeys({QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q)});
+    connect(leave, &QShortcut::activated, this, &frmEditImage::cmdExit_Click);
 }
 
 bool frmEditImage::event(QEvent *event)
@@ -141,7 +146,7 @@ void frmEditImage::closeEvent(QCloseEvent *event)
 void frmEditImage::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Q)) {
+    if (plain && event->key() == Qt::Key_Escape) {
         cmdExit_Click();
     }
     event->accept();  // other keys that reach the window itself are dropped

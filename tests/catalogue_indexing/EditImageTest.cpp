@@ -12,6 +12,7 @@
 #include "SelectionHelpers.h"
 #include "EditImageFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -345,6 +346,31 @@ TEST_F(EditImageTest, EscapeQAndTheCloseBoxLeaveThroughExit)
         EXPECT_TRUE(caller.isVisible()) << way.how;
         EXPECT_EQ(findPicture(file)->values[0], QString::number(year)) << way.how;
     }
+}
+
+TEST_F(EditImageTest, QLeavesFromAFocusedButtonButIsTypedInTheTextBoxes)
+{
+    const QString file = picture(QStringLiteral("a.jpg"));
+    open(file);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->txtLegend->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("quiet"));
+    form->cboCategory[4]->setFocus();
+    form->cboCategory[4]->lineEdit()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Quay"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtLegend->text(), QStringLiteral("quiet"));
+    EXPECT_EQ(form->cboCategory[4]->currentText(), QStringLiteral("Quay"));
+    for (QPushButton *button : {form->cmdEditTables, form->cmdExit}) {
+        if (!form->isVisible()) {
+            open(file);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        button->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+        EXPECT_FALSE(form->isVisible()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(findPicture(file)->legend, QStringLiteral("quiet"));
 }
 
 TEST_F(EditImageTest, EditTablesSavesFirstAndListsTheNewValuesAfter)
