@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcon.h"
 #include "platform/WindowPlacement.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
@@ -117,7 +118,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmOpenChapter"));
     setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
-    setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
+    setWindowIcon(programIcon());
     auto *central = new QWidget(this);
     setCentralWidget(central);
 

@@ -1,3 +1,4 @@
+#include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
 #include "shell/frmOpenChapter.h"
 
@@ -8,7 +9,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumibook"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
+    QApplication::setWindowIcon(GeneralModule::programIcon());
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
 
