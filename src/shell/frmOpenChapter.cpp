@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
 #include "platform/WindowPlacement.h"
+#include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -63,9 +64,10 @@ private:
 
 namespace {
 
+template <typename Button = QPushButton>
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new Button(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAutoDefault(false);
@@ -129,7 +131,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     cmdMoveDown = button(central, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Click to move selected chapter one line down"));
     cmdMoveUp = button(central, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Click to move selected chapter one line up"));
     cmdExit = button(central, "cmdExit", QStringLiteral("Exit"), QString());
-    cmdCreateChapter = button(central, "cmdCreateChapter", QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
+    cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter", QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
     lstChapter = new QListWidget(central);

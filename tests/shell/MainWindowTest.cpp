@@ -129,6 +129,27 @@ TEST_F(MainWindowTest, StatesFollowTheAlbum)
     }
 }
 
+TEST_F(MainWindowTest, TheCreateChapterCaptionWrapsOntoTwoLines)
+{
+    start(albumWith(1, {}));
+    QPushButton *create = window->cmdCreateChapter;
+    EXPECT_EQ(create->text(), QStringLiteral("  Create New         Chapter"));
+    // Bands of rows with dark text pixels inside the button's border.
+    const QImage image = create->grab().toImage();
+    int bands = 0;
+    bool inText = false;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        bool dark = false;
+        for (int x = 4; x < image.width() - 4 && !dark; ++x) {
+            dark = qGray(image.pixel(x, y)) < 100;
+        }
+        bands += dark && !inText ? 1 : 0;
+        inText = dark;
+    }
+    EXPECT_EQ(bands, 2);
+    EXPECT_LE(create->width(), window->cmdReadChapter->width());
+}
+
 TEST_F(MainWindowTest, MissingRememberedAlbumIsReportedOnceAtStart)
 {
     const QString missing = path(QStringLiteral("moved away.alb"));
