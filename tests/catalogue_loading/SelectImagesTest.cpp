@@ -73,7 +73,7 @@ TEST_F(SelectImagesTest, HandsBackTheFolderAndPatternAndRemembersThem)
         EXPECT_FALSE(window.chkAtRandom->isChecked());
         QTest::mouseClick(window.cmdSelect, Qt::LeftButton);
     });
-    EXPECT_EQ(opened, programFolder()) << "an album that never chose opens on the program's folder";
+    EXPECT_EQ(opened, picturesFolder()) << "an album that never chose opens where pictures are";
     EXPECT_EQ(selection, trip + "/*.JPG");
     EXPECT_EQ(GetLastFileSelection(), trip + "/*.JPG");
     EXPECT_FALSE(pickAtRandom);
