@@ -5,6 +5,7 @@
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
 #include "platform/Dialogs.h"
+#include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
@@ -121,6 +122,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmOpenChapter"));
     setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
     setWindowIcon(programIcon());
+    new FreshPaint(*this); // hidden while the reader runs; its list is refilled when it comes back
     auto *central = new QWidget(this);
     setCentralWidget(central);
 

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 
 using namespace GeneralModule;
 
@@ -36,7 +38,11 @@ TEST_F(EnterKeyTest, EnterInTheFolderListOpensTheFolderAndLoadsNothing)
     frmLoadFiles window;
     expectEnterOnlyOpens(window, *window.drvPicturesToLoad, *window.dirPicturesToLoad, path("pictures/sub"));
     EXPECT_EQ(window.lblFeedback->text(), "1 picture(s) selected");
+    // Nor does Enter in the pattern box load the folder: loading is asked for with its button only.
+    window.txtPictureTypes->setFocus();
+    QTest::keyClick(window.txtPictureTypes, Qt::Key_Return);
     EXPECT_EQ(rsImage->RecordCount(), 0);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(EnterKeyTest, EnterInTheFolderListOfTheOtherWindowsOnlyOpensTheFolder)
@@ -51,6 +57,8 @@ TEST_F(EnterKeyTest, EnterInTheFolderListOfTheOtherWindowsOnlyOpensTheFolder)
     frmReloadPictures window;
     ASSERT_TRUE(window.dirNewReferences->setPath(path("pictures")));
     expectEnterOnlyOpens(window, *window.drvNewReferences, *window.dirNewReferences, path("pictures/sub"));
-    EXPECT_EQ(window.lblFeedback->text(), "");
     EXPECT_EQ(window.lblNewReferences->text(), path("pictures/sub") + "/*.*");
+    window.lstOldReferences->setFocus();
+    QTest::keyClick(window.lstOldReferences, Qt::Key_Return);
+    EXPECT_EQ(window.lblFeedback->text(), "") << "Enter in the old folders reloads nothing";
 }
