@@ -168,17 +168,16 @@ void frmEditImage::showNextPictureWhileAny() { cmdNextImage->setVisible(pictureS
 
 void frmEditImage::refreshFromAlbum()
 {
-    if (!albumIsOpen()) {
+    const bool open = albumIsOpen();
+    const bool named = open && reportEngineErrors([&] { DisplayCaracteristicNames(); });
+    // Other labels need other widths; and what the window showed while hidden or before the labels
+    // changed must not stay on screen, so the whole window is laid out and painted anew.
+    ArrangeIndexControls();
+    if (named) {
+        reportEngineErrors([&] { DisplayPicture(PictureFile, *imgImage); });
+    } else if (!open) {
         showNoRecord(*imgImage);
-        return;
     }
-    reportEngineErrors([&] {
-        DisplayCaracteristicNames();
-        // Other labels need other widths; and what the window showed while hidden or before the labels
-        // changed must not stay on screen, so the whole window is painted anew.
-        ArrangeIndexControls();
-        DisplayPicture(PictureFile, *imgImage);
-    });
     update();
 }
 
