@@ -86,7 +86,7 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
     new FreshPaint(*this);
     // Q leaves wherever the focus is, except where it is typed: the text boxes claim the letter first.
     auto *leave = new QShortcut(this);
-    leave->setKeys({QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q)});
+    leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
     connect(leave, &QShortcut::activated, this, &frmEditImage::cmdExit_Click);
 }
 
@@ -234,8 +234,8 @@ void frmEditImage::ArrangeIndexControls()
     // rather than leave the window.
     const double X = MaxCaractLabelWidth(*this);
     // A column label longer than that widens its columns.
-    double w = qMax(s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890"))),
-                    MaxCarLabelWidth(*this));
+    double w = qMax(
+        s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890"))), MaxCarLabelWidth(*this));
     double g2 = (100 - X - 3 * w) / 13;
     if (g2 < narrowestGap) {
         g2 = narrowestGap;

@@ -25,8 +25,8 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
     lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));
-    cmdLoad = makeButton(this, "cmdLoad", QStringLiteral("Load Pictures"),
-                         QStringLiteral("Load the selected pictures in the database"));
+    cmdLoad = makeButton(
+        this, "cmdLoad", QStringLiteral("Load Pictures"), QStringLiteral("Load the selected pictures in the database"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
 
     auto *grid = new QGridLayout(this);

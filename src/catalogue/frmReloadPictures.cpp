@@ -37,7 +37,7 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     dirNewReferences->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
     lblNewReferences = named<QLabel>("lblNewReferences", this, QStringLiteral("New reference"));
     cmdReloadPictures = makeButton(this, "cmdReloadPictures", QStringLiteral("Reload Moved Pictures"),
-                                   QStringLiteral("Load the selected pictures in the database"));
+        QStringLiteral("Load the selected pictures in the database"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
     lblFeedback = named<QLabel>("lblFeedback", this);
 

@@ -15,7 +15,7 @@ public:
     virtual QStringList removableRoots() const
     {
         const QString root = opticalRoot();
-        return root.isEmpty() ? QStringList() : QStringList{root};
+        return root.isEmpty() ? QStringList() : QStringList { root };
     }
 };
 

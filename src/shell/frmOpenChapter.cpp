@@ -133,7 +133,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     cmdMoveDown = button(central, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Click to move selected chapter one line down"));
     cmdMoveUp = button(central, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Click to move selected chapter one line up"));
     cmdExit = button(central, "cmdExit", QStringLiteral("Exit"), QString());
-    cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter", QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
+    cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter",
+        QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
     lstChapter = new QListWidget(central);

@@ -81,7 +81,6 @@ TEST_F(CDBufferTest, OpensWithTheCacheOffProposingABudgetAndTheDisc)
     tick(window.chkCDBuffer);
     EXPECT_TRUE(window.txtBufferSize->isEnabled());
     EXPECT_TRUE(window.drvCDROM->isEnabled());
-
 }
 
 TEST_F(CDBufferTest, OffersOnlyRemovableVolumesAndTheSettingWhileItIsMounted)

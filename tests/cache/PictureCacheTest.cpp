@@ -109,7 +109,8 @@ TEST_F(PictureCacheTest, TheFolderNeverHoldsMoreThanTheBudgetAndOnePicture)
     seedRandom(3);
     QStringList pictures;
     for (int i = 0; i < 40; ++i) {
-        const QString picture = cdPicture(QStringLiteral("p%1.jpg").arg(i), 100000 + qint64(Rnd() * (largest - 100000)));
+        const QString picture
+            = cdPicture(QStringLiteral("p%1.jpg").arg(i), 100000 + qint64(Rnd() * (largest - 100000)));
         pictures.append(picture);
         BufferPicture(picture);
         if (i % 7 == 3) { // a picture deleted from the album keeps its copy in the folder

@@ -361,7 +361,7 @@ TEST_F(EditImageTest, QLeavesFromAFocusedButtonButIsTypedInTheTextBoxes)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->txtLegend->text(), QStringLiteral("quiet"));
     EXPECT_EQ(form->cboCategory[4]->currentText(), QStringLiteral("Quay"));
-    for (QPushButton *button : {form->cmdEditTables, form->cmdExit}) {
+    for (QPushButton *button : { form->cmdEditTables, form->cmdExit }) {
         if (!form->isVisible()) {
             open(file);
             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -483,8 +483,8 @@ TEST_F(EditImageTest, MaximizingByTheDesktopKeepsTheSharedPlaceForTheCallerAndTh
     form->setWindowState(Qt::WindowMaximized);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
     QTest::mouseClick(form->cmdExit, Qt::LeftButton);
-    EXPECT_EQ(QRectF(sharedWindowLeft, sharedWindowTop, sharedWindowWidth, sharedWindowHeight),
-              QRectF(30, 40, 640, 480));
+    EXPECT_EQ(
+        QRectF(sharedWindowLeft, sharedWindowTop, sharedWindowWidth, sharedWindowHeight), QRectF(30, 40, 640, 480));
     EXPECT_EQ(sharedWindowState, windowStateMaximized);
 
     caller.hide();

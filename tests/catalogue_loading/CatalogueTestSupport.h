@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 

@@ -128,8 +128,8 @@ TEST_F(SelectImagesTest, TheSelectionTakesThePicturesTheListShows)
     const QString folder = path("mixed");
     QDir().mkpath(folder);
     for (const char *name : { "a.jpg", "b.png", "c.PNG", "d.gif" }) {
-        const QString file = fixtures::writePicture(folder + "/" + QLatin1String(name), 8, 8,
-                                                    QByteArray(name).endsWith("gif") ? "BMP" : "PNG");
+        const QString file = fixtures::writePicture(
+            folder + "/" + QLatin1String(name), 8, 8, QByteArray(name).endsWith("gif") ? "BMP" : "PNG");
         fixtures::addPicture(file);
     }
     QStringList listed;

@@ -109,14 +109,14 @@ TEST_F(ChapterCommandsTest, CreatingGoesAfterTheSelectedChapterAndRefusesBadName
 
 TEST_F(ChapterCommandsTest, WithNoChapterSelectedTheNewOneGoesToTheTop)
 {
-    start({"A", "B"});
+    start({ "A", "B" });
     window->lstChapter->setCurrentRow(-1);
     window->lstChapter->clearSelection();
     ScriptedDialogs script;
     script.expectInput(QStringLiteral("Please Enter Chapter Name"), QStringLiteral("Prologue"));
     QTest::mouseClick(window->cmdCreateChapter, Qt::LeftButton);
     expectDone(script);
-    expectChain({"Prologue", "A", "B"});
+    expectChain({ "Prologue", "A", "B" });
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(readerShown, 1);
 }

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "platform/ScriptedDialogs.h"
 #include "platform/ProgramIcon.h"
+#include "platform/ScriptedDialogs.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOpenChapter.h"
 #include "store/EngineError.h"
@@ -140,7 +140,7 @@ TEST(AboutWindowTest, ShowsTitleVersionAndTellsWhenNoSystemToolExists)
 TEST(AboutWindowTest, TheIconShowsInTheAboutBoxAndOnTheMainWindow)
 {
     const QIcon icon = programIcon();
-    for (const int size : {16, 32, 64, 256}) {
+    for (const int size : { 16, 32, 64, 256 }) {
         EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
     }
     frmAbout about;
