@@ -1,5 +1,6 @@
 #include "catalogue/FullSizeWindow.h"
 
+#include "platform/FreshPaint.h"
 #include "platform/WindowPlacement.h"
 #include "store/AlbumAccess.h"
 
@@ -16,6 +17,7 @@ FullSizeWindow::FullSizeWindow(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         resize(screen->availableGeometry().size() * 2 / 3);
     }
+    new FreshPaint(*this);
 }
 
 void FullSizeWindow::Form_Deactivate()

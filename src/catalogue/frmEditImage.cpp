@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace GeneralModule;
 
@@ -73,15 +74,19 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditImage::cmdExit_Click);
+    // Q leaves wherever the focus is, except where it is typed: the text boxes claim the letter first.
+    auto *leave = new QShortcut(this);
+    leave->setKeys({QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q)});
+    connect(leave, &QShortcut::activated, this, &frmEditImage::cmdExit_Click);
 }
 
 void frmEditImage::Form_Activate()
 {
-    // A layout for a size the controls were never arranged for is due too (the first opening). The
-    // picture itself is shown once, below.
+    // A size the controls were never arranged for needs the resize handling too (the first opening). The
+    // layout and the picture follow the album's labels, below.
     const bool placed = takeSharedPlacement(*this);
-    if ((placed || size() != arrangedSize_) && placement_.handleResize(*this)) {
-        ArrangeIndexControls();
+    if (placed || size() != arrangedSize_) {
+        placement_.handleResize(*this);
     }
     refreshFromAlbum();
     showNextPictureWhileAny();
@@ -91,14 +96,17 @@ void frmEditImage::showNextPictureWhileAny() { cmdNextImage->setVisible(pictureS
 
 void frmEditImage::refreshFromAlbum()
 {
-    if (!albumIsOpen()) {
+    const bool open = albumIsOpen();
+    const bool named = open && reportEngineErrors([&] { DisplayCaracteristicNames(); });
+    // Other labels need other widths; and what the window showed while hidden or before the labels
+    // changed must not stay on screen, so the whole window is laid out and painted anew.
+    ArrangeIndexControls();
+    if (named) {
+        reportEngineErrors([&] { DisplayPicture(PictureFile, *imgImage); });
+    } else if (!open) {
         showNoRecord(*imgImage);
-        return;
     }
-    reportEngineErrors([&] {
-        DisplayCaracteristicNames();
-        DisplayPicture(PictureFile, *imgImage);
-    });
+    update();
 }
 
 void frmEditImage::Form_Resize()
@@ -151,7 +159,9 @@ void frmEditImage::ArrangeIndexControls()
     // Columns: room for 20 characters each. Where the window is too narrow for that, the combos narrow
     // rather than leave the window.
     const double X = MaxCaractLabelWidth(*this);
-    double w = s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890")));
+    // A column label longer than that widens its columns.
+    double w = qMax(
+        s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890"))), MaxCarLabelWidth(*this));
     double g2 = (100 - X - 3 * w) / 13;
     if (g2 < narrowestGap) {
         g2 = narrowestGap;

@@ -1,7 +1,9 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString chosenFolder;
@@ -23,5 +25,11 @@ void setProgramFolder(const QString &folder) { chosenFolder = folder; }
 QString albumTemplatePath() { return programFolder() + QStringLiteral("/Album.tpl"); }
 
 QString helpFilePath() { return programFolder() + QStringLiteral("/lumibook.hlp"); }
+
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 } // namespace GeneralModule

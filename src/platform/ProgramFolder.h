@@ -9,4 +9,6 @@ QString programFolder();
 void setProgramFolder(const QString &folder);  // for tests
 QString albumTemplatePath();
 QString helpFilePath();
+// Where the folder lists start: the user's Pictures folder, or the home folder when there is none.
+QString picturesFolder();
 } // namespace GeneralModule

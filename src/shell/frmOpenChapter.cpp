@@ -5,8 +5,12 @@
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
 #include "platform/Dialogs.h"
+#include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcon.h"
+#include "platform/WindowPlacement.h"
+#include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -62,9 +66,10 @@ private:
 
 namespace {
 
+template <typename Button = QPushButton>
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new Button(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAutoDefault(false);
@@ -117,7 +122,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmOpenChapter"));
     setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
-    setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
+    setWindowIcon(programIcon());
+    new FreshPaint(*this); // hidden while the reader runs; its list is refilled when it comes back
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
@@ -128,7 +134,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     cmdMoveDown = button(central, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Click to move selected chapter one line down"));
     cmdMoveUp = button(central, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Click to move selected chapter one line up"));
     cmdExit = button(central, "cmdExit", QStringLiteral("Exit"), QString());
-    cmdCreateChapter = button(central, "cmdCreateChapter", QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
+    cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter",
+        QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
     lstChapter = new QListWidget(central);
@@ -261,8 +268,7 @@ void frmOpenChapter::showEvent(QShowEvent *event)
 bool frmOpenChapter::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        recordSharedPosition(*this);
     }
     return QMainWindow::event(event);
 }
@@ -270,13 +276,10 @@ bool frmOpenChapter::event(QEvent *event)
 void frmOpenChapter::Form_Activate()
 {
     if (sharedWindowState == -1) {
-        sharedWindowState = qint16(windowState().toInt());
-        sharedWindowHeight = height();
-        sharedWindowWidth = width();
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        sharedWindowState = windowStateCode(*this);
+        recordSharedPlace(*this);
     } else {
-        move(int(sharedWindowLeft), int(sharedWindowTop));
+        moveToSharedPosition(*this);
     }
     if (albumOpen) {
         FillChapterList();

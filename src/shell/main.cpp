@@ -1,4 +1,5 @@
 #include "editor/frmEditParagraph.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
 #include "shell/frmOpenChapter.h"
 
@@ -9,7 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumibook"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
+    QApplication::setWindowIcon(GeneralModule::programIcon());
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
     GeneralModule::installParagraphEditor();

@@ -48,7 +48,7 @@ bool StartProgram()
                           Dialogs::Icon::Critical);
         return false;
     }
-    QDir::setCurrent(programFolder());
+    QDir::setCurrent(picturesFolder()); // the folder lists open where pictures are
     return true;
 }
 
@@ -154,7 +154,7 @@ qint16 numberFromText(const QString &text)
 QString GetLastFileSelection()
 {
     const QString selection = GetParam(QStringLiteral("LastFileSelection"));
-    return selection.isEmpty() ? programFolder() + QStringLiteral("/*.*") : selection;
+    return selection.isEmpty() ? picturesFolder() + QStringLiteral("/*.*") : selection;
 }
 
 void SetLastFileSelection(const QString &selection) { SetParam(QStringLiteral("LastFileSelection"), selection); }

@@ -106,7 +106,7 @@ TEST_F(AlbumAccessTest, SettingsReadAndWriteByName)
     EXPECT_EQ(GetCaractLabel(0), QStringLiteral("When")) << "preset label";
     SetCarLabel(10, QStringLiteral("Town's name"));
     EXPECT_EQ(GetCarLabel(10), QStringLiteral("Town's name"));
-    EXPECT_EQ(GetLastFileSelection(), programFolder() + QStringLiteral("/*.*"));
+    EXPECT_EQ(GetLastFileSelection(), picturesFolder() + QStringLiteral("/*.*"));
     SetLastFileSelection(QStringLiteral("/pics/*.jpg"));
     EXPECT_EQ(GetLastFileSelection(), QStringLiteral("/pics/*.jpg"));
 
