@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,5 +18,9 @@ struct SqlCondition {
 SqlCondition translateCriteria(const QString &criteria, const QStringList &columns);
 
 // Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
-// letters compared without regard to case. Used for patterns that plain SQL LIKE cannot express.
+// letters compared by the album's rule for letter case (GeneralModule::foldLetter). Used for patterns that plain SQL LIKE cannot express.
 bool matchesPattern(const QString &pattern, const QString &value);
+
+// A criteria's long lists of values travel as one value, each value written as its length, ':' and itself;
+// these are the values' comparison keys (GeneralModule::CompareKey).
+QSet<QString> valueListKeys(const QString &list);

@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "store/CommonProcedures.h"
 #include "store/Criteria.h"
 #include "store/EngineError.h"
 #include "store/FileReplacement.h"
@@ -59,17 +60,61 @@ QString describe(int number, const QString &path, const QString &engineMessage)
     }
 }
 
-// sqlite function jetlike(pattern, value) for patterns that plain LIKE cannot express.
-void jetLikeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+QString argumentText(sqlite3_value *v)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The comparisons that SQL's NOCASE cannot make for letters other than ASCII ones. They live on the
+// connection only, never in the album's schema, so that any SQLite tool reads the album.
+// jetlike(pattern, value): the criteria's patterns that plain LIKE cannot express.
+void jetLikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto text = [](sqlite3_value *v) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    };
-    sqlite3_result_int(ctx, matchesPattern(text(argv[0]), text(argv[1])) ? 1 : 0);
+    sqlite3_result_int(ctx, matchesPattern(argumentText(argv[0]), argumentText(argv[1])) ? 1 : 0);
+}
+
+// foldeq(a, b): equal under the album's rule for letter case.
+void foldEqualFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, GeneralModule::CompareKey(argumentText(argv[0])) == GeneralModule::CompareKey(argumentText(argv[1])) ? 1 : 0);
+}
+
+// foldin(value, list): the value is one of a long list; the list's keys are made once per statement.
+void foldInFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto *keys = static_cast<QSet<QString> *>(sqlite3_get_auxdata(ctx, 1));
+    if (!keys) {
+        keys = new QSet<QString>(valueListKeys(argumentText(argv[1])));
+        sqlite3_set_auxdata(ctx, 1, keys, [](void *p) { delete static_cast<QSet<QString> *>(p); });
+        keys = static_cast<QSet<QString> *>(sqlite3_get_auxdata(ctx, 1));
+        if (!keys) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, keys->contains(GeneralModule::CompareKey(argumentText(argv[0]))) ? 1 : 0);
 }
 
 enum class FileKind { Plain, PlainCutShort, MaybeEncrypted, NotAnAlbum };
@@ -271,6 +316,8 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     }
     useKey(db, kind, password);
     sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldInFunction, nullptr, nullptr);
     sqlite3_busy_timeout(db, 0);
     // Take the lock now and keep it: no second program may open the album meanwhile.
     for (const char *sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT", "PRAGMA journal_mode=WAL",
@@ -340,6 +387,8 @@ void Database::throwLastError() const
     const int number = numberFor(sqlite3_extended_errcode(handle()));
     throw EngineError(number, describe(number, path_, engineText(db_)));
 }
+
+QString Database::errorText(int number, const QString &engineMessage) const { return describe(number, path_, engineMessage); }
 
 void Database::exec(const QString &sql, const QVector<QVariant> &values)
 {

@@ -1,5 +1,6 @@
 #include "store/Recordset.h"
 
+#include "store/CommonProcedures.h"
 #include "store/Criteria.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -68,6 +69,25 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         defaults_.append(parseDefault(columnValue(info, 4).toString()));
     }
     sqlite3_finalize(info);
+    sqlite3_stmt *indexes = db.prepare(QStringLiteral("PRAGMA index_list(") + quoted(table_) + u')');
+    QStringList uniqueIndexes;
+    while (sqlite3_step(indexes) == SQLITE_ROW) {
+        if (sqlite3_column_int(indexes, 2) == 1) {
+            uniqueIndexes.append(columnValue(indexes, 1).toString());
+        }
+    }
+    sqlite3_finalize(indexes);
+    for (const QString &index : std::as_const(uniqueIndexes)) {
+        sqlite3_stmt *indexInfo = db.prepare(QStringLiteral("PRAGMA index_info(") + quoted(index) + u')');
+        QVector<int> indexColumns;
+        while (sqlite3_step(indexInfo) == SQLITE_ROW) {
+            indexColumns.append(sqlite3_column_int(indexInfo, 1));
+        }
+        sqlite3_finalize(indexInfo);
+        if (indexColumns.size() == 1 && indexColumns.first() >= 0 && indexColumns.first() < columns_.size()) {
+            uniqueColumns_.append(indexColumns.first());
+        }
+    }
     QStringList list;
     for (const QString &c : columns_) {
         list.append(quoted(c));
@@ -557,6 +577,11 @@ void Recordset::Update()
             values.append(buffer_[i]);
         }
     }
+    for (int c : std::as_const(uniqueColumns_)) {
+        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())) {
+            requireUnique(c, buffer_[c].toString());
+        }
+    }
     const QString sql = statements_.contains(key) ? QString() : writeSql(key);
     if (mode_ == EditMode::Edit) {
         if (!values.isEmpty()) {
@@ -569,6 +594,28 @@ void Recordset::Update()
         runWrite(key, values, sql);
     }
     leaveEdit();
+}
+
+void Recordset::requireUnique(int column, const QString &value)
+{
+    // The same comparison as a find of "[Field]='value'", so that what a find takes as the same value the
+    // table refuses twice.
+    const SqlCondition same =
+        translateCriteria(u'[' + columns_[column] + QStringLiteral("]='") + GeneralModule::QuoteText(value) + u'\'', columns_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT 1 FROM ") + quoted(table_) + QStringLiteral(" WHERE (") + same.sql +
+                                   QStringLiteral(") AND rowid <> ? LIMIT 1"));
+    QVector<QVariant> values = same.values;
+    values.append(mode_ == EditMode::Edit ? position_ : qint64(-1));
+    bindValues(stmt, values);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_ROW) {
+        throw EngineError(EngineErrorNumber::Duplicate,
+                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[column])));
+    }
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
 }
 
 void Recordset::CancelUpdate()

@@ -85,6 +85,9 @@ private:
     void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
     QString writeSql(const QString &key) const;
     void leaveEdit();
+    // Refuses a value that a row other than the current one holds under the album's rule for letter case;
+    // the unique index itself sees the case of ASCII letters only.
+    void requireUnique(int column, const QString &value);
     void forgetRowValues();
     bool stepScan();
     void loadRow() const;
@@ -101,6 +104,7 @@ private:
     mutable QString lastName_;  // the name looked up last
     mutable int lastIndex_ = -1;
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
+    QVector<int> uniqueColumns_;       // text columns with a unique index of their own
     QVector<QVariant> defaults_;
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
     QVector<int> allColumns_;

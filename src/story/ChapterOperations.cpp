@@ -115,7 +115,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
         bool exists = false;
         for (int i = 0; i < list.count() && !exists; ++i) {
             // Names that differ only in letter case would be taken for one another by the look-up by name.
-            exists = i != ownIndex && list.entry(i).compare(*answer, Qt::CaseInsensitive) == 0;
+            exists = i != ownIndex && CompareKey(list.entry(i)) == CompareKey(*answer);
         }
         if (exists) {
             prompt = QStringLiteral("This chapter exists already");
