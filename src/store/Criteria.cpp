@@ -557,9 +557,32 @@ bool matchFrom(const QList<uint> &p, const QList<uint> &v)
     return pi == p.size();
 }
 
-// The look-ups that run most, "[Field]=123" and "[Field]='text'", read without the general parser.
-// Anything else, or anything odd about these, goes to the parser.
-bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &out)
+bool findColumn(QStringView name, const QStringList &columns, QString &sql)
+{
+    for (const QString &c : columns) {
+        if (name.compare(c, Qt::CaseInsensitive) == 0) {
+            sql = u'"' + c + QStringLiteral("\" = ?");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns)
+{
+    QStringView field;
+    QVariant value;
+    SqlCondition simple;
+    if (splitSimpleEquality(criteria, field, value) && findColumn(field, columns, simple.sql)) {
+        simple.values = {value};
+        return simple;
+    }
+    return Parser(criteria, columns).parse();
+}
+
+bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)
 {
     const qsizetype n = s.size();
     if (n < 5 || s[0] != u'[') {
@@ -583,7 +606,6 @@ bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &
     if (i >= n) {
         return false;
     }
-    QVariant value;
     if (s[i] == u'\'') {
         if (s[n - 1] != u'\'' || n - 1 <= i) {
             return false;
@@ -603,33 +625,21 @@ bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &
         }
         value = text;
     } else {
-        bool ok = false;
-        const qlonglong number = QStringView(s).mid(i).toLongLong(&ok);
-        if (!ok) {
+        // Decimal digits, as the look-ups by Id write them; any other number goes to the parser.
+        qlonglong number = 0;
+        if (n - i > 18) {
             return false;
+        }
+        for (qsizetype k = i; k < n; ++k) {
+            if (s[k] < u'0' || s[k] > u'9') {
+                return false;
+            }
+            number = number * 10 + (s[k].unicode() - u'0');
         }
         value = number;
     }
-    const QStringView name = QStringView(s).mid(1, close - 1);
-    for (const QString &c : columns) {
-        if (name.compare(c, Qt::CaseInsensitive) == 0) {
-            out.sql = u'"' + c + QStringLiteral("\" = ?");
-            out.values = {value};
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-SqlCondition translateCriteria(const QString &criteria, const QStringList &columns)
-{
-    SqlCondition simple;
-    if (simpleEquality(criteria, columns, simple)) {
-        return simple;
-    }
-    return Parser(criteria, columns).parse();
+    field = QStringView(s).mid(1, close - 1);
+    return true;
 }
 
 bool matchesPattern(const QString &pattern, const QString &value)

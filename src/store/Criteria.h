@@ -17,6 +17,11 @@ struct SqlCondition {
 // `columns` lacks. Column names are matched without regard to letter case.
 SqlCondition translateCriteria(const QString &criteria, const QStringList &columns);
 
+// The look-ups that run most, "[Field]=123" and "[Field]='text'" with a text of ASCII alone, read without
+// the general parser: the field's name as written and the value. False for anything else, or anything odd
+// about these; translateCriteria() gives their condition as for any criteria.
+bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
+
 // Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
 // letters compared by the album's rule for letter case (GeneralModule::foldLetter). Used for patterns that plain SQL LIKE cannot express.
 bool matchesPattern(const QString &pattern, const QString &value);

@@ -70,6 +70,8 @@ QStringList chapterNamesInOrder()
     names.reserve(count);
     QSet<qint32> listed;
     listed.reserve(count);
+    // One read of the album for the whole walk, rather than one per chapter.
+    Database::Transaction snapshot(*dbAlbum);
     rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
     while (!rsChapter->NoMatch()) {
         const qint32 id = field(kId);
