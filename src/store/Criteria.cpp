@@ -170,7 +170,8 @@ QString asciiPrefix(const QString &text, bool pattern)
 // Deeper nesting than this is no filter anyone writes; refusing it keeps the parser's own depth small, and
 // that of SQLite's parser (a stack of 100) with the tree of a long chain inside.
 const int kMaxNesting = 24;
-// Lists up to this size are written out as IN (...); longer ones travel as one value.
+// Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
+// them when a criteria would otherwise have too many values, travel as one value each.
 const int kInlineList = 64;
 // Below SQLite's limit of 999 variables in one statement.
 const int kMaxValues = 900;
@@ -238,7 +239,7 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
 }
 
 // Values that one column must equal one of.
-Term listTerm(const QString &column, const QVector<QVariant> &values)
+Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList)
 {
     QVector<QVariant> plain;
     QVector<QVariant> foreign;
@@ -248,7 +249,7 @@ Term listTerm(const QString &column, const QVector<QVariant> &values)
     QVector<Term> terms;
     if (plain.size() == 1) {
         terms.append(equalityTerm(column, QStringLiteral("="), plain.first()));
-    } else if (plain.size() > 1 && plain.size() <= kInlineList) {
+    } else if (plain.size() > 1 && plain.size() <= inlineList) {
         QStringList marks;
         marks.fill(QStringLiteral("?"), plain.size());
         terms.append({column + QStringLiteral(" IN (") + marks.join(u',') + u')', plain});
@@ -265,7 +266,8 @@ Term listTerm(const QString &column, const QVector<QVariant> &values)
 
 class Parser {
 public:
-    Parser(const QString &criteria, const QStringList &columns) : lexer_(criteria), columns_(columns)
+    Parser(const QString &criteria, const QStringList &columns, int inlineList)
+        : lexer_(criteria), columns_(columns), inlineList_(inlineList)
     {
         advance();
     }
@@ -278,9 +280,6 @@ public:
         Term t = orExpr(nullptr);
         if (current_.kind != Token::End) {
             lexer_.fail(QStringLiteral("unexpected text at position %1").arg(current_.position));
-        }
-        if (t.values.size() > kMaxValues) {
-            tooComplex(QStringLiteral("more than %1 values to compare").arg(kMaxValues));
         }
         return {t.sql, t.values};
     }
@@ -345,7 +344,7 @@ private:
             return {};
         }
         for (qsizetype k = 0; k < lists.size(); ++k) {
-            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second);
+            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_);
         }
         return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
     }
@@ -357,7 +356,7 @@ private:
         while (isWord("AND")) {
             advance();
             if (single && !single->column.isEmpty()) {
-                terms.first() = listTerm(single->column, {single->value});
+                terms.first() = listTerm(single->column, {single->value}, inlineList_);
                 single->column.clear();
             }
             terms.append(unary(nullptr));
@@ -474,6 +473,7 @@ private:
 
     Lexer lexer_;
     const QStringList &columns_;
+    const int inlineList_;
     Token current_;
     int depth_ = 0;
 };
@@ -579,7 +579,15 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
         simple.values = {value};
         return simple;
     }
-    return Parser(criteria, columns).parse();
+    SqlCondition condition = Parser(criteria, columns, kInlineList).parse();
+    if (condition.values.size() > kMaxValues) {
+        condition = Parser(criteria, columns, 1).parse();
+    }
+    if (condition.values.size() > kMaxValues) {
+        throw EngineError(EngineErrorNumber::TooComplex,
+                          QStringLiteral("Query is too complex (more than %1 values to compare).").arg(kMaxValues));
+    }
+    return condition;
 }
 
 bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)

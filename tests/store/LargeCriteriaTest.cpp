@@ -99,6 +99,13 @@ TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
     ASSERT_LE(allBut.size(), 2000);
     EXPECT_EQ(selected({{0, allBut}}), 101);
     EXPECT_EQ(selected({{3, manyShort}, {4, manyShort}, {5, manyShort}}), 0);
+    // Lists of every characteristic at once, twice over with the triple exchange.
+    const QString sixty = shortValues.mid(0, 60).join(u';');
+    QMap<int, QString> everyGroup{{3, sixty}};
+    for (int i : {1, 2, 4, 5, 9, 10, 11}) {
+        everyGroup.insert(i, QStringLiteral("!;") + sixty);
+    }
+    EXPECT_EQ(selected(everyGroup), 60);
 }
 
 TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
