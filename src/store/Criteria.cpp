@@ -156,15 +156,61 @@ bool toSqlLike(const QString &pattern, QString &out, bool &escaped)
     return true;
 }
 
-// The plain ASCII characters a pattern starts with, up to its first wildcard, class or other letter.
-QString asciiPrefix(const QString &text, bool pattern)
+// The characters that fold as c does, c among them.
+QVector<char32_t> caseVariants(char32_t c)
 {
-    qsizetype n = 0;
-    while (n < text.size() && text[n].unicode() < 0x80 &&
-           !(pattern && (text[n] == u'*' || text[n] == u'?' || text[n] == u'#' || text[n] == u'['))) {
-        ++n;
+    static const QHash<char32_t, QVector<char32_t>> byFolding = [] {
+        QHash<char32_t, QVector<char32_t>> table;
+        for (char32_t x = 0x80; x < 0x20000; ++x) {  // no letter above has a case
+            const char32_t folded = foldLetter(x);
+            if (folded != x) {
+                table[folded].append(x);
+            }
+        }
+        return table;
+    }();
+    const char32_t folded = foldLetter(c);
+    return QVector<char32_t>{folded} + byFolding.value(folded);
+}
+
+// At most this many index ranges for one comparison: a few letters other than ASCII ones narrow a look-up
+// down to its own row.
+const int kMaxRanges = 16;
+
+// Where the texts equal to `text` under the album's rule lie in a NOCASE index (or those that match it, for a
+// pattern): the starts of the index ranges that hold them, each case variant of its first letters other than
+// ASCII ones spelt out, up to its first wildcard. One empty start when that says nothing. `complete` tells
+// whether every letter of a text was spelt out: the starts are then the very texts equal to it, as NOCASE
+// compares them.
+QStringList rangeStarts(const QString &text, bool pattern, bool *complete = nullptr)
+{
+    QStringList starts{QString()};
+    for (const uint c : text.toUcs4()) {
+        if (pattern && (c == U'*' || c == U'?' || c == U'#' || c == U'[')) {
+            return starts;
+        }
+        if (c < 0x80) {
+            for (QString &start : starts) {
+                start += QChar(char16_t(c));
+            }
+            continue;
+        }
+        const QVector<char32_t> variants = caseVariants(c);
+        if (starts.size() * variants.size() > kMaxRanges) {
+            return starts;
+        }
+        QStringList longer;
+        for (const QString &start : std::as_const(starts)) {
+            for (const char32_t variant : variants) {
+                longer.append(start + QString::fromUcs4(&variant, 1));
+            }
+        }
+        starts = longer;
     }
-    return text.left(n);
+    if (complete) {
+        *complete = true;
+    }
+    return starts;
 }
 
 // Deeper nesting than this is no filter anyone writes; refusing it keeps the parser's own depth small, and
@@ -208,30 +254,53 @@ QString listValue(const QVector<QVariant> &values)
     return out;
 }
 
-// The upper end of the range of texts that start with `prefix` as the album compares them.
-QString rangeEnd(const QString &prefix) { return prefix + QString::fromUcs4(U"\U0010FFFF\U0010FFFF", 2); }
+// The upper end of the range of texts that start with `start` as the album compares them.
+QString rangeEnd(const QString &start) { return start + QString::fromUcs4(U"\U0010FFFF\U0010FFFF", 2); }
 
 // Texts and patterns of ASCII alone compare in SQL as the album's rule says (NOCASE), and through the
-// indexes; any other letter goes through the engine's own functions, within the range of the ASCII text
-// that starts it, so that a look-up by a path still reads only the index entries of its folder.
-Term inPrefixRange(const QString &column, const QString &prefix, Term test)
+// indexes; any other letter goes through the engine's own functions. On a column that leads an index of
+// `table`, only the rows of the index ranges where matches can lie are tested, so that a look-up by a path
+// reads only the index entries of its own folder. (Each range is a query of its own: SQLite would scan the
+// table for an OR of ranges.)
+Term inRanges(const QString &table, const QString &column, const QStringList &starts, Term test)
 {
-    if (prefix.isEmpty()) {
+    if (table.isEmpty() || (starts.size() == 1 && starts.first().isEmpty())) {
         return test;
     }
-    test.sql = u'(' + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ? AND ") + test.sql + u')';
-    test.values.prepend(rangeEnd(prefix));
-    test.values.prepend(prefix);
+    QStringList ranges;
+    QVector<QVariant> values;
+    for (const QString &start : starts) {
+        ranges.append(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND ") +
+                      column + QStringLiteral(" < ?"));
+        values << start << rangeEnd(start);
+    }
+    test.sql = QStringLiteral("(rowid IN (") + ranges.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AND ") + test.sql + u')';
+    test.values = values + test.values;
     return test;
 }
 
-Term equalityTerm(const QString &column, const QString &op, const QVariant &value)
+// `rangeTable` is the table when the column leads one of its indexes, else empty. `compact` keeps to one
+// value for the test.
+Term equalityTerm(const QString &column, const QString &op, const QVariant &value, const QString &rangeTable, bool compact)
 {
     const bool foreignLetters = value.typeId() == QMetaType::QString && !isAscii(value.toString());
     if (!foreignLetters || (op != u"=" && op != u"<>")) {
         return {column + u' ' + op + QStringLiteral(" ?"), {value}};
     }
-    Term test = inPrefixRange(column, asciiPrefix(value.toString(), false), {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
+    bool complete = false;
+    const QStringList spellings = compact ? QStringList{QString()} : rangeStarts(value.toString(), false, &complete);
+    Term test;
+    if (complete) {
+        // Every spelling of the text, each compared as NOCASE does: through the index where there is one.
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), spellings.size());
+        test = {column + QStringLiteral(" IN (") + marks.join(u',') + u')', {}};
+        for (const QString &spelling : spellings) {
+            test.values.append(spelling);
+        }
+    } else {
+        test = inRanges(rangeTable, column, spellings, {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
+    }
     if (op == u"<>") {
         test.sql = QStringLiteral("NOT ") + test.sql;
     }
@@ -239,7 +308,7 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
 }
 
 // Values that one column must equal one of.
-Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList)
+Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList, const QString &rangeTable, bool compact)
 {
     QVector<QVariant> plain;
     QVector<QVariant> foreign;
@@ -248,7 +317,7 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
     }
     QVector<Term> terms;
     if (plain.size() == 1) {
-        terms.append(equalityTerm(column, QStringLiteral("="), plain.first()));
+        terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact));
     } else if (plain.size() > 1 && plain.size() <= inlineList) {
         QStringList marks;
         marks.fill(QStringLiteral("?"), plain.size());
@@ -257,7 +326,7 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
         foreign += plain;
     }
     if (foreign.size() == 1) {
-        terms.append(equalityTerm(column, QStringLiteral("="), foreign.first()));
+        terms.append(equalityTerm(column, QStringLiteral("="), foreign.first(), rangeTable, compact));
     } else if (!foreign.isEmpty()) {
         terms.append({QStringLiteral("foldin(") + column + QStringLiteral(", ?)"), {listValue(foreign)}});
     }
@@ -266,8 +335,10 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
 
 class Parser {
 public:
-    Parser(const QString &criteria, const QStringList &columns, int inlineList)
-        : lexer_(criteria), columns_(columns), inlineList_(inlineList)
+    // `compact` passes every list as one value and uses no index ranges, for a criteria that would otherwise
+    // need too many values.
+    Parser(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes, bool compact)
+        : lexer_(criteria), columns_(columns), indexes_(indexes), inlineList_(compact ? 1 : kInlineList), useRanges_(!compact)
     {
         advance();
     }
@@ -286,6 +357,12 @@ public:
 
 private:
     void advance() { current_ = lexer_.next(); }
+
+    // The table, quoted, when index ranges may narrow a test of the (quoted) column.
+    QString rangeTable(const QString &column) const
+    {
+        return useRanges_ && indexes_.leading.contains(column) ? indexes_.table : QString();
+    }
 
     // A single "[Field] = value", kept apart so that the OR chain around it can gather it into a list.
     struct Equality {
@@ -344,7 +421,7 @@ private:
             return {};
         }
         for (qsizetype k = 0; k < lists.size(); ++k) {
-            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_);
+            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_, rangeTable(lists[k].first), !useRanges_);
         }
         return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
     }
@@ -356,7 +433,7 @@ private:
         while (isWord("AND")) {
             advance();
             if (single && !single->column.isEmpty()) {
-                terms.first() = listTerm(single->column, {single->value}, inlineList_);
+                terms.first() = listTerm(single->column, {single->value}, inlineList_, rangeTable(single->column), !useRanges_);
                 single->column.clear();
             }
             terms.append(unary(nullptr));
@@ -427,7 +504,7 @@ private:
         if (toSqlLike(pattern, sqlPattern, escaped) && isAscii(pattern)) {
             return {col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
         }
-        return inPrefixRange(col, asciiPrefix(pattern, true), {QStringLiteral("jetlike(?, ") + col + u')', {pattern}});
+        return inRanges(rangeTable(col), col, rangeStarts(pattern, true), {QStringLiteral("jetlike(?, ") + col + u')', {pattern}});
     }
 
     Term comparison(Equality *single)
@@ -468,12 +545,14 @@ private:
             single->value = value;
             return {};
         }
-        return equalityTerm(col, op, value);
+        return equalityTerm(col, op, value, rangeTable(col), !useRanges_);
     }
 
     Lexer lexer_;
     const QStringList &columns_;
+    const CriteriaIndexes &indexes_;
     const int inlineList_;
+    const bool useRanges_;
     Token current_;
     int depth_ = 0;
 };
@@ -570,7 +649,7 @@ bool findColumn(QStringView name, const QStringList &columns, QString &sql)
 
 } // namespace
 
-SqlCondition translateCriteria(const QString &criteria, const QStringList &columns)
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes)
 {
     QStringView field;
     QVariant value;
@@ -579,9 +658,9 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
         simple.values = {value};
         return simple;
     }
-    SqlCondition condition = Parser(criteria, columns, kInlineList).parse();
+    SqlCondition condition = Parser(criteria, columns, indexes, false).parse();
     if (condition.values.size() > kMaxValues) {
-        condition = Parser(criteria, columns, 1).parse();
+        condition = Parser(criteria, columns, indexes, true).parse();
     }
     if (condition.values.size() > kMaxValues) {
         throw EngineError(EngineErrorNumber::TooComplex,

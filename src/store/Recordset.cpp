@@ -69,22 +69,25 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         defaults_.append(parseDefault(columnValue(info, 4).toString()));
     }
     sqlite3_finalize(info);
+    indexes_.table = quoted(table_);
     sqlite3_stmt *indexes = db.prepare(QStringLiteral("PRAGMA index_list(") + quoted(table_) + u')');
-    QStringList uniqueIndexes;
+    QVector<std::pair<QString, bool>> indexNames;  // name, unique
     while (sqlite3_step(indexes) == SQLITE_ROW) {
-        if (sqlite3_column_int(indexes, 2) == 1) {
-            uniqueIndexes.append(columnValue(indexes, 1).toString());
-        }
+        indexNames.append({columnValue(indexes, 1).toString(), sqlite3_column_int(indexes, 2) == 1});
     }
     sqlite3_finalize(indexes);
-    for (const QString &index : std::as_const(uniqueIndexes)) {
+    for (const auto &[index, unique] : std::as_const(indexNames)) {
         sqlite3_stmt *indexInfo = db.prepare(QStringLiteral("PRAGMA index_info(") + quoted(index) + u')');
         QVector<int> indexColumns;
         while (sqlite3_step(indexInfo) == SQLITE_ROW) {
             indexColumns.append(sqlite3_column_int(indexInfo, 1));
         }
         sqlite3_finalize(indexInfo);
-        if (indexColumns.size() == 1 && indexColumns.first() >= 0 && indexColumns.first() < columns_.size()) {
+        if (indexColumns.isEmpty() || indexColumns.first() < 0 || indexColumns.first() >= columns_.size()) {
+            continue;
+        }
+        indexes_.leading.insert(quoted(columns_[indexColumns.first()]));
+        if (unique && indexColumns.size() == 1) {
             uniqueColumns_.append(indexColumns.first());
         }
     }
@@ -455,7 +458,7 @@ void Recordset::find(const QString &criteria, bool fromStart)
             if (splitSimpleEquality(criteria, field, value) && !simpleField_.isNull() && field == simpleField_) {
                 parsedCondition_.values = {value};
             } else {
-                parsedCondition_ = translateCriteria(criteria, columns_);
+                parsedCondition_ = translateCriteria(criteria, columns_, indexes_);
                 simpleField_ = splitSimpleEquality(criteria, field, value) ? field.toString() : QString();
             }
             parsedCriteria_ = criteria;
@@ -636,7 +639,7 @@ void Recordset::requireUnique(int column, const QString &value)
     // The same comparison as a find of "[Field]='value'", so that what a find takes as the same value the
     // table refuses twice.
     const SqlCondition same =
-        translateCriteria(u'[' + columns_[column] + QStringLiteral("]='") + GeneralModule::QuoteText(value) + u'\'', columns_);
+        translateCriteria(u'[' + columns_[column] + QStringLiteral("]='") + GeneralModule::QuoteText(value) + u'\'', columns_, indexes_);
     sqlite3_stmt *stmt = statement(QStringLiteral("SELECT 1 FROM ") + quoted(table_) + QStringLiteral(" WHERE (") + same.sql +
                                    QStringLiteral(") AND rowid <> ? LIMIT 1"));
     QVector<QVariant> values = same.values;

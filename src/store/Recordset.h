@@ -115,6 +115,7 @@ private:
     mutable int nextNameSlot_ = 0;
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
     QVector<int> uniqueColumns_;       // text columns with a unique index of their own
+    CriteriaIndexes indexes_;
     QVector<QVariant> defaults_;
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
     QVector<int> allColumns_;
