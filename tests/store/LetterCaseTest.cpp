@@ -53,6 +53,7 @@ protected:
         fixtures::addPicture(QStringLiteral("/p/ΣΟΦΙΑ.jpg"), {QStringLiteral("ΣΟΦΙΑ")});
         fixtures::addPicture(QStringLiteral("/p/kelvin.jpg"), {QStringLiteral("kelvin")});
         fixtures::addPicture(QStringLiteral("/p/sign.jpg"), {kKelvin});
+        fixtures::addPicture(QStringLiteral("/p/Ωμέγα Σίγμας.jpg"));
     }
 };
 
@@ -91,13 +92,16 @@ TEST_F(LetterCaseTest, EveryComparisonFormFollowsOneRule)
         {"[Car0]='" + kKelvin.toUpper() + "'", {"/p/sign.jpg"}},
         {"[Car0]='été' OR [Car0]='SUMMER' OR [Car0]='ETE'", {ete, "/p/ete.jpg", "/p/SUMMER.jpg"}},
         {"[Car0]='été' AND [Car1]='école'", {ete}},
-        {"NOT([Car0]='été' OR [Car0]='ete' OR [Car0]='summer' OR [Car0]='été 2' OR [Car0]='σοφια' OR [Car0] like '?elvin')", {}},
-        {"[Car0]<>'ÉTÉ' AND [Car0] NOT LIKE '*e*'", {"/p/ÉTÉ 2.jpg", "/p/ΣΟΦΙΑ.jpg"}},
+        {"NOT([Car0]='été' OR [Car0]='ete' OR [Car0]='summer' OR [Car0]='été 2' OR [Car0]='σοφια' OR [Car0] like '?elvin')", {"/p/Ωμέγα Σίγμας.jpg"}},
+        {"[Car0]<>'ÉTÉ' AND [Car0] NOT LIKE '*e*'", {"/p/ÉTÉ 2.jpg", "/p/ΣΟΦΙΑ.jpg", "/p/Ωμέγα Σίγμας.jpg"}},
         // look-ups by path, through the index of File
         {"[File]='/P/ÉTÉ.JPG'", {ete}},
         {"[File]='/p/été 2.jpg'", {"/p/ÉTÉ 2.jpg"}},
         {"([File] LIKE '/P/été.*')", {ete}},
         {"([File] LIKE '/p/[é]t*')", {ete, "/p/ÉTÉ 2.jpg"}},
+        // more letters than a look-up spells out one by one; a final sigma is a sigma
+        {"[File]='/P/ΩΜΈΓΑ ΣΊΓΜΑΣ.JPG'", {"/p/Ωμέγα Σίγμας.jpg"}},
+        {"[File] LIKE '/p/ωμέγα σίγμα?.*'", {"/p/Ωμέγα Σίγμας.jpg"}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(find(*rsImage, QStringLiteral("File"), c.criteria), c.files) << c.criteria.toStdString();
