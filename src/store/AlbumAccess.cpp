@@ -229,7 +229,13 @@ void SetCaractLabel(int n, const QString &label) { SetParam(QStringLiteral("Cara
 
 QString GetLastAlbum() { return GetUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened")); }
 
-void SetLastAlbum(const QString &path) { SaveUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened"), path); }
+void SetLastAlbum(const QString &path)
+{
+    // Opening the album of the last run again leaves the settings file as it is.
+    if (GetLastAlbum() != path) {
+        SaveUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened"), path);
+    }
+}
 
 void forgetCachedSettings()
 {

@@ -279,6 +279,13 @@ Term inRanges(const QString &table, const QString &column, const QStringList &st
     return test;
 }
 
+Term inList(const QString &column, const QVector<QVariant> &values)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), values.size());
+    return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
+}
+
 // `rangeTable` is the table when the column leads one of its indexes, else empty. `compact` keeps to one
 // value for the test.
 Term equalityTerm(const QString &column, const QString &op, const QVariant &value, const QString &rangeTable, bool compact)
@@ -292,12 +299,7 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
     Term test;
     if (complete) {
         // Every spelling of the text, each compared as NOCASE does: through the index where there is one.
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), spellings.size());
-        test = {column + QStringLiteral(" IN (") + marks.join(u',') + u')', {}};
-        for (const QString &spelling : spellings) {
-            test.values.append(spelling);
-        }
+        test = inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()));
     } else {
         test = inRanges(rangeTable, column, spellings, {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
     }
@@ -319,9 +321,7 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
     if (plain.size() == 1) {
         terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact));
     } else if (plain.size() > 1 && plain.size() <= inlineList) {
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), plain.size());
-        terms.append({column + QStringLiteral(" IN (") + marks.join(u',') + u')', plain});
+        terms.append(inList(column, plain));
     } else if (!plain.isEmpty()) {
         foreign += plain;
     }
