@@ -62,13 +62,14 @@ protected:
     }
 
     // The paragraph's pictures as the reader selects them.
-    static int selected(const QMap<int, QString> &filters)
+    static int selected(const QMap<int, QString> &filters, const QString &fileSelection = {})
     {
         rsParagraph->AddNew();
         const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
         for (auto it = filters.begin(); it != filters.end(); ++it) {
             rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
         }
+        rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
         rsParagraph->Update();
         rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
         PictureSelection selection;
@@ -106,6 +107,14 @@ TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
         everyGroup.insert(i, QStringLiteral("!;") + sixty);
     }
     EXPECT_EQ(selected(everyGroup), 60);
+    // A folder selection with as many patterns as the column holds, the last one matching.
+    QStringList patterns;
+    for (int i = 0; i < 300; ++i) {
+        patterns.append(QStringLiteral("*.x") + shortValue(i));
+    }
+    const QString fileSelection = QStringLiteral("/p/") + patterns.join(u';') + QStringLiteral(";1*.jpg");
+    ASSERT_LE(fileSelection.size(), 2000);
+    EXPECT_EQ(selected({{3, manyShort}}, fileSelection), 111);  // 1, 10 to 19 and 100 to 199
 }
 
 TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
