@@ -10,8 +10,8 @@ namespace {
 
 class SilentLabel : public ProgressLabel {
 public:
-    void setText(const QString &) override {}
-    void repaint() override {}
+    void setText(const QString &) override { }
+    void repaint() override { }
 };
 
 // A two-character value for each number below 36 * 36.
@@ -22,7 +22,10 @@ QString shortValue(int i)
 }
 
 // A one-character value outside ASCII for each number.
-QString letterValue(int i) { return QString(QChar(0x4E00 + i)); }
+QString letterValue(int i)
+{
+    return QString(QChar(0x4E00 + i));
+}
 
 int countMatches(const QString &criteria)
 {
@@ -55,7 +58,7 @@ protected:
         for (int i = 0; i < 1100; ++i) {
             QStringList values(12, QStringLiteral("-"));
             values[0] = letterValue(i);
-            values[i % 2 ? 3 : 6] = shortValue(i);  // the filter of 3 also selects 6, through the triple exchange
+            values[i % 2 ? 3 : 6] = shortValue(i); // the filter of 3 also selects 6, through the triple exchange
             fixtures::addPicture(QStringLiteral("/p/%1.jpg").arg(i), values);
         }
         group.Commit();
@@ -93,17 +96,17 @@ TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
     const QString manyLetters = letters.join(u';');
     ASSERT_LE(manyShort.size(), 2000);
     ASSERT_LE(manyLetters.size(), 2000);
-    EXPECT_EQ(selected({{3, manyShort}}), 600);
-    EXPECT_EQ(selected({{0, manyLetters}}), 1000);
-    EXPECT_EQ(selected({{0, manyLetters}, {3, manyShort}}), 600);
+    EXPECT_EQ(selected({ { 3, manyShort } }), 600);
+    EXPECT_EQ(selected({ { 0, manyLetters } }), 1000);
+    EXPECT_EQ(selected({ { 0, manyLetters }, { 3, manyShort } }), 600);
     const QString allBut = QStringLiteral("!;") + letters.mid(0, 999).join(u';');
     ASSERT_LE(allBut.size(), 2000);
-    EXPECT_EQ(selected({{0, allBut}}), 101);
-    EXPECT_EQ(selected({{3, manyShort}, {4, manyShort}, {5, manyShort}}), 0);
+    EXPECT_EQ(selected({ { 0, allBut } }), 101);
+    EXPECT_EQ(selected({ { 3, manyShort }, { 4, manyShort }, { 5, manyShort } }), 0);
     // Lists of every characteristic at once, twice over with the triple exchange.
     const QString sixty = shortValues.mid(0, 60).join(u';');
-    QMap<int, QString> everyGroup{{3, sixty}};
-    for (int i : {1, 2, 4, 5, 9, 10, 11}) {
+    QMap<int, QString> everyGroup { { 3, sixty } };
+    for (int i : { 1, 2, 4, 5, 9, 10, 11 }) {
         everyGroup.insert(i, QStringLiteral("!;") + sixty);
     }
     EXPECT_EQ(selected(everyGroup), 60);
@@ -114,7 +117,7 @@ TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
     }
     const QString fileSelection = QStringLiteral("/p/") + patterns.join(u';') + QStringLiteral(";1*.jpg");
     ASSERT_LE(fileSelection.size(), 2000);
-    EXPECT_EQ(selected({{3, manyShort}}, fileSelection), 111);  // 1, 10 to 19 and 100 to 199
+    EXPECT_EQ(selected({ { 3, manyShort } }, fileSelection), 111); // 1, 10 to 19 and 100 to 199
 }
 
 TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
@@ -138,11 +141,12 @@ TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
     const QString nested = QString(24, u'(') + QStringLiteral("[Car3]='01'") + QString(24, u')');
     EXPECT_EQ(countMatches(nested), 1);
     EXPECT_EQ(countMatches(QString(24, u'N').replace(u'N', QStringLiteral("NOT ")) + QStringLiteral("[Car3]='01'")), 1);
-    const QString deepChain = QString(6, u'N').replace(u'N', QStringLiteral("NOT (NOT (")) + patterns.join(QStringLiteral(" OR ")) + QString(12, u')');
+    const QString deepChain = QString(6, u'N').replace(u'N', QStringLiteral("NOT (NOT ("))
+        + patterns.join(QStringLiteral(" OR ")) + QString(12, u')');
     EXPECT_EQ(countMatches(deepChain), 150);
-    for (const QString &tooDeep : {QString(100000, u'(') + QStringLiteral("[Car3]='01'") + QString(100000, u')'),
-                                   QString(100000, u'N').replace(u'N', QStringLiteral("NOT ")) + QStringLiteral("[Car3]='01'"),
-                                   QString(100000, u'(')}) {
+    for (const QString &tooDeep : { QString(100000, u'(') + QStringLiteral("[Car3]='01'") + QString(100000, u')'),
+             QString(100000, u'N').replace(u'N', QStringLiteral("NOT ")) + QStringLiteral("[Car3]='01'"),
+             QString(100000, u'(') }) {
         EXPECT_EQ(engineErrorOf(tooDeep), EngineErrorNumber::TooComplex);
     }
 }
