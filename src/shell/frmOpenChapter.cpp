@@ -99,23 +99,6 @@ QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *
     return menu->menuAction();
 }
 
-// The empty album is copied beside the chosen file and renamed over it, so that a file the user chose to
-// replace is never lost to a failed copy.
-bool copyTemplateTo(const QString &file)
-{
-    const QString temporary = file + QStringLiteral(".new");
-    QFile::remove(temporary);
-    if (!QFile::copy(albumTemplatePath(), temporary)) {
-        return false;
-    }
-    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
@@ -391,7 +374,7 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     if (chosen) {
         bool ready = true;
         if (create) {
-            ready = copyTemplateTo(*chosen);
+            ready = CreateAlbumFile(*chosen);
             if (!ready) {
                 dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
             }

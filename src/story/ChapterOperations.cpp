@@ -70,6 +70,8 @@ QStringList chapterNamesInOrder()
     names.reserve(count);
     QSet<qint32> listed;
     listed.reserve(count);
+    // One read of the album for the whole walk, rather than one per chapter.
+    Database::Transaction snapshot(*dbAlbum);
     rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
     while (!rsChapter->NoMatch()) {
         const qint32 id = field(kId);
@@ -115,7 +117,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
         bool exists = false;
         for (int i = 0; i < list.count() && !exists; ++i) {
             // Names that differ only in letter case would be taken for one another by the look-up by name.
-            exists = i != ownIndex && list.entry(i).compare(*answer, Qt::CaseInsensitive) == 0;
+            exists = i != ownIndex && CompareKey(list.entry(i)) == CompareKey(*answer);
         }
         if (exists) {
             prompt = QStringLiteral("This chapter exists already");
