@@ -56,6 +56,8 @@ bool StartProgram()
 
 bool OpenAlbum(const QString &path)
 {
+    // One album at a time; its record sets must go before their database does.
+    CloseAlbum();
     QString password;
     for (;;) {
         try {

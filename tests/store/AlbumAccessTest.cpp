@@ -164,3 +164,13 @@ TEST_F(AlbumAccessTest, OpenRemembersTheAlbum)
     const QString file = openNewAlbum();
     EXPECT_EQ(GetLastAlbum(), file);
 }
+
+TEST_F(AlbumAccessTest, OpeningAnotherAlbumClosesTheOpenOneFirst)
+{
+    const QString first = openNewAlbum(QStringLiteral("first.alb"));
+    const QString second = newAlbumFile(QStringLiteral("second.alb"));
+    ASSERT_TRUE(OpenAlbum(second));
+    fixtures::addChapters({QStringLiteral("In the second album")});
+    CloseAlbum();
+    EXPECT_NO_THROW(Database::Open(first, {})) << "the first album's lock is gone";
+}
