@@ -1,4 +1,5 @@
 #include "platform/QtDialogs.h"
+#include "reader/frmVistamo.h"
 #include "shell/frmOpenChapter.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
 
+    GeneralModule::installReader();
     frmOpenChapter window;
     if (!window.Form_Load()) {
         return 0;  // another instance runs

@@ -1,0 +1,283 @@
+// The picture grid of the reader: pictures handed out by the selection, laid in rows on the display form.
+#include "reader/frmVistamo.h"
+
+#include "cache/PictureCache.h"
+#include "catalogue/BadFileGuard.h"
+#include "catalogue/EngineErrorReport.h"
+#include "catalogue/PictureBox.h"
+#include "catalogue/PictureIndex.h"
+#include "catalogue/frmEditImage.h"
+#include "platform/Dialogs.h"
+#include "platform/WindowScale.h"
+#include "selection/ParagraphMarkup.h"
+#include "selection/PictureSelection.h"
+#include "store/CommonProcedures.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+
+using namespace GeneralModule;
+
+namespace {
+
+enum Status : qint16 { NotPlaced = 0, Placed = 1, ScreenFull = 2 };
+
+// A natural size in pixels as 0-100 units of the form.
+QSizeF inUnits(QSize natural, const QWidget &form)
+{
+    const WindowScale s(form.size());
+    return { s.unitsX(natural.width()), s.unitsY(natural.height()) };
+}
+
+QSize decodeSize(const QWidget &control)
+{
+    return (QSizeF(control.size()) * control.devicePixelRatioF()).toSize();
+}
+
+// Decoded under the "BadFile" guard; a guard that cannot be written means no decoding.
+DecodedPicture guardedDecode(const QString &file, const QString &path, QSize target)
+{
+    try {
+        const BadFileGuard guard(file);
+        return decodePicture(path, [target](QSize) { return target; });
+    } catch (const EngineError &) {
+        return {};
+    }
+}
+
+DecodedPicture guardedHeader(const QString &file, const QString &path)
+{
+    try {
+        const BadFileGuard guard(file);
+        return readPictureSize(path);
+    } catch (const EngineError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
+{
+    PictureScreen &form = *DisplayForm;
+    for (int i = 0; i < PictureCount; ++i) {
+        form.imgImage[i]->hide();
+        form.tag[i].clear();
+        form.place[i].reset();
+    }
+    form.imgFullSize->hide();
+    pending_.clear();
+    LastImageDisplayed.clear(); // the legend never describes a picture of another screen
+    PictureSelection &selection = pictureSelection();
+    bool firstOfScreen = true;
+    bool asked = false;
+    for (int i = 0; i < PictureCount; ++i) {
+        qint16 status = NotPlaced;
+        while (status == NotPlaced) {
+            // A replayed screen whose first picture cannot be shown any more goes on with the next one.
+            const QString file = selection.NextPictureFile(DisplayAgain, firstOfScreen && !(DisplayAgain && asked));
+            asked = true;
+            if (file.isEmpty()) {
+                DisplayCenteredImages(Nblines);
+                decodePending();
+                return;
+            }
+            status = LoadAndDisplayImageOnLines(i, file, i == 0, Nblines, form.MaxTotalHeight, 100);
+            if (status == ScreenFull) {
+                DisplayCenteredImages(Nblines);
+                decodePending();
+                return; // not confirmed: the file stays for the next screen
+            }
+            selection.AcceptPicture();
+            if (status == Placed) {
+                LastImageDisplayed = file;
+                firstOfScreen = false;
+            }
+        }
+    }
+    DisplayCenteredImages(Nblines);
+    decodePending();
+}
+
+qint16 frmVistamo::LoadAndDisplayImageOnLines(
+    int TargetImage, const QString &ImageFile, bool NewSerie, qint16 Nblines, double TotalHeight, double TotalWidth)
+{
+    PictureScreen &form = *DisplayForm;
+    if (Nblines == 0 && !NewSerie) {
+        return ScreenFull; // at zoom level 0 the screen holds one picture
+    }
+    if (NewSerie) {
+        grid_.startScreen(Nblines, TotalHeight, TotalWidth);
+    }
+    form.imgImage[TargetImage]->hide();
+    const QString path = GetBufferedFile(ImageFile);
+    const DecodedPicture header = guardedHeader(ImageFile, path);
+    if (header.status == PictureLoad::Missing) {
+        return NotPlaced; // a file gone or a drive not ready is skipped silently
+    }
+    if (header.status == PictureLoad::Unreadable) {
+        qint16 status = NotPlaced;
+        askAboutInvalidPicture(ImageFile, status);
+        return status;
+    }
+    if (readingMode()) {
+        BufferPicture(path); // picture browsing never fills the cache
+    }
+    const auto spot = grid_.place(inUnits(header.naturalSize, form));
+    if (!spot) {
+        return ScreenFull;
+    }
+    form.place[TargetImage] = spot;
+    form.tag[TargetImage] = ImageFile;
+    pending_.push_back({ TargetImage, ImageFile, path, header.naturalSize });
+    return Placed;
+}
+
+void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
+{
+    const auto answer = dialogs().message(
+        file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
+        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
+    if (answer == Dialogs::Answer::Cancel) {
+        status = ScreenFull;
+        return;
+    }
+    if (answer == Dialogs::Answer::Yes) {
+        QFile::remove(file);
+    }
+    reportEngineErrors([&] { removePictureRow(file); });
+    status = NotPlaced;
+}
+
+void frmVistamo::decodePending()
+{
+    PictureScreen &form = *DisplayForm;
+    bool dropped = false;
+    for (const PendingDecode &p : pending_) {
+        PictureBox &control = *form.imgImage[p.index];
+        const DecodedPicture decoded = guardedDecode(p.file, p.path, decodeSize(control));
+        if (decoded.status == PictureLoad::Loaded) {
+            control.setPicture(decoded.image, decoded.naturalSize);
+            continue;
+        }
+        // Its header was read but not its picture.
+        if (decoded.status == PictureLoad::Unreadable) {
+            qint16 status = NotPlaced;
+            askAboutInvalidPicture(p.file, status);
+        }
+        control.hide();
+        form.tag[p.index].clear();
+        form.place[p.index].reset();
+        dropped = true;
+    }
+    pending_.clear();
+    if (dropped) {
+        DisplayCenteredImages(Nblines);
+    }
+}
+
+void frmVistamo::DisplayCenteredImages(qint16 Nblines)
+{
+    PictureScreen &form = *DisplayForm;
+    std::vector<std::optional<GridPlacement::Place>> places(form.place.begin(), form.place.end());
+    GridPlacement::centreRows(places, Nblines, 100);
+    std::copy(places.begin(), places.end(), form.place.begin());
+    form.applyPlaces();
+    for (int i = 0; i < PictureCount; ++i) {
+        form.imgImage[i]->setVisible(!form.tag[i].isEmpty() && form.place[i].has_value());
+    }
+}
+
+void frmVistamo::RelayoutShownPictures()
+{
+    PictureScreen &form = *DisplayForm;
+    for (PictureBox *box : form.imgImage) {
+        box->hide();
+    }
+    pending_.clear();
+    bool full = false;
+    bool first = true;
+    for (int i = 0; i < PictureCount; ++i) {
+        const QString file = form.tag[i];
+        if (file.isEmpty()) {
+            continue; // a picture deleted from this screen leaves its control empty
+        }
+        const qint16 status
+            = full ? qint16(ScreenFull) : LoadAndDisplayImageOnLines(i, file, first, Nblines, form.MaxTotalHeight, 100);
+        first = false;
+        if (status != Placed) {
+            // A picture that cannot be shown any more, or no longer has room, leaves the screen.
+            form.tag[i].clear();
+            form.place[i].reset();
+            full = full || status == ScreenFull;
+        }
+    }
+    DisplayCenteredImages(Nblines);
+    decodePending();
+    if (form.imgFullSize->isVisible()) {
+        showEnlarged(form, form.fullSizeTag, form.imgFullSize->naturalSize(), form.imgFullSize->picture());
+    }
+}
+
+void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize natural, const QImage &shownPicture)
+{
+    for (PictureBox *box : form.imgImage) {
+        box->hide();
+    }
+    const QSizeF size = FitPictureSize(inUnits(natural, form), form.MaxTotalHeight, 100);
+    const WindowScale s(form.size());
+    form.imgFullSize->setGeometry(
+        s.rect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
+    form.fullSizeTag = file;
+    // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
+    const DecodedPicture decoded = guardedDecode(file, GetBufferedFile(file), decodeSize(*form.imgFullSize));
+    form.imgFullSize->setPicture(decoded.status == PictureLoad::Loaded ? decoded.image : shownPicture, natural);
+    form.imgFullSize->show();
+    form.imgFullSize->raise();
+}
+
+void frmVistamo::imgImage_MouseDown(int Index, Qt::MouseButton Button)
+{
+    PictureScreen &form = *DisplayForm;
+    if (Index < 0 || Index >= PictureCount || form.tag[Index].isEmpty()) {
+        return;
+    }
+    const QString file = form.tag[Index];
+    if (Button == Qt::RightButton) {
+        timImage->stop(); // paused while the picture is enlarged; autoviewOn stays
+        const PictureBox &shown = *form.imgImage[Index];
+        showEnlarged(form, file, shown.naturalSize(), shown.picture());
+        LastImageDisplayed = file;
+        if (readingMode() && reader.CurrentParagraph > 0) {
+            reportEngineErrors([&] { showParagraphLegend(); });
+        }
+        return;
+    }
+    openForIndexing(form, file);
+}
+
+void frmVistamo::openForIndexing(PictureScreen &form, const QString &file)
+{
+    if (&form != this) {
+        sharedWindowState = windowStateMaximized; // the indexing window opens maximized too
+    }
+    frmEditImage &indexing = editImageForm();
+    indexing.CallingForm = &form;
+    indexing.PictureFile = file;
+    indexing.show();
+    form.hide();
+}
+
+void frmVistamo::imgFullSize_MouseDown(Qt::MouseButton Button)
+{
+    PictureScreen &form = *DisplayForm;
+    form.imgFullSize->hide();
+    for (int i = 0; i < PictureCount; ++i) {
+        form.imgImage[i]->setVisible(!form.tag[i].isEmpty());
+    }
+    if (Button == Qt::LeftButton && !form.fullSizeTag.isEmpty()) {
+        openForIndexing(form, form.fullSizeTag);
+    }
+    restartTimerIfOn();
+}
