@@ -47,6 +47,9 @@ Delay fromAnswer(const std::optional<QString> &answer)
         return {};
     }
     const double ms = std::nearbyint(seconds * 1000); // halves to the even neighbour
+    if (ms < 1) {
+        return {}; // a timer without delay would never let the user act
+    }
     if (ms > largest) {
         return { largest, true };
     }
