@@ -5,7 +5,6 @@
 #include "catalogue/PictureIndex.h"
 #include "platform/Dialogs.h"
 #include "store/AlbumAccess.h"
-#include "store/EngineError.h"
 
 #include <QFile>
 
@@ -44,18 +43,9 @@ QStringList suspects()
     return GetParam(badFile).split(separator, Qt::SkipEmptyParts);
 }
 
-SuspectsGuard::SuspectsGuard(const QStringList &files)
+void recordSuspects(const QStringList &files)
 {
     SetParam(badFile, files.join(separator));
-}
-
-SuspectsGuard::~SuspectsGuard()
-{
-    try {
-        SetParam(badFile, QString());
-    } catch (const EngineError &) {
-        // The album went away meanwhile; nothing is left to clear.
-    }
 }
 
 void recoverBadFile()

@@ -10,14 +10,9 @@ namespace BadFileRecovery {
 
 QStringList suspects();
 
-// Brackets a batch of parallel decodes: every file of the batch is a suspect while it lasts.
-class SuspectsGuard {
-public:
-    explicit SuspectsGuard(const QStringList &files); // throws EngineError when the setting cannot be written
-    ~SuspectsGuard();
-    SuspectsGuard(const SuspectsGuard &) = delete;
-    SuspectsGuard &operator=(const SuspectsGuard &) = delete;
-};
+// Names the files under decode; an empty list when none is. Throws EngineError when the setting cannot be
+// written.
+void recordSuspects(const QStringList &files);
 
 // Finds the picture that stopped the program. A picture decoded alone is the culprit; of several suspects,
 // each is decoded again alone under the guard, and only one that fails again is the culprit (one that stops

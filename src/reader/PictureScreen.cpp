@@ -109,6 +109,14 @@ void PictureScreen::showEvent(QShowEvent *event)
     }
 }
 
+void PictureScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        emit hidden();
+    }
+}
+
 void PictureScreen::mouseMoveEvent(QMouseEvent *event)
 {
     emit pictureHovered(-1);

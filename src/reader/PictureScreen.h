@@ -49,10 +49,12 @@ signals:
     void fullSizeMouseDown(Qt::MouseButton button);
     void legendClicked();
     void pictureHovered(int index); // -1: over no picture
+    void hidden();
 
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2,15 +2,16 @@
 #include "reader/frmVistamo.h"
 
 #include "cache/PictureCache.h"
-#include "catalogue/BadFileGuard.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/PictureIndex.h"
 #include "catalogue/frmEditImage.h"
 #include "platform/Dialogs.h"
+#include "platform/Random.h"
 #include "platform/WindowScale.h"
 #include "selection/ParagraphMarkup.h"
 #include "selection/PictureSelection.h"
+#include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 
 #include <QFile>
@@ -30,30 +31,11 @@ QSizeF inUnits(QSize natural, const QWidget &form)
     return { s.unitsX(natural.width()), s.unitsY(natural.height()) };
 }
 
-QSize decodeSize(const QWidget &control)
+// The pixels a picture of this size in units takes on the form.
+QSize decodeSize(QSizeF units, const QWidget &form)
 {
-    return (QSizeF(control.size()) * control.devicePixelRatioF()).toSize();
-}
-
-// Decoded under the "BadFile" guard; a guard that cannot be written means no decoding.
-DecodedPicture guardedDecode(const QString &file, const QString &path, QSize target)
-{
-    try {
-        const BadFileGuard guard(file);
-        return decodePicture(path, [target](QSize) { return target; });
-    } catch (const EngineError &) {
-        return {};
-    }
-}
-
-DecodedPicture guardedHeader(const QString &file, const QString &path)
-{
-    try {
-        const BadFileGuard guard(file);
-        return readPictureSize(path);
-    } catch (const EngineError &) {
-        return {};
-    }
+    const QSizeF pixels(units.width() * form.width() / 100.0, units.height() * form.height() / 100.0);
+    return (pixels * form.devicePixelRatioF()).toSize();
 }
 
 } // namespace
@@ -112,7 +94,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     }
     form.imgImage[TargetImage]->hide();
     const QString path = GetBufferedFile(ImageFile);
-    const DecodedPicture header = guardedHeader(ImageFile, path);
+    const DecodedPicture header = decodePool_.header(ImageFile, path);
     if (header.status == PictureLoad::Missing) {
         return NotPlaced; // a file gone or a drive not ready is skipped silently
     }
@@ -130,7 +112,9 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     }
     form.place[TargetImage] = spot;
     form.tag[TargetImage] = ImageFile;
-    pending_.push_back({ TargetImage, ImageFile, path, header.naturalSize });
+    // Decoded while the next pictures are placed.
+    pending_.push_back(
+        { TargetImage, ImageFile, decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)) });
     return Placed;
 }
 
@@ -154,9 +138,9 @@ void frmVistamo::decodePending()
 {
     PictureScreen &form = *DisplayForm;
     bool dropped = false;
-    for (const PendingDecode &p : pending_) {
+    for (PendingDecode &p : pending_) {
         PictureBox &control = *form.imgImage[p.index];
-        const DecodedPicture decoded = guardedDecode(p.file, p.path, decodeSize(control));
+        const DecodedPicture decoded = p.picture.result();
         if (decoded.status == PictureLoad::Loaded) {
             control.setPicture(decoded.image, decoded.naturalSize);
             continue;
@@ -172,9 +156,12 @@ void frmVistamo::decodePending()
         dropped = true;
     }
     pending_.clear();
+    decodePool_.settle();
+    decodePool_.forgetKept(); // what was read ahead served this screen or no longer applies
     if (dropped) {
         DisplayCenteredImages(Nblines);
     }
+    scheduleLookAhead();
 }
 
 void frmVistamo::DisplayCenteredImages(qint16 Nblines)
@@ -231,7 +218,8 @@ void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize na
         s.rect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
     form.fullSizeTag = file;
     // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
-    const DecodedPicture decoded = guardedDecode(file, GetBufferedFile(file), decodeSize(*form.imgFullSize));
+    const DecodedPicture decoded = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).result();
+    decodePool_.settle();
     form.imgFullSize->setPicture(decoded.status == PictureLoad::Loaded ? decoded.image : shownPicture, natural);
     form.imgFullSize->show();
     form.imgFullSize->raise();
@@ -280,4 +268,87 @@ void frmVistamo::imgFullSize_MouseDown(Qt::MouseButton Button)
         openForIndexing(form, form.fullSizeTag);
     }
     restartTimerIfOn();
+}
+
+// Reading ahead -----------------------------------------------------------------------------------------
+
+namespace {
+
+class NoProgress : public ProgressLabel {
+public:
+    void setText(const QString &) override { }
+    void repaint() override { }
+};
+
+} // namespace
+
+void frmVistamo::scheduleLookAhead()
+{
+    if (!lookAheadTimer_) {
+        lookAheadTimer_ = new QTimer(this);
+        lookAheadTimer_->setSingleShot(true);
+        lookAheadTimer_->setInterval(0); // once the screen is painted
+        connect(lookAheadTimer_, &QTimer::timeout, this, [this] { reportEngineErrors([this] { lookAhead(); }); });
+    }
+    lookAheadTimer_->start();
+}
+
+void frmVistamo::lookAhead()
+{
+    PictureScreen &form = *DisplayForm;
+    if (!form.isVisible() || form.imgFullSize->isVisible() || !albumIsOpen()) {
+        return;
+    }
+    // What the next command will show, worked out on copies: the real selection and random numbers are
+    // left as they are, so that the next screen comes out the same with or without this.
+    PictureSelection selection = pictureSelection();
+    const bool random = pickAtRandom;
+    const bool slideShow = autoviewOn && reader.CurrentParagraph != 0;
+    if (slideShow || (selection.candidateCount() == 0 && reader.CurrentParagraph != 0)) {
+        const StoryWalk::Target next = StoryWalk::nextParagraph(reader.CurrentChapter, reader.CurrentParagraph);
+        const auto chapter
+            = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
+        const qint32 paragraph = chapter ? chapter->firstParagraph : next.paragraph;
+        if (next.show == StoryWalk::Target::Show::Nothing || !StoryWalk::findParagraph(paragraph)) {
+            return;
+        }
+        NoProgress progress;
+        selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
+        pickAtRandom = true;
+        // The records stand where the paragraph shown left them.
+        StoryWalk::findParagraph(reader.CurrentParagraph);
+        StoryWalk::findChapter(reader.CurrentChapter);
+    }
+    const QByteArray state = randomState();
+    decodePool_.beginLookAhead();
+    GridPlacement grid;
+    bool firstOfScreen = true;
+    for (int i = 0; i < PictureCount && !(Nblines == 0 && i > 0);) {
+        const QString file = selection.NextPictureFile(false, firstOfScreen);
+        if (file.isEmpty()) {
+            break;
+        }
+        if (i == 0) {
+            grid.startScreen(Nblines, form.MaxTotalHeight, 100);
+        }
+        const QString path = GetBufferedFile(file);
+        const DecodedPicture header = decodePool_.header(file, path);
+        if (header.status == PictureLoad::Unreadable) {
+            break; // the user's answer decides what comes next
+        }
+        if (header.status == PictureLoad::Loaded) {
+            const auto spot = grid.place(inUnits(header.naturalSize, form));
+            if (!spot) {
+                break;
+            }
+            decodePool_.decode(file, path, decodeSize(spot->rect.size(), form));
+            firstOfScreen = false;
+            ++i;
+        }
+        selection.AcceptPicture();
+    }
+    decodePool_.endLookAhead();
+    decodePool_.settle();
+    setRandomState(state);
+    pickAtRandom = random;
 }

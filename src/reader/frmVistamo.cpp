@@ -107,6 +107,12 @@ void frmVistamo::connectScreen(PictureScreen &screen)
     connect(&screen, &PictureScreen::imageMouseDown, this, &frmVistamo::imgImage_MouseDown);
     connect(&screen, &PictureScreen::fullSizeMouseDown, this, &frmVistamo::imgFullSize_MouseDown);
     connect(&screen, &PictureScreen::legendClicked, this, &frmVistamo::lblLegend_Click);
+    connect(&screen, &PictureScreen::hidden, this, [this, &screen] {
+        if (&screen == this) {
+            Form_Deactivate();
+        }
+        stopReadingAhead();
+    });
 }
 
 frmFullScreen &frmVistamo::fullScreen()
@@ -146,12 +152,6 @@ bool frmVistamo::event(QEvent *event)
     return PictureScreen::event(event);
 }
 
-void frmVistamo::hideEvent(QHideEvent *event)
-{
-    PictureScreen::hideEvent(event);
-    Form_Deactivate();
-}
-
 void frmVistamo::resizeEvent(QResizeEvent *event)
 {
     PictureScreen::resizeEvent(event);
@@ -177,6 +177,8 @@ void frmVistamo::keyPressEvent(QKeyEvent *event)
 
 void frmVistamo::Form_Activate()
 {
+    // Only a picture of a run that stopped is left in "BadFile" once this run's decodes are over.
+    decodePool_.waitIdle();
     reportEngineErrors([] { BadFileRecovery::recoverBadFile(); });
     // A layout for a size the controls were never arranged for is due too (the first opening).
     const bool placed = takeSharedPlacement(*this);
@@ -221,6 +223,16 @@ void frmVistamo::Form_Deactivate()
 {
     recordSharedPosition(*this);
     hidePictures();
+}
+
+void frmVistamo::stopReadingAhead()
+{
+    // Nothing is read while another window shows pictures under its own guard, nor before the next
+    // activation has looked for a picture that stopped the program.
+    if (lookAheadTimer_) {
+        lookAheadTimer_->stop();
+    }
+    decodePool_.waitIdle();
 }
 
 void frmVistamo::Form_Resize()

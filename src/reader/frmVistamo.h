@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WindowPlacement.h"
+#include "reader/DecodePool.h"
 #include "reader/GridPlacement.h"
 #include "reader/PictureScreen.h"
 #include "reader/StoryWalk.h"
@@ -72,6 +73,7 @@ public:
     // Every key but F1, from this window or the full-screen view; false for F1.
     bool Form_KeyDown(const QKeyEvent &event, bool fromFullScreen);
     int hoveredPicture() const { return hoveredPicture_; }
+    const DecodePool &decodePool() const { return decodePool_; }
 
 public slots:
     void cmdEditParagraph_Click();
@@ -93,7 +95,6 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -119,15 +120,20 @@ private:
     void restartTimerIfOn();
     bool editorAvailable() const;
 
+    void scheduleLookAhead();
+    void stopReadingAhead();
+    void lookAhead();
+
     struct PendingDecode {
         int index;
         QString file; // as the album holds it
-        QString path; // where it is read from
-        QSize natural;
+        QFuture<DecodedPicture> picture;
     };
 
     GeneralModule::SharedPlacement placement_ { 1.0 / 3.0 };
     GridPlacement grid_;
+    DecodePool decodePool_;
+    QTimer *lookAheadTimer_ = nullptr;
     std::vector<PendingDecode> pending_;
     QSize arrangedSize_; // the size the controls were last arranged for
     int hoveredPicture_ = -1;
