@@ -1,5 +1,6 @@
 #include "reader/DecodePool.h"
 
+#include "cache/PictureCache.h"
 #include "reader/BadFileRecovery.h"
 #include "store/EngineError.h"
 
@@ -39,6 +40,19 @@ bool DecodePool::suspect(const QString &file)
         return false;
     }
     return true;
+}
+
+QString DecodePool::resolve(const QString &file)
+{
+    const auto kept = keptPaths_.constFind(file);
+    if (kept != keptPaths_.cend()) {
+        return *kept;
+    }
+    QString path = GeneralModule::GetBufferedFile(file);
+    if (lookingAhead_) {
+        keptPaths_.insert(file, path);
+    }
+    return path;
 }
 
 DecodedPicture DecodePool::header(const QString &file, const QString &path)
@@ -99,6 +113,7 @@ void DecodePool::endLookAhead()
 
 void DecodePool::forgetKept()
 {
+    keptPaths_.clear();
     keptHeaders_.clear();
     keptPictures_.clear();
 }

@@ -20,6 +20,8 @@ public:
     DecodePool();
     ~DecodePool() override;
 
+    // The path to read a picture from: its cached copy or itself (GetBufferedFile).
+    QString resolve(const QString &file);
     // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
     DecodedPicture header(const QString &file, const QString &path);
     QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
@@ -44,6 +46,7 @@ private:
     QStringList suspects_;
     QList<QFuture<DecodedPicture>> inFlight_;
     bool lookingAhead_ = false;
+    QHash<QString, QString> keptPaths_; // by file
     QHash<QString, DecodedPicture> keptHeaders_; // by path
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
 };

@@ -43,8 +43,9 @@ QSize decodeSize(QSizeF units, const QWidget &form)
 void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
 {
     PictureScreen &form = *DisplayForm;
+    // Controls keep showing until the new screen is centred, where each is shown or hidden once: nothing
+    // paints in between, and switching twenty-one controls off and on again costs as much as the rest.
     for (int i = 0; i < PictureCount; ++i) {
-        form.imgImage[i]->hide();
         form.tag[i].clear();
         form.place[i].reset();
     }
@@ -92,8 +93,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     if (NewSerie) {
         grid_.startScreen(Nblines, TotalHeight, TotalWidth);
     }
-    form.imgImage[TargetImage]->hide();
-    const QString path = GetBufferedFile(ImageFile);
+    const QString path = decodePool_.resolve(ImageFile);
     const DecodedPicture header = decodePool_.header(ImageFile, path);
     if (header.status == PictureLoad::Missing) {
         return NotPlaced; // a file gone or a drive not ready is skipped silently
@@ -120,6 +120,13 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
 
 void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
 {
+    // No picture of another screen under the question.
+    PictureScreen &form = *DisplayForm;
+    for (int i = 0; i < PictureCount; ++i) {
+        if (form.tag[i].isEmpty()) {
+            form.imgImage[i]->hide();
+        }
+    }
     const auto answer = dialogs().message(
         file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
@@ -179,9 +186,6 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
-    for (PictureBox *box : form.imgImage) {
-        box->hide();
-    }
     pending_.clear();
     bool full = false;
     bool first = true;
@@ -331,7 +335,7 @@ void frmVistamo::lookAhead()
         if (i == 0) {
             grid.startScreen(Nblines, form.MaxTotalHeight, 100);
         }
-        const QString path = GetBufferedFile(file);
+        const QString path = decodePool_.resolve(file);
         const DecodedPicture header = decodePool_.header(file, path);
         if (header.status == PictureLoad::Unreadable) {
             break; // the user's answer decides what comes next
