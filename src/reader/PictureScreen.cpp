@@ -58,11 +58,41 @@ void PictureScreen::hidePictures()
 void PictureScreen::setLegend(const QString &text)
 {
     lblLegend->setText(text);
+    fitLegendText();
+}
+
+void PictureScreen::setLegendGeometry(const QRect &rect)
+{
+    lblLegend->setGeometry(rect);
+    fitLegendText();
+}
+
+void PictureScreen::fitLegendText()
+{
+    constexpr int smallest = 7;
+    QFont f = font();
+    const QRect box(QPoint(0, 0), lblLegend->size());
+    for (int points = f.pointSize(); points >= smallest; --points) {
+        f.setPointSize(points);
+        const QRect needed
+            = QFontMetrics(f).boundingRect(box, int(Qt::TextWordWrap | lblLegend->alignment()), lblLegend->text());
+        if (needed.height() <= box.height() && needed.width() <= box.width()) {
+            break;
+        }
+    }
+    lblLegend->setFont(f);
+}
+
+void PictureScreen::setLegendClickable(bool clickable)
+{
+    legendClickable_ = clickable;
+    lblLegend->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void PictureScreen::setLegendCentred(bool centred)
 {
     lblLegend->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    fitLegendText();
 }
 
 void PictureScreen::setPictureToolTips(const QString &tip)
@@ -127,7 +157,7 @@ bool PictureScreen::eventFilter(QObject *watched, QEvent *event)
 {
     const auto button = [event] { return static_cast<QMouseEvent *>(event)->button(); };
     if (watched == lblLegend) {
-        if (event->type() == QEvent::MouseButtonRelease && lblLegend->isEnabled()
+        if (event->type() == QEvent::MouseButtonRelease && legendClickable_
             && lblLegend->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
             emit legendClicked();
             return true;

@@ -37,6 +37,11 @@ public:
     void showTaggedPictures();
     void hidePictures();
     void setLegend(const QString &text);
+    // The legend's place; its text is made smaller where it would not fit it.
+    void setLegendGeometry(const QRect &rect);
+    // A click on the legend edits the paragraph; the text stays fully readable either way.
+    void setLegendClickable(bool clickable);
+    bool legendClickable() const { return legendClickable_; }
     void setLegendCentred(bool centred);
     void setPictureToolTips(const QString &tip);
     // Positions and sizes the controls from their places in the 0-100 units of this window.
@@ -59,5 +64,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitLegendText();
+
     bool activationPending_ = false;
+    bool legendClickable_ = false;
 };

@@ -30,9 +30,15 @@ void frmFullScreen::resizeEvent(QResizeEvent *event)
 
 void frmFullScreen::Form_Resize()
 {
-    if (isVisible()) {
-        LayoutLegend(); // the pictures stay where they are until the next display
+    if (!isVisible()) {
+        return;
     }
+    LayoutLegend();
+    // Laid out for another size (the desktop maximizes the view after showing it): again for this one.
+    if (laidOutSize_.isValid() && laidOutSize_ != size() && reader_.DisplayForm == this) {
+        reader_.RelayoutShownPictures();
+    }
+    laidOutSize_ = size();
 }
 
 void frmFullScreen::LayoutLegend()
@@ -42,14 +48,15 @@ void frmFullScreen::LayoutLegend()
     const double height
         = (reading ? 3.1 : 1.1) * s.unitsY(fontMetrics().boundingRect(QStringLiteral("1234567890ABCDEF")).height());
     const double top = 100 - height - 0.5;
-    lblLegend->setGeometry(s.rect(5, top, 90, height));
-    lblLegend->setEnabled(reading && bool(showParagraphEditor));
+    setLegendGeometry(s.rect(5, top, 90, height));
+    setLegendClickable(reading && bool(showParagraphEditor));
     MaxTotalHeight = top - 0.5;
 }
 
 void frmFullScreen::Form_Activate()
 {
     LayoutLegend();
+    laidOutSize_ = size();
     const QWidget *caller = CallingForm;
     const auto named = [caller](const char *name) { return caller && caller->objectName() == QLatin1String(name); };
     if (caller && caller != &reader_ && !named("frmOpenChapter") && !named("frmEditParagraph")) {

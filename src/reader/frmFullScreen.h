@@ -32,4 +32,5 @@ private:
     void LayoutLegend();
 
     frmVistamo &reader_;
+    QSize laidOutSize_;
 };

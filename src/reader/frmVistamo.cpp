@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 
@@ -259,12 +260,33 @@ void frmVistamo::ArrangeReaderControls()
               { cmdZoomOut, cmdZoomIn }, { cmdHideMenu, cmdTimer }, { cmdClose } }
         : std::vector<std::vector<QPushButton *>> { { cmdRefresh }, { cmdNextImages }, { cmdZoomOut, cmdZoomIn },
               { cmdTimer }, { cmdClose } };
-    // A caption never cut: a button is at least as wide as its text.
+    // A caption is never cut: a button is at least as wide as its text, and in a narrow window the
+    // buttons' text gets smaller until the row fits.
+    constexpr int smallestPoints = 6;
+    constexpr int smallestGap = 4; // pixels
     std::vector<std::vector<double>> widths;
-    for (const auto &group : groups) {
-        auto &w = widths.emplace_back();
-        for (QPushButton *b : group) {
-            w.push_back(s.unitsX(qMax(b->property("designWidth").toInt(), b->sizeHint().width())));
+    QFont buttonFont = QApplication::font();
+    // First the design's widths, then just the text's, then smaller text.
+    const auto fits = [&](bool compact) {
+        widths.clear();
+        int total = smallestGap * 21;
+        for (const auto &group : groups) {
+            auto &w = widths.emplace_back();
+            for (QPushButton *b : group) {
+                b->setFont(buttonFont);
+                const int text = b->fontMetrics().horizontalAdvance(b->text())
+                    + (b->icon().isNull() ? 0 : b->iconSize().width()) + 10;
+                const int pixels = compact ? text : qMax(b->property("designWidth").toInt(), b->sizeHint().width());
+                w.push_back(s.unitsX(pixels));
+                total += pixels;
+            }
+        }
+        return total <= width();
+    };
+    for (int points = buttonFont.pointSize(); points >= smallestPoints; --points) {
+        buttonFont.setPointSize(points);
+        if (fits(false) || fits(true)) {
+            break;
         }
     }
     const ButtonRow row = arrangeButtonRow(widths, 8, readingMode() ? 8 : 7);
@@ -283,8 +305,8 @@ void frmVistamo::ArrangeReaderControls()
     const double legendHeight
         = lines * s.unitsY(fontMetrics().boundingRect(QStringLiteral("1234567890ABCDEF")).height());
     const double legendTop = 100 - legendHeight - height - 0.5;
-    lblLegend->setGeometry(s.rect(5, legendTop, 90, legendHeight));
-    lblLegend->setEnabled(readingMode() && editorAvailable());
+    setLegendGeometry(s.rect(5, legendTop, 90, legendHeight));
+    setLegendClickable(readingMode() && editorAvailable());
     MaxTotalHeight = legendTop - 0.5;
 
     arrangedSize_ = size();
@@ -443,6 +465,9 @@ void frmVistamo::cmdHideMenu_Click()
         return;
     }
     frmFullScreen &view = fullScreen();
+    if (const QScreen *screen = this->screen()) {
+        view.setGeometry(screen->availableGeometry()); // its size from the start, before it is maximized
+    }
     DisplayForm = &view;
     view.CallingForm = this;
     view.show();

@@ -113,7 +113,7 @@ TEST_F(NavigationTest, AnEmptyChapterInvitesToWriteItsFirstParagraphWhateverIsSh
 
     // Without the paragraph editor, editing is disabled rather than faked.
     EXPECT_FALSE(form->cmdEditParagraph->isEnabled());
-    EXPECT_FALSE(form->lblLegend->isEnabled());
+    EXPECT_FALSE(form->legendClickable());
     key(Qt::Key_E);
     EXPECT_TRUE(form->isVisible());
 }
@@ -124,7 +124,7 @@ TEST_F(NavigationTest, EditingOpensTheEditorOnTheParagraphOrOnANewOne)
     showParagraphEditor = [&] { ++opened; };
     for (const bool empty : { false, true }) {
         open(empty ? chapters[1] : chapters[0]);
-        ASSERT_TRUE(form->lblLegend->isEnabled());
+        ASSERT_TRUE(form->legendClickable());
         if (empty) {
             QTest::mouseClick(form->lblLegend, Qt::LeftButton);
         } else {
