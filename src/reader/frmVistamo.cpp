@@ -188,6 +188,9 @@ void frmVistamo::Form_Activate()
         ArrangeReaderControls();
     }
     DisplayForm = this;
+    if (!autoviewOn) {
+        timImage->stop(); // the main window's browsing commands end the show
+    }
     QWidget *caller = reader.CallingForm;
     if (caller && !named(caller, "frmOpenChapter") && !named(caller, "frmEditParagraph")) {
         // Back from the indexing window: the same pictures again.
@@ -575,7 +578,9 @@ frmVistamo &readerForm()
 
 void installReader()
 {
-    showReader = [] { readerForm().show(); };
+    // The paragraph editor comes back to the display form it was opened from: the reader or its
+    // full-screen view.
+    showReader = [] { readerForm().DisplayForm->show(); };
 }
 
 } // namespace GeneralModule
