@@ -192,6 +192,9 @@ void frmVistamo::Form_Activate()
         timImage->stop(); // the main window's browsing commands end the show
     }
     QWidget *caller = reader.CallingForm;
+    if (named(caller, "frmOpenChapter")) {
+        mainWindow_ = caller;
+    }
     if (caller && !named(caller, "frmOpenChapter") && !named(caller, "frmEditParagraph")) {
         // Back from the indexing window: the same pictures again.
         if (arranged) {
@@ -397,7 +400,7 @@ void frmVistamo::cmdClose_Click()
 
 void frmVistamo::CloseReader()
 {
-    if (QWidget *main = mainWindow()) {
+    if (QWidget *main = mainWindow_ ? mainWindow_.data() : mainWindow()) {
         main->show();
     }
     hide();

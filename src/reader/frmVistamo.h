@@ -140,6 +140,7 @@ private:
     bool emptyChapter_ = false; // the chapter read has no paragraph: the legend invites to write one
     QString emptyChapterName_;
     std::unique_ptr<frmFullScreen> fullScreen_;
+    QPointer<QWidget> mainWindow_; // the main window that opened the reader last
 };
 
 namespace GeneralModule {
