@@ -184,10 +184,17 @@ bool DeletePicture(const QString &file)
     if (answer == Dialogs::Answer::Yes) {
         QFile::remove(file);  // a file already gone or read-only still leaves the album
     }
+    removePictureRow(file);
+    return true;
+}
+
+bool removePictureRow(const QString &file)
+{
     rsImage->FindFirst(fileCriteria(file));
-    if (!rsImage->NoMatch()) {
-        rsImage->Delete();
+    if (rsImage->NoMatch()) {
+        return false;
     }
+    rsImage->Delete();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/frmEditParagraph.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
+#include "reader/frmVistamo.h"
 #include "shell/frmOpenChapter.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     GeneralModule::setDefaultDialogs(&dialogs);
     GeneralModule::installParagraphEditor();
 
+    GeneralModule::installReader();
     frmOpenChapter window;
     if (!window.Form_Load()) {
         return 0;  // another instance runs
