@@ -12,6 +12,7 @@
 #include "selection/ParagraphMarkup.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
+#include "store/GeneralModule.h"
 #include "store/CommonProcedures.h"
 
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "selection/ParagraphMarkup.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
+#include "store/GeneralModule.h"
 
 #include <QLabel>
 
