@@ -134,6 +134,10 @@ void BookExport::writePictures()
     const int total = int(plan->pictures.size());
     written_.fill(false, total);
     emit picturesWritten(0, total);
+    if (cancelled_) {
+        finish(Outcome::Cancelled);
+        return;
+    }
     if (total == 0) {
         picturesDone();
         return;
