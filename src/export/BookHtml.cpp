@@ -121,6 +121,7 @@ nav {
     display: flex;
     flex-wrap: wrap;
     justify-content: center;
+    align-items: flex-end;
     gap: 0.75rem;
 }
 .pictures img {
@@ -128,6 +129,7 @@ nav {
     height: auto;
     max-width: 100%;
     max-height: 85vh;
+    object-fit: contain;
     box-shadow: 0 1px 4px rgba(0, 0, 0, 0.25);
 }
 .paragraph p {
