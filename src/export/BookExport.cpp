@@ -1,6 +1,7 @@
 #include "export/BookExport.h"
 
 #include "export/BookHtml.h"
+#include "platform/Random.h"
 #include "store/EngineError.h"
 
 #include <QDir>
@@ -90,6 +91,7 @@ void BookExport::start()
             QStringLiteral("The book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
+    randomState_ = GeneralModule::randomState();
     try {
         planner_.emplace(title_, chapterIds_);
     } catch (const EngineError &e) {
@@ -225,6 +227,9 @@ void BookExport::moveIn()
 
 void BookExport::finish(Outcome outcome, const QString &error)
 {
+    if (!randomState_.isEmpty()) {
+        GeneralModule::setRandomState(randomState_); // the reader draws the numbers it would have drawn
+    }
     staging_.reset(); // what is left of it
     outcome_ = outcome;
     error_ = error;

@@ -54,6 +54,7 @@ private:
     std::optional<BookPlanner> planner_;
     std::unique_ptr<QTemporaryDir> staging_;
     QFutureWatcher<BookPictures::Written> watcher_;
+    QByteArray randomState_; // taken at the start, given back at the end
     QVector<bool> written_;
     QStringList unreadable_;
     bool cancelled_ = false;

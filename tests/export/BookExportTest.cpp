@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "export/BookHtml.h"
+#include "platform/Random.h"
 #include "selection/PictureSelection.h"
 #include "store/GeneralModule.h"
 #include "story/ChapterOperations.h"
@@ -251,6 +252,7 @@ TEST_F(BookExportTest, AlbumAndReaderSelectionAreUntouched)
     selection.NextPictureFile(false, true);
     selection.AcceptPicture();
     pickAtRandom = false;
+    const QByteArray random = randomState();
     const QStringList shown = selection.shownList();
     const QStringList history = selection.history();
     const int candidates = selection.candidateCount();
@@ -269,6 +271,7 @@ TEST_F(BookExportTest, AlbumAndReaderSelectionAreUntouched)
     EXPECT_EQ(selection.history(), history);
     EXPECT_EQ(selection.candidateCount(), candidates);
     EXPECT_FALSE(pickAtRandom);
+    EXPECT_EQ(randomState(), random);
     pickAtRandom = true;
 }
 
