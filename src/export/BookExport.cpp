@@ -81,6 +81,10 @@ const BookPlan &BookExport::plan() const
 
 void BookExport::start()
 {
+    if (!QDir(folder_).exists()) {
+        finish(Outcome::Failed, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder_)));
+        return;
+    }
     if (!isEmptyFolder(folder_)) {
         finish(Outcome::Failed, notEmptyMessage(folder_));
         return;
