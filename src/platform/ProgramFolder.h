@@ -2,11 +2,18 @@
 
 #include <QString>
 
+class QIcon;
+
 namespace GeneralModule {
 // The folder that holds Album.tpl and lumibook.hlp: the executable's folder in a build tree, else the
 // installed data folder.
 QString programFolder();
-void setProgramFolder(const QString &folder);  // for tests
+// The same choice for a program in `executableFolder`: the data folder is found beside it as installed
+// (bin/../share/lumibook), whatever the prefix, before the folder the build was configured for.
+QString programFolderFor(const QString &executableFolder);
+void setProgramFolder(const QString &folder); // for tests
 QString albumTemplatePath();
 QString helpFilePath();
+// The program's icon, at every size the program carries.
+QIcon programIcon();
 } // namespace GeneralModule

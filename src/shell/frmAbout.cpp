@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -18,7 +19,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(QIcon(QStringLiteral(":/lumibook.svg")).pixmap(64, 64));
+    picIcon->setPixmap(GeneralModule::programIcon().pixmap(64, 64));
     lblTitle = new QLabel(title, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont big = lblTitle->font();

@@ -7,6 +7,8 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "sample/SampleStory.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,7 +120,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmOpenChapter"));
     setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
-    setWindowIcon(QIcon(QStringLiteral(":/lumibook.svg")));
+    setWindowIcon(programIcon());
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
@@ -237,15 +240,90 @@ void frmOpenChapter::buildMenus()
     mnuAbout = item(m, "mnuAbout", QStringLiteral("About Lumibook"));
 }
 
-bool frmOpenChapter::Form_Load()
+bool frmOpenChapter::Form_Load(const QString &album)
 {
-    if (!StartProgram()) {
+    if (!StartProgram(album)) {
         return false;
     }
+    connect(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver, this, &frmOpenChapter::OpenHandedOverAlbum,
+            Qt::UniqueConnection);
     sharedWindowState = -1;
-    const QString last = GetLastAlbum();
-    albumOpen = !last.isEmpty() && OpenAlbum(last);
+    const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
+    albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
     return true;
+}
+
+void frmOpenChapter::OfferSampleStory()
+{
+    const QString last = GetLastAlbum();
+    if (albumOpen || (!last.isEmpty() && QFileInfo::exists(last)) || !SampleStory::isInstalled()) {
+        return;
+    }
+    const QString offer = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
+                                         "it in your own folder, so you can change it as you please.");
+    if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes) != Dialogs::Answer::Yes) {
+        return;
+    }
+    const QString copy = SampleStory::userCopy();
+    if (!copy.isEmpty()) {
+        openAlbumFile(copy, false);  // the current folder stays where the user's own pictures are
+    }
+    RefreshStatus();
+    if (albumOpen && lstChapter->count() > 0) {
+        list_->select(0);
+        cmdReadChapter_Click();
+    }
+}
+
+QWidget *frmOpenChapter::frontWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (isVisible()) {
+        return this;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Window) {
+            return w;
+        }
+    }
+    return this;
+}
+
+void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
+{
+    QWidget *front = frontWindow();
+    if (!front->isVisible()) {
+        front->show();
+    }
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+    if (album.isEmpty()) {
+        return;
+    }
+    if (front != this) {
+        // The reader, the editor or a dialog works on the open album; it is not taken from under them.
+        dialogs().message(QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
+                                         "the album again.")
+                              .arg(album),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    if (albumOpen && albumIsOpen()) {
+        const QString current = dbAlbum->Path();
+        if (QFileInfo(current).canonicalFilePath() == QFileInfo(album).canonicalFilePath()) {
+            return;  // already open
+        }
+        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(current), album);
+        if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+            return;
+        }
+    }
+    startAlbumCommand();
+    openAlbumFile(album, true);
+    RefreshStatus();
 }
 
 void frmOpenChapter::showEvent(QShowEvent *event)
@@ -386,22 +464,25 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
     if (chosen) {
-        bool ready = true;
-        if (create) {
-            ready = copyTemplateTo(*chosen);
-            if (!ready) {
-                dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
-            }
-        }
-        albumOpen = ready && OpenAlbum(*chosen);
-        if (albumOpen) {
-            if (!create) {
-                QDir::setCurrent(FolderOf(*chosen));
-            }
-            FillChapterList();
+        const bool ready = !create || copyTemplateTo(*chosen);
+        if (ready) {
+            openAlbumFile(*chosen, !create);
+        } else {
+            dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
         }
     }
     RefreshStatus();
+}
+
+void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
+{
+    albumOpen = OpenAlbum(file);
+    if (albumOpen) {
+        if (enterFolder) {
+            QDir::setCurrent(FolderOf(file));
+        }
+        FillChapterList();
+    }
 }
 
 void frmOpenChapter::cmdCreateAlbum_Click() { chooseAndOpenAlbum(true); }
