@@ -246,7 +246,7 @@ bool frmOpenChapter::Form_Load(const QString &album)
         return false;
     }
     connect(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver, this, &frmOpenChapter::OpenHandedOverAlbum,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
     sharedWindowState = -1;
     const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
     albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
@@ -259,14 +259,16 @@ void frmOpenChapter::OfferSampleStory()
     if (albumOpen || (!last.isEmpty() && QFileInfo::exists(last)) || !SampleStory::isInstalled()) {
         return;
     }
-    const QString offer = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
-                                         "it in your own folder, so you can change it as you please.");
-    if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes) != Dialogs::Answer::Yes) {
+    const QString offer
+        = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
+                         "it in your own folder, so you can change it as you please.");
+    if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes)
+        != Dialogs::Answer::Yes) {
         return;
     }
     const QString copy = SampleStory::userCopy();
     if (!copy.isEmpty()) {
-        openAlbumFile(copy, false);  // the current folder stays where the user's own pictures are
+        openAlbumFile(copy, false); // the current folder stays where the user's own pictures are
     }
     RefreshStatus();
     if (albumOpen && lstChapter->count() > 0) {
@@ -305,16 +307,17 @@ void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
     }
     if (front != this) {
         // The reader, the editor or a dialog works on the open album; it is not taken from under them.
-        dialogs().message(QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
-                                         "the album again.")
-                              .arg(album),
-                          Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        dialogs().message(
+            QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
+                           "the album again.")
+                .arg(album),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Information);
         return;
     }
     if (albumOpen && albumIsOpen()) {
         const QString current = dbAlbum->Path();
         if (QFileInfo(current).canonicalFilePath() == QFileInfo(album).canonicalFilePath()) {
-            return;  // already open
+            return; // already open
         }
         const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(current), album);
         if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
