@@ -1,5 +1,6 @@
 // Showing a 12-megapixel photograph in the indexing window against plain QImageReader decoding the same
 // file straight to the size the window shows it at.
+#include "Photograph.h"
 #include "RatioMain.h"
 
 #include "catalogue/PictureBox.h"
@@ -11,26 +12,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
-
-// A camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
-QString writePhotograph(const QString &file)
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator noise(42);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(noise.bounded(48));
-            line[x] = qRgb((x / 16 + grain) & 0xff, (y / 12 + grain) & 0xff, ((x + y) / 28 + grain) & 0xff);
-        }
-    }
-    image.save(file, "JPG", 90);
-    return file;
-}
 
 struct Setup {
     QTemporaryDir dir;

@@ -22,6 +22,11 @@ constexpr int kChapters = 10000;
 
 QString picturePath(int i) { return QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0')); }
 
+// Pictures of a folder whose name has letters other than ASCII ones, as stored and as a look-up may spell it.
+constexpr int kAccented = 2000;
+QString accentedPath(int i) { return QStringLiteral("/photos/Été à Zürich/IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0')); }
+QString accentedLookUp(int i) { return QStringLiteral("/PHOTOS/été À zürich/img_%1.jpg").arg(i, 6, 10, QLatin1Char('0')); }
+
 // One album per run, written with raw SQLite in one transaction.
 const QString &albumFile()
 {
@@ -43,6 +48,15 @@ const QString &albumFile()
             sqlite3_bind_text(image, 2, year.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(image, 3, seasons[i % 4], -1, SQLITE_STATIC);
             sqlite3_bind_text(image, 4, i % 7 ? "Anna" : "Tom", -1, SQLITE_STATIC);
+            sqlite3_step(image);
+            sqlite3_reset(image);
+        }
+        for (int i = 0; i < kAccented; ++i) {
+            const QByteArray file = accentedPath(i).toUtf8();
+            sqlite3_bind_text(image, 1, file.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(image, 2, "2020", -1, SQLITE_STATIC);
+            sqlite3_bind_text(image, 3, "Summer", -1, SQLITE_STATIC);
+            sqlite3_bind_text(image, 4, "Anna", -1, SQLITE_STATIC);
             sqlite3_step(image);
             sqlite3_reset(image);
         }
@@ -138,6 +152,22 @@ void FindByFile_baseline(benchmark::State &state)
     });
 }
 
+// A look-up by a path with letters other than ASCII ones, spelt in other letter case: still an index look-up,
+// against the raw look-up of the path as stored.
+void FindByAccentedFile_ours(benchmark::State &state)
+{
+    findWithEngine(state, GeneralModule::rsImage, QStringLiteral("Legend"),
+                   [](int i) { return QStringLiteral("[File]='") + accentedLookUp((i * 37) % kAccented) + u'\''; });
+}
+
+void FindByAccentedFile_baseline(benchmark::State &state)
+{
+    findRaw(state, "SELECT rowid, Legend FROM Image WHERE File = ?", 1, [](sqlite3_stmt *stmt, int i) {
+        const QByteArray file = accentedPath((i * 37) % kAccented).toUtf8();
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    });
+}
+
 void OpenAndListChapters_ours(benchmark::State &state)
 {
     albumFile();
@@ -186,6 +216,8 @@ BENCHMARK(FindById_ours)->Name("FindFirstById/ours")->Repetitions(5);
 BENCHMARK(FindById_baseline)->Name("FindFirstById/baseline")->Repetitions(5);
 BENCHMARK(FindByFile_ours)->Name("FindFirstByFile/ours")->Repetitions(5);
 BENCHMARK(FindByFile_baseline)->Name("FindFirstByFile/baseline")->Repetitions(5);
+BENCHMARK(FindByAccentedFile_ours)->Name("FindFirstByAccentedFile/ours")->Repetitions(5);
+BENCHMARK(FindByAccentedFile_baseline)->Name("FindFirstByAccentedFile/baseline")->Repetitions(5);
 BENCHMARK(OpenAndListChapters_ours)->Name("OpenAndListChapters/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 

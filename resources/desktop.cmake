@@ -14,7 +14,7 @@ add_custom_command(
     DEPENDS make_program_icons resources/${LUMIBOOK_APP_ID}.svg
     COMMENT "Drawing the program's icons")
 # The windows carry the same pictures, so the program needs no SVG support of its own.
-qt_add_resources(lumibook program_icons PREFIX / BASE ${CMAKE_BINARY_DIR} FILES ${icon_pictures})
+qt_add_resources(lumibook_core program_icons PREFIX / BASE ${CMAKE_BINARY_DIR} FILES ${icon_pictures})
 
 install(TARGETS lumibook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/Album.tpl ${CMAKE_BINARY_DIR}/lumibook.hlp DESTINATION ${LUMIBOOK_DATA_DESTINATION})

@@ -25,46 +25,50 @@ QString criteriaOn(const char *field, const QString &path)
 }
 
 // Only a copy that the cache itself made may ever be deleted: a plain file directly in the cache folder
-// whose name starts with TEMP. The caller also checks that the album records it as a cached copy.
+// whose name starts with TEMP. Whether a row of this album records it does not matter: copies of pictures
+// deleted since, another album's copies and copies left by an interrupted run are the cache's all the same.
 bool isCacheCopy(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);
     return FolderOf(path) == folder && FileNameOf(path).startsWith(kCopyPrefix) && info.isFile() && !info.isSymLink();
 }
 
-void countCacheFolder(const QString &folder, qint16 budget)
+QStringList folderContent(const QString &folder)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    const int room = qMin<int>(budget, kCacheListSize);
-    for (const QString &name : names) {
-        const QString file = folder + name;
-        cacheTotalBytes += QFileInfo(file).size();
-        if (cacheFileCount < room) {
-            cacheFiles[cacheFileCount++] = file;
-        }
-    }
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// Deletes the listed copies that the album records and drops their links, then forgets the count.
+// Every file of the folder counts against the budget, the cache's copies and others alike.
+qint64 folderSize(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QString &name : folderContent(folder)) {
+        total += QFileInfo(folder + name).size();
+    }
+    return total;
+}
+
+// Empties the cache: deletes every copy of its own in the folder and drops the links to them.
 void flushCache(const QString &folder)
 {
-    QSet<QString> listed;
-    for (int i = 0; i < cacheFileCount; ++i) {
-        listed.insert(cacheFiles[i]);
+    QSet<QString> deleted;
+    for (const QString &name : folderContent(folder)) {
+        const QString file = folder + name;
+        if (isCacheCopy(file, folder) && QFile::remove(file)) {
+            deleted.insert(file);
+        }
     }
     const QString criteria = QStringLiteral("([SourceFile] LIKE '") + QuoteText(LiteralPattern(folder + kCopyPrefix))
         + QStringLiteral("*')");
     rsImage->FindFirst(criteria);
     while (!rsImage->NoMatch()) {
-        const QString copy = rsImage->Fields(QStringLiteral("SourceFile")).toString();
-        if (listed.contains(copy) && isCacheCopy(copy, folder) && QFile::remove(copy)) {
+        if (deleted.contains(rsImage->Fields(QStringLiteral("SourceFile")).toString())) {
             rsImage->Edit();
             rsImage->Fields(QStringLiteral("SourceFile")) = QString();
             rsImage->Update();
         }
         rsImage->FindNext(criteria);
     }
-    ResetCacheCount();
 }
 
 // A name no file has and no picture records, even one whose copy was deleted by hand.
@@ -126,12 +130,21 @@ void bufferPicture(const QString &path)
     if (!source.isFile()) {
         return;
     }
+    const qint64 limit = budget * kBytesPerMb;
     if (cacheTotalBytes == 0) {
-        countCacheFolder(folder, budget);
+        cacheTotalBytes = folderSize(folder);
     }
     cacheTotalBytes += source.size();
-    if (cacheTotalBytes > budget * kBytesPerMb) {
+    if (cacheTotalBytes > limit) {
         flushCache(folder);
+        // What is left is not the cache's to delete. Past the budget on its own, it leaves no room: the
+        // folder never holds more than the budget and one picture.
+        const qint64 others = folderSize(folder);
+        if (others > limit) {
+            ResetCacheCount();
+            return;
+        }
+        cacheTotalBytes = others + source.size();
     }
     copyIntoCache(path, folder);
 }
@@ -176,10 +189,6 @@ void BufferPicture(const QString &path)
 void ResetCacheCount()
 {
     cacheTotalBytes = 0;
-    for (int i = 0; i < cacheFileCount; ++i) {
-        cacheFiles[i].clear();
-    }
-    cacheFileCount = 0;
 }
 
 } // namespace GeneralModule

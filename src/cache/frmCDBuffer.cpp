@@ -56,7 +56,10 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
                        "disk-jokey."));
     Label1->setWordWrap(true);
     Label2 = named<QLabel>("Label2", this, QStringLiteral("CD-ROM reader is on drive :"));
-    drvCDROM = named<DriveList>("drvCDROM", this);
+    // Only a disc or a removable volume is worth caching; copying from the hard disk would fill the cache
+    // with pictures that are always at hand.
+    drvCDROM = named<DriveList>("drvCDROM", this, DriveList::Offer::RemovableVolumes);
+    drvCDROM->setPlaceholderText(QStringLiteral("No CD-ROM or removable drive is mounted"));
     Label5 = named<QLabel>(
         "Label5", this, QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"));
     drvBuffer = named<DriveList>("drvBuffer", this);
@@ -118,11 +121,10 @@ void frmCDBuffer::Form_Load()
     }
     chkCDBuffer->setChecked(budget != 0);
     SetMenu();
-    // The home folder's volume stands for the hard disk, the first optical or removable volume for the CD-ROM.
-    drvCDROM->setDrive(homeVolume());
+    // The first optical or removable volume is proposed; the setting is offered as long as it is mounted.
     drvCDROM->setDrive(volumes().opticalRoot());
-    if (!cdrom.isEmpty()) {
-        drvCDROM->addDrive(cdrom); // kept while the disc is out
+    if (!cdrom.isEmpty() && volumes().roots().contains(cdrom)) {
+        drvCDROM->addDrive(cdrom);
         drvCDROM->setDrive(cdrom);
     }
     if (!(isReadableFolder(folder) && dirBuffer->setPath(folder))) {
@@ -197,7 +199,9 @@ void frmCDBuffer::cmdOK_Click()
                 return;
             }
             const QString folder = dirBuffer->path();
-            SetCDROMDrive(drvCDROM->drive());
+            if (!drvCDROM->drive().isEmpty()) { // with no drive to choose from, the setting stays
+                SetCDROMDrive(drvCDROM->drive());
+            }
             SetBufferFolder(folder.endsWith(u'/') ? folder : folder + u'/');
             SetBufferSize(*budget);
         } else {

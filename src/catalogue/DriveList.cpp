@@ -3,10 +3,17 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 DriveList::DriveList(QWidget *parent)
+    : DriveList(Offer::AllVolumes, parent)
+{
+}
+
+DriveList::DriveList(Offer offer, QWidget *parent)
     : QComboBox(parent)
+    , offer_(offer)
 {
     refresh();
     showDriveOf(QDir::currentPath());
@@ -45,7 +52,8 @@ void DriveList::refresh()
     const QString chosen = drive();
     const QSignalBlocker quiet(this);
     clear();
-    addItems(GeneralModule::volumes().roots());
+    const Volumes &volumes = GeneralModule::volumes();
+    addItems(offer_ == Offer::AllVolumes ? volumes.roots() : volumes.removableRoots());
     if (!chosen.isEmpty()) {
         addDrive(chosen);
         setCurrentIndex(findText(chosen, Qt::MatchExactly));
@@ -57,4 +65,13 @@ void DriveList::showPopup()
     // A disc inserted since the window opened shows up.
     refresh();
     QComboBox::showPopup();
+}
+
+void DriveList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }

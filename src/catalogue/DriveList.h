@@ -7,7 +7,11 @@
 class DriveList : public QComboBox {
     Q_OBJECT
 public:
+    // Which volumes the list offers: all of them, or those that can serve as the CD-ROM drive.
+    enum class Offer { AllVolumes, RemovableVolumes };
+
     explicit DriveList(QWidget *parent = nullptr);
+    DriveList(Offer offer, QWidget *parent);
 
     QString drive() const { return currentText(); }
     // false, and nothing changes, when `root` is not a mounted volume.
@@ -20,6 +24,13 @@ public:
     void refresh();
 
     void showPopup() override;
+
+protected:
+    // Enter stays in the list: the drive is already open.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Offer offer_ = Offer::AllVolumes;
 
 signals:
     void driveChanged(const QString &root);

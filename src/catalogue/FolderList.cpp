@@ -3,6 +3,7 @@
 #include "catalogue/FolderListing.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QStyle>
 
 FolderList::FolderList(QWidget *parent)
@@ -10,7 +11,7 @@ FolderList::FolderList(QWidget *parent)
 {
     path_ = GeneralModule::folderListPath(QDir::currentPath());
     refresh();
-    connect(this, &QListWidget::itemActivated, this,
+    connect(this, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem *item) { setPath(item->data(PathRole).toString()); });
 }
 
@@ -50,4 +51,16 @@ void FolderList::refresh()
         add(name, GeneralModule::joinPath(path_, name), closed, int(parts.size()) + 1);
     }
     setCurrentItem(current);
+}
+
+void FolderList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (QListWidgetItem *item = currentItem()) {
+            setPath(item->data(PathRole).toString());
+        }
+        event->accept(); // the list view would pass it on to the window's default button
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -3,7 +3,8 @@
 #include <QListWidget>
 
 // The chosen folder's ancestors, from the root down, then its subfolders. Double click or Enter on an entry
-// makes it the chosen folder. Emits pathChanged whenever the chosen folder changes.
+// makes it the chosen folder, and that is all Enter does: it never reaches the window's default button.
+// Emits pathChanged whenever the chosen folder changes.
 class FolderList : public QListWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
 
 signals:
     void pathChanged(const QString &path);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString path_;

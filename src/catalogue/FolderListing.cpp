@@ -11,11 +11,7 @@
 std::optional<FilePattern> FilePattern::parse(const QString &text)
 {
     FilePattern pattern;
-    for (const QString &part : text.split(u';')) {
-        const QString wildcard = part.trimmed();
-        if (wildcard.isEmpty()) {
-            continue;
-        }
+    for (const QString &wildcard : wildcards(text)) {
         if (wildcard.contains(u'/')) {
             return std::nullopt;
         }
@@ -32,6 +28,18 @@ std::optional<FilePattern> FilePattern::parse(const QString &text)
     }
     pattern.text_ = text;
     return pattern;
+}
+
+QStringList FilePattern::wildcards(const QString &text)
+{
+    QStringList out;
+    for (const QString &part : text.split(u';')) {
+        const QString wildcard = part.trimmed();
+        if (!wildcard.isEmpty()) {
+            out.append(wildcard);
+        }
+    }
+    return out;
 }
 
 bool FilePattern::matches(const QString &fileName) const

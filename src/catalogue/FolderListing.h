@@ -13,6 +13,9 @@ class FilePattern {
 public:
     // nullopt for a text that holds no usable pattern (empty, a '/', a bracket left open).
     static std::optional<FilePattern> parse(const QString &text);
+    // The wildcard patterns of a text, without the blanks around them and without empty ones: the same
+    // for the file list and for the selection built from its text.
+    static QStringList wildcards(const QString &text);
 
     bool matches(const QString &fileName) const;
     const QString &text() const { return text_; }

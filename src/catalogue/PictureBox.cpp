@@ -41,6 +41,15 @@ void PictureBox::clear()
     update();
 }
 
+void PictureBox::setPicture(QImage image, QSize naturalSize)
+{
+    picture_ = std::move(image);
+    picture_.setDevicePixelRatio(devicePixelRatioF());
+    naturalSize_ = naturalSize;
+    lastLoad_ = PictureLoad::Loaded;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     if (picture_.isNull()) {

@@ -16,6 +16,8 @@ public:
     // never enlarged — and centres itself in the box. Visibility is the caller's to set.
     PictureLoad load(const QString &path, const QRect &box);
     void clear();
+    // A picture decoded elsewhere, at the size this control shows it.
+    void setPicture(QImage image, QSize naturalSize);
 
     PictureLoad lastLoad() const { return lastLoad_; }
     const QImage &picture() const { return picture_; }

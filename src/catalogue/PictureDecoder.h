@@ -20,4 +20,7 @@ struct DecodedPicture {
 
 // Decodes a picture straight at the size it is shown at: `shownSize` gets the natural size and returns the
 // size to decode to (never more than the natural size). The EXIF orientation is applied.
+// Reads only the header: the status and the natural size, without decoding the picture.
+DecodedPicture readPictureSize(const QString &path);
+
 DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize);

@@ -30,27 +30,6 @@ QString withoutSeparators(const QString &value)
     return ReplaceAll(v, QStringLiteral("'"), QStringLiteral(" "), 1);
 }
 
-// Letter case compared as the engine compares text (ASCII letters only).
-bool sameIgnoringCase(const QString &a, const QString &b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z') {
-            x += u'a' - u'A';
-        }
-        if (y >= u'A' && y <= u'Z') {
-            y += u'a' - u'A';
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -146,7 +125,7 @@ bool replaceValueEverywhere(Recordset &table, int tableNumber, const QString &ol
     for (rsImage->FindFirst(criteria); !rsImage->NoMatch(); rsImage->FindNext(criteria)) {
         rsImage->Edit();
         for (const QString &field : fields) {
-            if (sameIgnoringCase(rsImage->Fields(field).toString(), oldValue)) {
+            if (CompareKey(rsImage->Fields(field).toString()) == CompareKey(oldValue)) {
                 rsImage->Fields(field) = newValue;
             }
         }
@@ -205,10 +184,17 @@ bool DeletePicture(const QString &file)
     if (answer == Dialogs::Answer::Yes) {
         QFile::remove(file);  // a file already gone or read-only still leaves the album
     }
+    removePictureRow(file);
+    return true;
+}
+
+bool removePictureRow(const QString &file)
+{
     rsImage->FindFirst(fileCriteria(file));
-    if (!rsImage->NoMatch()) {
-        rsImage->Delete();
+    if (rsImage->NoMatch()) {
+        return false;
     }
+    rsImage->Delete();
     return true;
 }
 

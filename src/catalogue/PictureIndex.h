@@ -72,5 +72,7 @@ bool writePicture(const PictureRecord &record);
 
 // Removes a picture from the album after asking whether its file goes too. False when the user cancelled.
 bool DeletePicture(const QString &file);
+// Removes the picture's row, leaving its file; false when the album has no such picture.
+bool removePictureRow(const QString &file);
 
 } // namespace GeneralModule

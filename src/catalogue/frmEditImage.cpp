@@ -11,20 +11,17 @@
 #include "store/AlbumAccess.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
+#include <QShortcut>
 
 using namespace GeneralModule;
 
-frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
+frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditImage"));
     setWindowTitle(QStringLiteral("Edit and Index Picture"));
@@ -77,81 +74,19 @@ frmEditImage::frmEditImage(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditImage::cmdExit_Click);
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        resize(screen->availableGeometry().size() * 2 / 3);
-    }
-}
-
-bool frmEditImage::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        // Coming back from another program or from a message box is no new opening: the user's
-        // unsaved edits stay on screen.
-        if (activationPending_) {
-            activationPending_ = false;
-            Form_Activate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-        Form_Deactivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void frmEditImage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        activationPending_ = true;
-        activateWindow();
-        // A desktop that keeps the focus elsewhere must not leave the window showing a previous picture.
-        QTimer::singleShot(0, this, [this] {
-            if (activationPending_ && isVisible()) {
-                activationPending_ = false;
-                Form_Activate();
-            }
-        });
-    }
-}
-
-void frmEditImage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmEditImage::closeEvent(QCloseEvent *event)
-{
-    if (QCoreApplication::closingDown()) {
-        event->accept();
-        return;
-    }
-    // Never closed: leaving is "Exit", which saves and goes back to the caller.
-    event->ignore();
-    cmdExit_Click();
-}
-
-void frmEditImage::keyPressEvent(QKeyEvent *event)
-{
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (plain && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Q)) {
-        cmdExit_Click();
-    }
-    event->accept();  // other keys that reach the window itself are dropped
+    // Q leaves wherever the focus is, except where it is typed: the text boxes claim the letter first.
+    auto *leave = new QShortcut(this);
+    leave->setKeys({QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q)});
+    connect(leave, &QShortcut::activated, this, &frmEditImage::cmdExit_Click);
 }
 
 void frmEditImage::Form_Activate()
 {
-    // A layout for a size the controls were never arranged for is due too (the first opening). The
-    // picture itself is shown once, below.
+    // A size the controls were never arranged for needs the resize handling too (the first opening). The
+    // layout and the picture follow the album's labels, below.
     const bool placed = takeSharedPlacement(*this);
-    if ((placed || size() != arrangedSize_) && placement_.handleResize(*this)) {
-        ArrangeIndexControls();
+    if (placed || size() != arrangedSize_) {
+        placement_.handleResize(*this);
     }
     refreshFromAlbum();
     showNextPictureWhileAny();
@@ -161,17 +96,18 @@ void frmEditImage::showNextPictureWhileAny() { cmdNextImage->setVisible(pictureS
 
 void frmEditImage::refreshFromAlbum()
 {
-    if (!albumIsOpen()) {
+    const bool open = albumIsOpen();
+    const bool named = open && reportEngineErrors([&] { DisplayCaracteristicNames(); });
+    // Other labels need other widths; and what the window showed while hidden or before the labels
+    // changed must not stay on screen, so the whole window is laid out and painted anew.
+    ArrangeIndexControls();
+    if (named) {
+        reportEngineErrors([&] { DisplayPicture(PictureFile, *imgImage); });
+    } else if (!open) {
         showNoRecord(*imgImage);
-        return;
     }
-    reportEngineErrors([&] {
-        DisplayCaracteristicNames();
-        DisplayPicture(PictureFile, *imgImage);
-    });
+    update();
 }
-
-void frmEditImage::Form_Deactivate() { recordSharedPosition(*this); }
 
 void frmEditImage::Form_Resize()
 {
@@ -223,7 +159,9 @@ void frmEditImage::ArrangeIndexControls()
     // Columns: room for 20 characters each. Where the window is too narrow for that, the combos narrow
     // rather than leave the window.
     const double X = MaxCaractLabelWidth(*this);
-    double w = s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890")));
+    // A column label longer than that widens its columns.
+    double w = qMax(
+        s.unitsX(fontMetrics().horizontalAdvance(QStringLiteral("12345678901234567890"))), MaxCarLabelWidth(*this));
     double g2 = (100 - X - 3 * w) / 13;
     if (g2 < narrowestGap) {
         g2 = narrowestGap;
@@ -433,6 +371,8 @@ void frmEditImage::cmdEditTables_Click()
     }
     refreshFromAlbum();
 }
+
+void frmEditImage::leaveWindow() { cmdExit_Click(); }
 
 void frmEditImage::cmdExit_Click()
 {

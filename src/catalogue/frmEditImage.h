@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/FullSizeWindow.h"
 #include "catalogue/PictureIndex.h"
 #include "platform/WindowPlacement.h"
 
@@ -16,7 +17,7 @@ class QPushButton;
 
 // Shows one picture of the album with its twelve characteristic values and its legend, and walks on
 // through the pictures of the current selection. Created once, then hidden and shown.
-class frmEditImage : public QWidget {
+class frmEditImage : public FullSizeWindow {
     Q_OBJECT
 public:
     explicit frmEditImage(QWidget *parent = nullptr);
@@ -40,9 +41,8 @@ public:
     QPushButton *cmdExit = nullptr;
 
 public slots:
-    void Form_Activate();
-    void Form_Deactivate();
-    void Form_Resize();
+    void Form_Activate() override;
+    void Form_Resize() override;
     void cboCategory_Change(int index);
     void cmdDelete_Click();
     void cmdNextImage_Click();
@@ -50,11 +50,7 @@ public slots:
     void cmdExit_Click();
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void leaveWindow() override;
 
 private:
     void DisplayCaracteristicNames();
@@ -71,7 +67,6 @@ private:
     QRect pictureArea() const;
 
     GeneralModule::SharedPlacement placement_{1.0 / 3.0};
-    bool activationPending_ = false;  // shown since the last activation
     QSize arrangedSize_;              // the size the controls were last arranged for
     QRect shownArea_;                 // the area the picture was last fitted into
     QString shownFile_;

@@ -1,5 +1,6 @@
 #include "catalogue/frmLoadFiles.h"
 
+#include "catalogue/CommandButton.h"
 #include "catalogue/FileList.h"
 #include "catalogue/KeepAlive.h"
 #include "catalogue/PictureLoading.h"
@@ -24,10 +25,9 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
     lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));
-    cmdLoad = named<QPushButton>("cmdLoad", this, QStringLiteral("Load Pictures"));
-    cmdLoad->setToolTip(QStringLiteral("Load the selected pictures in the database"));
-    cmdLoad->setDefault(true);
-    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Exit"));
+    cmdLoad = makeButton(
+        this, "cmdLoad", QStringLiteral("Load Pictures"), QStringLiteral("Load the selected pictures in the database"));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(drvPicturesToLoad, 0, 0);

@@ -1,5 +1,6 @@
 #include "catalogue/frmReloadPictures.h"
 
+#include "catalogue/CommandButton.h"
 #include "catalogue/KeepAlive.h"
 #include "catalogue/MovedPictures.h"
 #include "catalogue/WindowParts.h"
@@ -35,9 +36,9 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     dirNewReferences = named<FolderList>("dirNewReferences", this);
     dirNewReferences->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
     lblNewReferences = named<QLabel>("lblNewReferences", this, QStringLiteral("New reference"));
-    cmdReloadPictures = named<QPushButton>("cmdReloadPictures", this, QStringLiteral("Reload Moved Pictures"));
-    cmdReloadPictures->setToolTip(QStringLiteral("Load the selected pictures in the database"));
-    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Exit"));
+    cmdReloadPictures = makeButton(this, "cmdReloadPictures", QStringLiteral("Reload Moved Pictures"),
+        QStringLiteral("Load the selected pictures in the database"));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
     lblFeedback = named<QLabel>("lblFeedback", this);
 
     auto *grid = new QGridLayout(this);

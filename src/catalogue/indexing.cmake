@@ -4,6 +4,7 @@ target_sources(lumibook_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureIndex.cpp)
 target_sources(lumibook_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FullSizeWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LabelWidths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmEditImage.cpp

@@ -16,8 +16,9 @@ public:
     // `defaultButton` is the answer Enter gives; unset, the toolkit's usual default (Ok, Yes).
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                            std::optional<Answer> defaultButton = std::nullopt) = 0;
-    // nullopt when the user cancels; `masked` hides the typed characters.
-    virtual std::optional<QString> input(const QString &prompt, const QString &proposal = {}, bool masked = false) = 0;
+    // nullopt when the user cancels; `masked` hides the typed characters. An empty title is the program's.
+    virtual std::optional<QString> input(const QString &prompt, const QString &proposal = {}, bool masked = false,
+                                         const QString &title = {}) = 0;
     // A file dialog; `filter` in the form "Album|*.alb". nullopt when cancelled.
     virtual std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // Asks before an existing file is chosen.

@@ -3,15 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
+#include <QStandardPaths>
 
 namespace {
 QString chosenFolder;
 
-bool holdsProgramFiles(const QString &folder)
-{
-    return QFileInfo::exists(folder + QStringLiteral("/Album.tpl"));
-}
+bool holdsProgramFiles(const QString &folder) { return QFileInfo::exists(folder + QStringLiteral("/Album.tpl")); }
 } // namespace
 
 namespace GeneralModule {
@@ -33,29 +30,16 @@ QString programFolder()
     return chosenFolder;
 }
 
-void setProgramFolder(const QString &folder)
-{
-    chosenFolder = folder;
-}
+void setProgramFolder(const QString &folder) { chosenFolder = folder; }
 
-QString albumTemplatePath()
-{
-    return programFolder() + QStringLiteral("/Album.tpl");
-}
+QString albumTemplatePath() { return programFolder() + QStringLiteral("/Album.tpl"); }
 
-QString helpFilePath()
-{
-    return programFolder() + QStringLiteral("/lumibook.hlp");
-}
+QString helpFilePath() { return programFolder() + QStringLiteral("/lumibook.hlp"); }
 
-QIcon programIcon()
+QString picturesFolder()
 {
-    QIcon icon;
-    const QDir pictures(QStringLiteral(":/icons"));
-    for (const QString &name : pictures.entryList(QDir::Files)) {
-        icon.addFile(pictures.filePath(name));
-    }
-    return icon;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 } // namespace GeneralModule

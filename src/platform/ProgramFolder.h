@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QIcon;
-
 namespace GeneralModule {
 // The folder that holds Album.tpl and lumibook.hlp: the executable's folder in a build tree, else the
 // installed data folder.
@@ -11,9 +9,9 @@ QString programFolder();
 // The same choice for a program in `executableFolder`: the data folder is found beside it as installed
 // (bin/../share/lumibook), whatever the prefix, before the folder the build was configured for.
 QString programFolderFor(const QString &executableFolder);
-void setProgramFolder(const QString &folder); // for tests
+void setProgramFolder(const QString &folder);  // for tests
 QString albumTemplatePath();
 QString helpFilePath();
-// The program's icon, at every size the program carries.
-QIcon programIcon();
+// Where the folder lists start: the user's Pictures folder, or the home folder when there is none.
+QString picturesFolder();
 } // namespace GeneralModule

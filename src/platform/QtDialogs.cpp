@@ -59,10 +59,11 @@ Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon ic
     }
 }
 
-std::optional<QString> QtDialogs::input(const QString &prompt, const QString &proposal, bool masked)
+std::optional<QString> QtDialogs::input(const QString &prompt, const QString &proposal, bool masked, const QString &title)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), GeneralModule::programTitle(), prompt,
+    const QString caption = title.isEmpty() ? GeneralModule::programTitle() : title;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
                                                  masked ? QLineEdit::Password : QLineEdit::Normal, proposal, &ok);
     if (!ok) {
         return std::nullopt;

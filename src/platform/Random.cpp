@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <random>
+#include <sstream>
 
 namespace {
 std::mt19937 &generator()
@@ -25,5 +26,18 @@ double Rnd()
 void Randomize() { generator().seed(quint32(QDateTime::currentMSecsSinceEpoch())); }
 
 void seedRandom(quint32 seed) { generator().seed(seed); }
+
+QByteArray randomState()
+{
+    std::ostringstream out;
+    out << generator();
+    return QByteArray::fromStdString(out.str());
+}
+
+void setRandomState(const QByteArray &state)
+{
+    std::istringstream in(state.toStdString());
+    in >> generator();
+}
 
 } // namespace GeneralModule

@@ -55,9 +55,11 @@ Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, I
     return step ? step->answer : Answer::Cancel;
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QString &proposal, bool masked)
+std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QString &proposal, bool masked,
+                                              const QString &title)
 {
     lastProposal_ = proposal;
+    lastTitle_ = title;
     lastMasked_ = masked;
     const auto step = take(Kind::Input, prompt);
     return step ? step->reply : std::nullopt;

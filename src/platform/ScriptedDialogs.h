@@ -27,7 +27,8 @@ public:
     ScriptedDialogs &expectSaveFile(const QString &title, std::optional<QString> reply);
 
     Answer message(const QString &text, Buttons buttons, Icon icon, std::optional<Answer> defaultButton) override;
-    std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked) override;
+    std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked,
+                                 const QString &title) override;
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
 
@@ -37,6 +38,7 @@ public:
     const QStringList &asked() const { return asked_; }
     const QString &lastProposal() const { return lastProposal_; }
     bool lastInputMasked() const { return lastMasked_; }
+    const QString &lastInputTitle() const { return lastTitle_; }
     const QString &lastFolder() const { return lastFolder_; }
     const QString &lastFilter() const { return lastFilter_; }
     Icon lastIcon() const { return lastIcon_; }
@@ -51,6 +53,7 @@ private:
     QStringList asked_;
     QString lastProposal_;
     bool lastMasked_ = false;
+    QString lastTitle_;
     QString lastFolder_;
     QString lastFilter_;
     Icon lastIcon_ = Icon::None;

@@ -1,6 +1,8 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace {
@@ -23,14 +25,47 @@ public:
 
     QString opticalRoot() const override
     {
+        const QStringList removable = removableRoots();
+        return removable.isEmpty() ? QString() : removable.first();
+    }
+
+    QStringList removableRoots() const override
+    {
+        QStringList out;
         for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
-            const QByteArray type = v.fileSystemType();
-            if (type == "iso9660" || type == "udf" || v.rootPath().startsWith(QLatin1String("/media/")) ||
-                v.rootPath().startsWith(QLatin1String("/run/media/"))) {
-                return v.rootPath();
+            if (v.isValid() && v.isReady() && isRemovable(v)) {
+                out.append(v.rootPath());
             }
         }
-        return {};
+        return out;
+    }
+
+private:
+    // A disc's file system, a volume the desktop mounted for the user, or a device the kernel calls removable.
+    static bool isRemovable(const QStorageInfo &v)
+    {
+        const QByteArray type = v.fileSystemType();
+        if (type == "iso9660" || type == "udf") {
+            return true;
+        }
+        const QString root = v.rootPath();
+        if (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/"))) {
+            return true;
+        }
+        const QString device = QString::fromLocal8Bit(v.device());
+        if (!device.startsWith(QLatin1String("/dev/"))) {
+            return false; // tmpfs, overlay, network shares
+        }
+        // A partition's own folder has no "removable" file; its disk's folder, one level up, has.
+        const QString block
+            = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(device).fileName()).canonicalFilePath();
+        for (const QString &folder : { block, QFileInfo(block).path() }) {
+            QFile flag(folder + QStringLiteral("/removable"));
+            if (flag.open(QIODevice::ReadOnly)) {
+                return flag.readAll().trimmed() == "1";
+            }
+        }
+        return false;
     }
 };
 
@@ -79,6 +114,9 @@ QString DriveOf(const QString &path)
     return best;
 }
 
-QString homeVolume() { return DriveOf(QDir::homePath()); }
+QString homeVolume()
+{
+    return DriveOf(QDir::homePath());
+}
 
 } // namespace GeneralModule

@@ -11,6 +11,12 @@ public:
     virtual ~Volumes() = default;
     virtual QStringList roots() const = 0;      // root paths, e.g. "/", "/media/cdrom"
     virtual QString opticalRoot() const = 0;    // the first optical or removable volume, or empty
+    // Every optical or removable volume: what may serve as the CD-ROM drive.
+    virtual QStringList removableRoots() const
+    {
+        const QString root = opticalRoot();
+        return root.isEmpty() ? QStringList() : QStringList { root };
+    }
 };
 
 class PathError : public std::runtime_error {

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "store/GeneralModule.h"
+#include "platform/SharedWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 // The size, place and state that the full-size windows share (GeneralModule::sharedWindow*), so that
-// switching between them keeps the window where the user put it.
+// switching between them keeps the window where the user put it. Places are those of the client area:
+// the desktop's frame is not known before a window is first mapped, and a place taken with it would
+// creep by the frame at each switch.
 namespace GeneralModule {
 
 inline qint16 windowStateCode(const QWidget &window)
@@ -34,21 +37,41 @@ inline void setWindowStateCode(QWidget &window, qint16 code)
     }
 }
 
+// A window shown again is placed by the desktop as it likes (beside the window still on screen, or in the
+// corner) unless its position was asked for, even when the position did not change.
+inline void placeAt(QWidget &window, const QRect &place)
+{
+    window.setGeometry(place);
+    if (QWindow *handle = window.windowHandle()) {
+        handle->setPosition(place.topLeft());
+    }
+}
+
 inline void moveToSharedPlace(QWidget &window)
 {
-    window.move(qRound(sharedWindowLeft), qRound(sharedWindowTop));
-    window.resize(qRound(sharedWindowWidth), qRound(sharedWindowHeight));
+    placeAt(window,
+        QRect(qRound(sharedWindowLeft), qRound(sharedWindowTop), qRound(sharedWindowWidth), qRound(sharedWindowHeight)));
+}
+
+// The shared place without the shared size (the main window keeps its own size).
+inline void moveToSharedPosition(QWidget &window)
+{
+    placeAt(window, QRect(QPoint(qRound(sharedWindowLeft), qRound(sharedWindowTop)), window.size()));
 }
 
 inline void recordSharedPlace(const QWidget &window)
 {
-    sharedWindowHeight = window.height();
-    sharedWindowWidth = window.width();
-    sharedWindowTop = window.y();
-    sharedWindowLeft = window.x();
+    const QRect g = window.geometry();
+    sharedWindowHeight = g.height();
+    sharedWindowWidth = g.width();
+    sharedWindowTop = g.y();
+    sharedWindowLeft = g.x();
 }
 
-inline bool haveSharedPlace() { return sharedWindowWidth > 0 && sharedWindowHeight > 0; }
+inline bool haveSharedPlace()
+{
+    return sharedWindowWidth > 0 && sharedWindowHeight > 0;
+}
 
 // On activation: takes the shared state and, unless maximized, the shared place. True when the window
 // changed and needs a new layout.
@@ -60,9 +83,10 @@ inline bool takeSharedPlacement(QWidget &window)
         setWindowStateCode(window, sharedWindowState);
         layoutNeeded = true;
     }
-    if (sharedWindowState != windowStateMaximized && haveSharedPlace() &&
-        (window.x() != qRound(sharedWindowLeft) || window.y() != qRound(sharedWindowTop) ||
-         window.width() != qRound(sharedWindowWidth) || window.height() != qRound(sharedWindowHeight))) {
+    if (sharedWindowState != windowStateMaximized && haveSharedPlace()
+        && window.geometry()
+            != QRect(qRound(sharedWindowLeft), qRound(sharedWindowTop), qRound(sharedWindowWidth),
+                qRound(sharedWindowHeight))) {
         moveToSharedPlace(window);
         layoutNeeded = true;
     }
@@ -74,8 +98,8 @@ inline bool takeSharedPlacement(QWidget &window)
 inline void recordSharedPosition(const QWidget &window)
 {
     if (windowStateCode(window) == windowStateNormal) {
-        sharedWindowTop = window.y();
-        sharedWindowLeft = window.x();
+        sharedWindowTop = window.geometry().y();
+        sharedWindowLeft = window.geometry().x();
     }
 }
 
@@ -83,7 +107,10 @@ inline void recordSharedPosition(const QWidget &window)
 // of the screen in either direction grows back to it in both.
 class SharedPlacement {
 public:
-    explicit SharedPlacement(double minimumFraction) : minimumFraction_(minimumFraction) {}
+    explicit SharedPlacement(double minimumFraction)
+        : minimumFraction_(minimumFraction)
+    {
+    }
 
     // False when the window must not lay itself out now (it is being placed, invisible or minimized).
     bool handleResize(QWidget &window)
@@ -92,19 +119,21 @@ public:
             return false;
         }
         windowResizing = true;
+        const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
         if (windowStateCode(window) == windowStateNormal && wasMaximized_ && haveSharedPlace()) {
             moveToSharedPlace(window);
         }
-        wasMaximized_ = window.isMaximized();
-        if (const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
+        const bool maximized = window.isMaximized() || window.isFullScreen() || fillsScreen(window, screen);
+        wasMaximized_ = maximized;
+        if (screen) {
             const QSize minimum(qRound(screen->geometry().width() * minimumFraction_),
-                                qRound(screen->geometry().height() * minimumFraction_));
+                qRound(screen->geometry().height() * minimumFraction_));
             if (window.height() < minimum.height() || window.width() < minimum.width()) {
                 window.resize(minimum);
             }
         }
         windowResizing = false;
-        sharedWindowState = windowStateCode(window);
+        sharedWindowState = maximized ? windowStateMaximized : windowStateCode(window);
         if (sharedWindowState == windowStateNormal) {
             recordSharedPlace(window);
         }
@@ -112,6 +141,14 @@ public:
     }
 
 private:
+    // A desktop may resize a window it maximizes before it tells the new state. A "normal" window whose
+    // frame covers the whole work area is taken as maximized: its size must not become the shared one,
+    // or the next window would land in the screen's corner.
+    static bool fillsScreen(const QWidget &window, const QScreen *screen)
+    {
+        return screen && window.frameGeometry().contains(screen->availableGeometry());
+    }
+
     double minimumFraction_;
     bool wasMaximized_ = false;
 };

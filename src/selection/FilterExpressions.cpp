@@ -1,5 +1,6 @@
 #include "selection/FilterExpressions.h"
 
+#include "catalogue/FolderListing.h"
 #include "store/CommonProcedures.h"
 #include "store/Recordset.h"
 
@@ -107,7 +108,7 @@ QString FileSelectionCriteria(const QString &fileSelection)
     const QString folder = FolderOf(fileSelection);
     const QString quotedFolder = QuoteText(LiteralPattern(folder));
     // The file list's patterns know only '*' and '?': a '#' there is a plain character, not a digit.
-    QStringList patterns = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts);
+    QStringList patterns = FilePattern::wildcards(fileSelection.mid(folder.size()));
     if (patterns.isEmpty()) {
         patterns.append(QString());
     }

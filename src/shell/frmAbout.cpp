@@ -1,10 +1,9 @@
 #include "shell/frmAbout.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ProgramIcon.h"
 
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>

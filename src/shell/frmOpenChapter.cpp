@@ -5,10 +5,14 @@
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
 #include "platform/Dialogs.h"
+#include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcon.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
+#include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -65,9 +69,10 @@ private:
 
 namespace {
 
+template <typename Button = QPushButton>
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new Button(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAutoDefault(false);
@@ -97,23 +102,6 @@ QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *
     return menu->menuAction();
 }
 
-// The empty album is copied beside the chosen file and renamed over it, so that a file the user chose to
-// replace is never lost to a failed copy.
-bool copyTemplateTo(const QString &file)
-{
-    const QString temporary = file + QStringLiteral(".new");
-    QFile::remove(temporary);
-    if (!QFile::copy(albumTemplatePath(), temporary)) {
-        return false;
-    }
-    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
@@ -121,6 +109,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmOpenChapter"));
     setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
     setWindowIcon(programIcon());
+    new FreshPaint(*this); // hidden while the reader runs; its list is refilled when it comes back
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
@@ -131,7 +120,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     cmdMoveDown = button(central, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Click to move selected chapter one line down"));
     cmdMoveUp = button(central, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Click to move selected chapter one line up"));
     cmdExit = button(central, "cmdExit", QStringLiteral("Exit"), QString());
-    cmdCreateChapter = button(central, "cmdCreateChapter", QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
+    cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter",
+        QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
     lstChapter = new QListWidget(central);
@@ -342,8 +332,7 @@ void frmOpenChapter::showEvent(QShowEvent *event)
 bool frmOpenChapter::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate) {
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        recordSharedPosition(*this);
     }
     return QMainWindow::event(event);
 }
@@ -351,13 +340,10 @@ bool frmOpenChapter::event(QEvent *event)
 void frmOpenChapter::Form_Activate()
 {
     if (sharedWindowState == -1) {
-        sharedWindowState = qint16(windowState().toInt());
-        sharedWindowHeight = height();
-        sharedWindowWidth = width();
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        sharedWindowState = windowStateCode(*this);
+        recordSharedPlace(*this);
     } else {
-        move(int(sharedWindowLeft), int(sharedWindowTop));
+        moveToSharedPosition(*this);
     }
     if (albumOpen) {
         FillChapterList();
@@ -467,7 +453,7 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
     if (chosen) {
-        const bool ready = !create || copyTemplateTo(*chosen);
+        const bool ready = !create || CreateAlbumFile(*chosen);
         if (ready) {
             openAlbumFile(*chosen, !create);
         } else {
@@ -496,6 +482,10 @@ void frmOpenChapter::cmdExit_Click() { close(); }
 
 void frmOpenChapter::closeEvent(QCloseEvent *event)
 {
+    if (!unloading_ && saveOpenParagraph && !saveOpenParagraph()) {
+        event->ignore();
+        return;
+    }
     if (!unloading_) {
         unloading_ = true;
         CloseAlbum();

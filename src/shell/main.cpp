@@ -1,5 +1,7 @@
-#include "platform/ProgramFolder.h"
+#include "editor/frmEditParagraph.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
+#include "reader/frmVistamo.h"
 #include "shell/frmOpenChapter.h"
 
 #include <QApplication>
@@ -36,14 +38,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumibook"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
     QApplication::setWindowIcon(GeneralModule::programIcon());
     const QString album = albumArgument(app);
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
+    GeneralModule::installParagraphEditor();
 
+    GeneralModule::installReader();
     frmOpenChapter window;
     if (!window.Form_Load(album)) {
         return 0; // another instance runs

@@ -7,8 +7,10 @@
 #include "platform/UserSettings.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "store/FileReplacement.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <optional>
@@ -51,12 +53,14 @@ bool StartProgram(const QString &albumToHandOver)
                           Dialogs::Icon::Critical);
         return false;
     }
-    QDir::setCurrent(programFolder());
+    QDir::setCurrent(picturesFolder()); // the folder lists open where pictures are
     return true;
 }
 
 bool OpenAlbum(const QString &path)
 {
+    // One album at a time; its record sets must go before their database does.
+    CloseAlbum();
     QString password;
     for (;;) {
         try {
@@ -99,6 +103,27 @@ void CloseAlbum()
         rs->reset();
     }
     dbAlbum.reset();
+}
+
+bool CreateAlbumFile(const QString &file)
+{
+    QFile source(albumTemplatePath());
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QString temporary = FileReplacement::temporaryBeside(file);
+    if (!FileReplacement::createLike(temporary, file)) {
+        return false;
+    }
+    QFile copy(temporary);
+    const QByteArray content = source.readAll();
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(content) != content.size() || !copy.flush()) {
+        copy.close();
+        QFile::remove(temporary);
+        return false;
+    }
+    copy.close();
+    return FileReplacement::replace(temporary, file);
 }
 
 bool albumIsOpen() { return dbAlbum && dbAlbum->isOpen(); }
@@ -157,7 +182,7 @@ qint16 numberFromText(const QString &text)
 QString GetLastFileSelection()
 {
     const QString selection = GetParam(QStringLiteral("LastFileSelection"));
-    return selection.isEmpty() ? programFolder() + QStringLiteral("/*.*") : selection;
+    return selection.isEmpty() ? picturesFolder() + QStringLiteral("/*.*") : selection;
 }
 
 void SetLastFileSelection(const QString &selection) { SetParam(QStringLiteral("LastFileSelection"), selection); }
@@ -209,7 +234,13 @@ void SetCaractLabel(int n, const QString &label) { SetParam(QStringLiteral("Cara
 
 QString GetLastAlbum() { return GetUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened")); }
 
-void SetLastAlbum(const QString &path) { SaveUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened"), path); }
+void SetLastAlbum(const QString &path)
+{
+    // Opening the album of the last run again leaves the settings file as it is.
+    if (GetLastAlbum() != path) {
+        SaveUserSetting(QStringLiteral("User"), QStringLiteral("LastDBOpened"), path);
+    }
+}
 
 void forgetCachedSettings()
 {

@@ -25,6 +25,9 @@ bool StartProgram(const QString &albumToHandOver = {});
 // Opens the album, asking for its password while it does not fit. Reports its own failures.
 bool OpenAlbum(const QString &path);
 void CloseAlbum();
+// Makes `file` an empty album copied from the template; a file already there is replaced only once the
+// new album is whole, and its mode is kept. False when the album cannot be written.
+bool CreateAlbumFile(const QString &file);
 bool albumIsOpen();
 
 QString GetParam(const QString &name);

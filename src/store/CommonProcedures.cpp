@@ -104,15 +104,41 @@ QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth)
     return {width, height};
 }
 
+char32_t foldLetter(char32_t c)
+{
+    if (c < 0x80) {
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    }
+    const char32_t folded = QChar::toCaseFolded(c);
+    return folded < 0x80 ? c : folded;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString CompareKey(const QString &text)
 {
     QString key = text;
-    for (QChar &c : key) {
-        if (c >= u'A' && c <= u'Z') {
-            c = QChar(c.unicode() + (u'a' - u'A'));
+    if (isAscii(text)) {
+        for (QChar &c : key) {
+            if (c >= u'A' && c <= u'Z') {
+                c = QChar(c.unicode() + (u'a' - u'A'));
+            }
         }
+        return key;
     }
-    return key;
+    QList<uint> points = text.toUcs4();
+    for (uint &c : points) {
+        c = foldLetter(c);
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
 }
 
 QString QuoteText(const QString &text)

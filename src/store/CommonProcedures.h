@@ -32,8 +32,13 @@ QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth);
 // Doubles each apostrophe, for a text between apostrophes in a criteria.
 QString QuoteText(const QString &text);
 
-// A text as the album compares it (its text columns ignore the case of ASCII letters only): equal keys for
-// texts the album takes as equal, for hashing paths the way the album matches them.
+// The album's one rule for letter case, for every letter: a character stands for its simple Unicode case
+// folding, except that no character outside ASCII is taken for an ASCII one (the Kelvin sign is not a "k"),
+// so that texts of ASCII alone compare as SQLite's NOCASE compares them.
+char32_t foldLetter(char32_t c);
+bool isAscii(QStringView text);
+// A text as the album compares it: equal keys for texts the album takes as equal, for hashing paths the way
+// the album matches them.
 QString CompareKey(const QString &text);
 
 } // namespace GeneralModule

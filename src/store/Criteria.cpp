@@ -1,6 +1,15 @@
 #include "store/Criteria.h"
 
+#include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+
+#include <QHash>
+
+#include <utility>
+
+using GeneralModule::CompareKey;
+using GeneralModule::foldLetter;
+using GeneralModule::isAscii;
 
 namespace {
 
@@ -147,9 +156,189 @@ bool toSqlLike(const QString &pattern, QString &out, bool &escaped)
     return true;
 }
 
+// The characters that fold as c does, c among them.
+QVector<char32_t> caseVariants(char32_t c)
+{
+    static const QHash<char32_t, QVector<char32_t>> byFolding = [] {
+        QHash<char32_t, QVector<char32_t>> table;
+        for (char32_t x = 0x80; x < 0x20000; ++x) {  // no letter above has a case
+            const char32_t folded = foldLetter(x);
+            if (folded != x) {
+                table[folded].append(x);
+            }
+        }
+        return table;
+    }();
+    const char32_t folded = foldLetter(c);
+    return QVector<char32_t>{folded} + byFolding.value(folded);
+}
+
+// At most this many index ranges for one comparison: a few letters other than ASCII ones narrow a look-up
+// down to its own row.
+const int kMaxRanges = 16;
+
+// Where the texts equal to `text` under the album's rule lie in a NOCASE index (or those that match it, for a
+// pattern): the starts of the index ranges that hold them, each case variant of its first letters other than
+// ASCII ones spelt out, up to its first wildcard. One empty start when that says nothing. `complete` tells
+// whether every letter of a text was spelt out: the starts are then the very texts equal to it, as NOCASE
+// compares them.
+QStringList rangeStarts(const QString &text, bool pattern, bool *complete = nullptr)
+{
+    QStringList starts{QString()};
+    for (const uint c : text.toUcs4()) {
+        if (pattern && (c == U'*' || c == U'?' || c == U'#' || c == U'[')) {
+            return starts;
+        }
+        if (c < 0x80) {
+            for (QString &start : starts) {
+                start += QChar(char16_t(c));
+            }
+            continue;
+        }
+        const QVector<char32_t> variants = caseVariants(c);
+        if (starts.size() * variants.size() > kMaxRanges) {
+            return starts;
+        }
+        QStringList longer;
+        for (const QString &start : std::as_const(starts)) {
+            for (const char32_t variant : variants) {
+                longer.append(start + QString::fromUcs4(&variant, 1));
+            }
+        }
+        starts = longer;
+    }
+    if (complete) {
+        *complete = true;
+    }
+    return starts;
+}
+
+// Deeper nesting than this is no filter anyone writes; refusing it keeps the parser's own depth small, and
+// that of SQLite's parser (a stack of 100) with the tree of a long chain inside.
+const int kMaxNesting = 24;
+// Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
+// them when a criteria would otherwise have too many values, travel as one value each.
+const int kInlineList = 64;
+// Below SQLite's limit of 999 variables in one statement.
+const int kMaxValues = 900;
+
+// One piece of the condition: its SQL and the values of its '?' in order.
+struct Term {
+    QString sql;
+    QVector<QVariant> values;
+};
+
+Term joined(const QVector<Term> &terms, qsizetype from, qsizetype to, const QString &op)
+{
+    // Long chains are written as a balanced tree, so that SQLite's expression depth grows with their
+    // logarithm only.
+    if (to - from == 1) {
+        return terms[from];
+    }
+    const qsizetype middle = from + (to - from) / 2;
+    Term left = joined(terms, from, middle, op);
+    const Term right = joined(terms, middle, to, op);
+    left.sql = u'(' + left.sql + op + right.sql + u')';
+    left.values += right.values;
+    return left;
+}
+
+QString listValue(const QVector<QVariant> &values)
+{
+    // Each value as its length, a colon and itself, so that no character of a value can split it.
+    QString out;
+    for (const QVariant &v : values) {
+        const QString text = v.toString();
+        out += QString::number(text.size()) + u':' + text;
+    }
+    return out;
+}
+
+// The upper end of the range of texts that start with `start` as the album compares them.
+QString rangeEnd(const QString &start) { return start + QString::fromUcs4(U"\U0010FFFF\U0010FFFF", 2); }
+
+// Texts and patterns of ASCII alone compare in SQL as the album's rule says (NOCASE), and through the
+// indexes; any other letter goes through the engine's own functions. On a column that leads an index of
+// `table`, only the rows of the index ranges where matches can lie are tested, so that a look-up by a path
+// reads only the index entries of its own folder. (Each range is a query of its own: SQLite would scan the
+// table for an OR of ranges.)
+Term inRanges(const QString &table, const QString &column, const QStringList &starts, Term test)
+{
+    if (table.isEmpty() || (starts.size() == 1 && starts.first().isEmpty())) {
+        return test;
+    }
+    QStringList ranges;
+    QVector<QVariant> values;
+    for (const QString &start : starts) {
+        ranges.append(QStringLiteral("SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND ") +
+                      column + QStringLiteral(" < ?"));
+        values << start << rangeEnd(start);
+    }
+    test.sql = QStringLiteral("(rowid IN (") + ranges.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AND ") + test.sql + u')';
+    test.values = values + test.values;
+    return test;
+}
+
+Term inList(const QString &column, const QVector<QVariant> &values)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), values.size());
+    return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
+}
+
+// `rangeTable` is the table when the column leads one of its indexes, else empty. `compact` keeps to one
+// value for the test.
+Term equalityTerm(const QString &column, const QString &op, const QVariant &value, const QString &rangeTable, bool compact)
+{
+    const bool foreignLetters = value.typeId() == QMetaType::QString && !isAscii(value.toString());
+    if (!foreignLetters || (op != u"=" && op != u"<>")) {
+        return {column + u' ' + op + QStringLiteral(" ?"), {value}};
+    }
+    bool complete = false;
+    const QStringList spellings = compact ? QStringList{QString()} : rangeStarts(value.toString(), false, &complete);
+    Term test;
+    if (complete) {
+        // Every spelling of the text, each compared as NOCASE does: through the index where there is one.
+        test = inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()));
+    } else {
+        test = inRanges(rangeTable, column, spellings, {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
+    }
+    if (op == u"<>") {
+        test.sql = QStringLiteral("NOT ") + test.sql;
+    }
+    return test;
+}
+
+// Values that one column must equal one of.
+Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList, const QString &rangeTable, bool compact)
+{
+    QVector<QVariant> plain;
+    QVector<QVariant> foreign;
+    for (const QVariant &v : values) {
+        (v.typeId() == QMetaType::QString && !isAscii(v.toString()) ? foreign : plain).append(v);
+    }
+    QVector<Term> terms;
+    if (plain.size() == 1) {
+        terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact));
+    } else if (plain.size() > 1 && plain.size() <= inlineList) {
+        terms.append(inList(column, plain));
+    } else if (!plain.isEmpty()) {
+        foreign += plain;
+    }
+    if (foreign.size() == 1) {
+        terms.append(equalityTerm(column, QStringLiteral("="), foreign.first(), rangeTable, compact));
+    } else if (!foreign.isEmpty()) {
+        terms.append({QStringLiteral("foldin(") + column + QStringLiteral(", ?)"), {listValue(foreign)}});
+    }
+    return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+}
+
 class Parser {
 public:
-    Parser(const QString &criteria, const QStringList &columns) : lexer_(criteria), columns_(columns)
+    // `compact` passes every list as one value and uses no index ranges, for a criteria that would otherwise
+    // need too many values.
+    Parser(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes, bool compact)
+        : lexer_(criteria), columns_(columns), indexes_(indexes), inlineList_(compact ? 1 : kInlineList), useRanges_(!compact)
     {
         advance();
     }
@@ -159,57 +348,124 @@ public:
         if (current_.kind == Token::End) {
             lexer_.fail(QStringLiteral("empty criteria"));
         }
-        out_.sql = orExpr();
+        Term t = orExpr(nullptr);
         if (current_.kind != Token::End) {
             lexer_.fail(QStringLiteral("unexpected text at position %1").arg(current_.position));
         }
-        return out_;
+        return {t.sql, t.values};
     }
 
 private:
     void advance() { current_ = lexer_.next(); }
+
+    // The table, quoted, when index ranges may narrow a test of the (quoted) column.
+    QString rangeTable(const QString &column) const
+    {
+        return useRanges_ && indexes_.leading.contains(column) ? indexes_.table : QString();
+    }
+
+    // A single "[Field] = value", kept apart so that the OR chain around it can gather it into a list.
+    struct Equality {
+        QString column;
+        QVariant value;
+    };
 
     bool isWord(const char *word) const
     {
         return current_.kind == Token::Word && current_.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    QString orExpr()
+    void enter()
     {
-        QString sql = andExpr();
-        while (isWord("OR")) {
-            advance();
-            sql += QStringLiteral(" OR ") + andExpr();
+        if (++depth_ > kMaxNesting) {
+            tooComplex(QStringLiteral("nested more than %1 levels deep").arg(kMaxNesting));
         }
-        return sql;
     }
 
-    QString andExpr()
+    [[noreturn]] void tooComplex(const QString &why) const
     {
-        QString sql = unary();
+        throw EngineError(EngineErrorNumber::TooComplex, QStringLiteral("Query is too complex (%1).").arg(why));
+    }
+
+    // An OR chain; its equalities on one column become one list, tested where the first of them stood. A
+    // chain that is one equality is handed to `single` when given, for the chain around it to gather.
+    Term orExpr(Equality *single)
+    {
+        QVector<Term> terms;
+        QHash<QString, qsizetype> listOf;  // column -> index in `lists`
+        QVector<std::pair<QString, QVector<QVariant>>> lists;
+        QVector<qsizetype> listAt;  // for each list, its place in `terms`
+        for (;;) {
+            Equality eq;
+            Term t = andExpr(&eq);
+            if (eq.column.isEmpty()) {
+                terms.append(std::move(t));
+            } else {
+                const auto it = listOf.constFind(eq.column);
+                if (it == listOf.constEnd()) {
+                    listOf.insert(eq.column, lists.size());
+                    lists.append({eq.column, {eq.value}});
+                    listAt.append(terms.size());
+                    terms.append(Term{});
+                } else {
+                    lists[*it].second.append(eq.value);
+                }
+            }
+            if (!isWord("OR")) {
+                break;
+            }
+            advance();
+        }
+        if (single && terms.size() == 1 && lists.size() == 1 && lists.first().second.size() == 1) {
+            *single = {lists.first().first, lists.first().second.first()};
+            return {};
+        }
+        for (qsizetype k = 0; k < lists.size(); ++k) {
+            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_, rangeTable(lists[k].first), !useRanges_);
+        }
+        return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+    }
+
+    Term andExpr(Equality *single)
+    {
+        QVector<Term> terms;
+        terms.append(unary(single));
         while (isWord("AND")) {
             advance();
-            sql += QStringLiteral(" AND ") + unary();
+            if (single && !single->column.isEmpty()) {
+                terms.first() = listTerm(single->column, {single->value}, inlineList_, rangeTable(single->column), !useRanges_);
+                single->column.clear();
+            }
+            terms.append(unary(nullptr));
         }
-        return sql;
+        return joined(terms, 0, terms.size(), QStringLiteral(" AND "));
     }
 
-    QString unary()
+    Term unary(Equality *single)
     {
         if (isWord("NOT")) {
             advance();
-            return QStringLiteral("NOT ") + unary();
+            enter();
+            Term inner = unary(nullptr);
+            --depth_;
+            inner.sql = QStringLiteral("NOT ") + inner.sql;
+            return inner;
         }
         if (current_.kind == Token::LParen) {
             advance();
-            QString inner = orExpr();
+            enter();
+            Term inner = orExpr(single);
+            --depth_;
             if (current_.kind != Token::RParen) {
                 lexer_.fail(QStringLiteral("missing )"));
             }
             advance();
-            return u'(' + inner + u')';
+            if (!inner.sql.isEmpty()) {
+                inner.sql = u'(' + inner.sql + u')';
+            }
+            return inner;
         }
-        return comparison();
+        return comparison(single);
     }
 
     QString column()
@@ -241,7 +497,17 @@ private:
         return v;
     }
 
-    QString comparison()
+    Term likeTerm(const QString &col, const QString &pattern)
+    {
+        QString sqlPattern;
+        bool escaped = false;
+        if (toSqlLike(pattern, sqlPattern, escaped) && isAscii(pattern)) {
+            return {col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
+        }
+        return inRanges(rangeTable(col), col, rangeStarts(pattern, true), {QStringLiteral("jetlike(?, ") + col + u')', {pattern}});
+    }
+
+    Term comparison(Equality *single)
     {
         const QString col = column();
         bool negated = false;
@@ -259,17 +525,11 @@ private:
             }
             const QString pattern = current_.value.toString();
             advance();
-            QString sqlPattern;
-            QString sql;
-            bool escaped = false;
-            if (toSqlLike(pattern, sqlPattern, escaped)) {
-                out_.values.append(sqlPattern);
-                sql = col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?"));
-            } else {
-                out_.values.append(pattern);
-                sql = QStringLiteral("jetlike(?, ") + col + u')';
+            Term t = likeTerm(col, pattern);
+            if (negated) {
+                t.sql = QStringLiteral("NOT ") + t.sql;
             }
-            return negated ? QStringLiteral("NOT ") + sql : sql;
+            return t;
         }
         if (current_.kind != Token::Op) {
             lexer_.fail(QStringLiteral("comparison expected at position %1").arg(current_.position));
@@ -279,37 +539,45 @@ private:
             lexer_.fail(QStringLiteral("unknown operator"));
         }
         advance();
-        out_.values.append(literal());
-        return col + u' ' + op + QStringLiteral(" ?");
+        const QVariant value = literal();
+        if (op == u"=" && single) {
+            single->column = col;
+            single->value = value;
+            return {};
+        }
+        return equalityTerm(col, op, value, rangeTable(col), !useRanges_);
     }
 
     Lexer lexer_;
     const QStringList &columns_;
+    const CriteriaIndexes &indexes_;
+    const int inlineList_;
+    const bool useRanges_;
     Token current_;
-    SqlCondition out_;
+    int depth_ = 0;
 };
 
-bool matchClass(const QString &p, qsizetype &i, QChar c)
+bool matchClass(const QList<uint> &p, qsizetype &i, char32_t c)
 {
     // p[i] is '['; on return i is the index of the closing ']'.
     qsizetype j = i + 1;
     bool negate = false;
-    if (j < p.size() && p[j] == u'!') {
+    if (j < p.size() && p[j] == U'!') {
         negate = true;
         ++j;
     }
     bool hit = false;
-    const QChar fc = c.toCaseFolded();
+    const char32_t fc = foldLetter(c);
     bool firstInClass = true;
-    while (j < p.size() && (p[j] != u']' || firstInClass)) {
+    while (j < p.size() && (p[j] != U']' || firstInClass)) {
         firstInClass = false;
-        QChar lo = p[j];
-        QChar hi = lo;
-        if (j + 2 < p.size() && p[j + 1] == u'-' && p[j + 2] != u']') {
+        const char32_t lo = p[j];
+        char32_t hi = lo;
+        if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
             hi = p[j + 2];
             j += 2;
         }
-        if ((fc >= lo.toCaseFolded() && fc <= hi.toCaseFolded()) || (c >= lo && c <= hi)) {
+        if ((fc >= foldLetter(lo) && fc <= foldLetter(hi)) || (c >= lo && c <= hi)) {
             hit = true;
         }
         ++j;
@@ -319,32 +587,33 @@ bool matchClass(const QString &p, qsizetype &i, QChar c)
 }
 
 // Matches one pattern element at p[pi] against c; advances pi past the element.
-bool matchOne(const QString &p, qsizetype &pi, QChar c)
+bool matchOne(const QList<uint> &p, qsizetype &pi, char32_t c)
 {
-    const QChar e = p[pi];
+    const char32_t e = p[pi];
     bool ok;
-    if (e == u'?') {
+    if (e == U'?') {
         ok = true;
-    } else if (e == u'#') {
-        ok = c.isDigit();
-    } else if (e == u'[') {
+    } else if (e == U'#') {
+        ok = c >= U'0' && c <= U'9';
+    } else if (e == U'[') {
         ok = matchClass(p, pi, c);
     } else {
-        ok = e.toCaseFolded() == c.toCaseFolded();
+        ok = foldLetter(e) == foldLetter(c);
     }
     ++pi;
     return ok;
 }
 
-// Linear wildcard match: on a mismatch, go back to the last '*' and let it take one more character.
-bool matchFrom(const QString &p, const QString &v)
+// Linear wildcard match over characters (not UTF-16 units, as SQL LIKE counts them): on a mismatch, go back
+// to the last '*' and let it take one more character.
+bool matchFrom(const QList<uint> &p, const QList<uint> &v)
 {
     qsizetype pi = 0;
     qsizetype vi = 0;
     qsizetype starP = -1;
     qsizetype starV = 0;
     while (vi < v.size()) {
-        if (pi < p.size() && p[pi] == u'*') {
+        if (pi < p.size() && p[pi] == U'*') {
             starP = ++pi;
             starV = vi;
             continue;
@@ -361,15 +630,46 @@ bool matchFrom(const QString &p, const QString &v)
         pi = starP;
         vi = ++starV;
     }
-    while (pi < p.size() && p[pi] == u'*') {
+    while (pi < p.size() && p[pi] == U'*') {
         ++pi;
     }
     return pi == p.size();
 }
 
-// The look-ups that run most, "[Field]=123" and "[Field]='text'", read without the general parser.
-// Anything else, or anything odd about these, goes to the parser.
-bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &out)
+bool findColumn(QStringView name, const QStringList &columns, QString &sql)
+{
+    for (const QString &c : columns) {
+        if (name.compare(c, Qt::CaseInsensitive) == 0) {
+            sql = u'"' + c + QStringLiteral("\" = ?");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes)
+{
+    QStringView field;
+    QVariant value;
+    SqlCondition simple;
+    if (splitSimpleEquality(criteria, field, value) && findColumn(field, columns, simple.sql)) {
+        simple.values = {value};
+        return simple;
+    }
+    SqlCondition condition = Parser(criteria, columns, indexes, false).parse();
+    if (condition.values.size() > kMaxValues) {
+        condition = Parser(criteria, columns, indexes, true).parse();
+    }
+    if (condition.values.size() > kMaxValues) {
+        throw EngineError(EngineErrorNumber::TooComplex,
+                          QStringLiteral("Query is too complex (more than %1 values to compare).").arg(kMaxValues));
+    }
+    return condition;
+}
+
+bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)
 {
     const qsizetype n = s.size();
     if (n < 5 || s[0] != u'[') {
@@ -393,7 +693,6 @@ bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &
     if (i >= n) {
         return false;
     }
-    QVariant value;
     if (s[i] == u'\'') {
         if (s[n - 1] != u'\'' || n - 1 <= i) {
             return false;
@@ -408,38 +707,45 @@ bool simpleEquality(const QString &s, const QStringList &columns, SqlCondition &
                 text.remove(k, 1);
             }
         }
+        if (!isAscii(text)) {
+            return false;  // other letters than ASCII ones go through the engine's own comparison
+        }
         value = text;
     } else {
-        bool ok = false;
-        const qlonglong number = QStringView(s).mid(i).toLongLong(&ok);
-        if (!ok) {
+        // Decimal digits, as the look-ups by Id write them; any other number goes to the parser.
+        qlonglong number = 0;
+        if (n - i > 18) {
             return false;
+        }
+        for (qsizetype k = i; k < n; ++k) {
+            if (s[k] < u'0' || s[k] > u'9') {
+                return false;
+            }
+            number = number * 10 + (s[k].unicode() - u'0');
         }
         value = number;
     }
-    const QStringView name = QStringView(s).mid(1, close - 1);
-    for (const QString &c : columns) {
-        if (name.compare(c, Qt::CaseInsensitive) == 0) {
-            out.sql = u'"' + c + QStringLiteral("\" = ?");
-            out.values = {value};
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-SqlCondition translateCriteria(const QString &criteria, const QStringList &columns)
-{
-    SqlCondition simple;
-    if (simpleEquality(criteria, columns, simple)) {
-        return simple;
-    }
-    return Parser(criteria, columns).parse();
+    field = QStringView(s).mid(1, close - 1);
+    return true;
 }
 
 bool matchesPattern(const QString &pattern, const QString &value)
 {
-    return matchFrom(pattern, value);
+    return matchFrom(pattern.toUcs4(), value.toUcs4());
+}
+
+QSet<QString> valueListKeys(const QString &list)
+{
+    QSet<QString> keys;
+    qsizetype i = 0;
+    while (i < list.size()) {
+        const qsizetype colon = list.indexOf(u':', i);
+        if (colon < 0) {
+            break;
+        }
+        const qsizetype length = QStringView(list).sliced(i, colon - i).toLongLong();
+        keys.insert(CompareKey(list.mid(colon + 1, length)));
+        i = colon + 1 + length;
+    }
+    return keys;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,10 +13,26 @@ struct SqlCondition {
     QVector<QVariant> values; // bound in order, one per '?'
 };
 
-// Throws EngineError (SyntaxError, UnknownField) for a text that does not parse or names a column that
-// `columns` lacks. Column names are matched without regard to letter case.
-SqlCondition translateCriteria(const QString &criteria, const QStringList &columns);
+// The indexes a condition may use to narrow the comparisons that SQL cannot make by itself.
+struct CriteriaIndexes {
+    QString table;          // quoted, as the condition's FROM names it
+    QSet<QString> leading;  // quoted names of the columns that lead an index
+};
+
+// Throws EngineError (SyntaxError, UnknownField, TooComplex) for a text that does not parse, names a column
+// that `columns` lacks, or nests or compares more than one statement can. Column names are matched without
+// regard to letter case.
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes = {});
+
+// The look-ups that run most, "[Field]=123" and "[Field]='text'" with a text of ASCII alone, read without
+// the general parser: the field's name as written and the value. False for anything else, or anything odd
+// about these; translateCriteria() gives their condition as for any criteria.
+bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
 
 // Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
-// letters compared without regard to case. Used for patterns that plain SQL LIKE cannot express.
+// letters compared by the album's rule for letter case (GeneralModule::foldLetter). Used for patterns that plain SQL LIKE cannot express.
 bool matchesPattern(const QString &pattern, const QString &value);
+
+// A criteria's long lists of values travel as one value, each value written as its length, ':' and itself;
+// these are the values' comparison keys (GeneralModule::CompareKey).
+QSet<QString> valueListKeys(const QString &list);

@@ -1,17 +1,21 @@
 #include "store/Database.h"
 
+#include "store/CommonProcedures.h"
 #include "store/Criteria.h"
 #include "store/EngineError.h"
+#include "store/FileReplacement.h"
 #include "store/Recordset.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -56,23 +60,68 @@ QString describe(int number, const QString &path, const QString &engineMessage)
     }
 }
 
-// sqlite function jetlike(pattern, value) for patterns that plain LIKE cannot express.
-void jetLikeFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+QString argumentText(sqlite3_value *v)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The comparisons that SQL's NOCASE cannot make for letters other than ASCII ones. They live on the
+// connection only, never in the album's schema, so that any SQLite tool reads the album.
+// jetlike(pattern, value): the criteria's patterns that plain LIKE cannot express.
+void jetLikeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto text = [](sqlite3_value *v) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    };
-    sqlite3_result_int(ctx, matchesPattern(text(argv[0]), text(argv[1])) ? 1 : 0);
+    sqlite3_result_int(ctx, matchesPattern(argumentText(argv[0]), argumentText(argv[1])) ? 1 : 0);
 }
 
-enum class FileKind { Plain, MaybeEncrypted, NotAnAlbum };
+// foldeq(a, b): equal under the album's rule for letter case.
+void foldEqualFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, GeneralModule::CompareKey(argumentText(argv[0])) == GeneralModule::CompareKey(argumentText(argv[1])) ? 1 : 0);
+}
 
-// Tells a plain album from an encrypted one before the engine reads it, and refuses files that cannot be
-// either: empty, cut short, or of the wrong size for encrypted pages.
+// foldin(value, list): the value is one of a long list; the list's keys are made once per statement.
+void foldInFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto *keys = static_cast<QSet<QString> *>(sqlite3_get_auxdata(ctx, 1));
+    if (!keys) {
+        keys = new QSet<QString>(valueListKeys(argumentText(argv[1])));
+        sqlite3_set_auxdata(ctx, 1, keys, [](void *p) { delete static_cast<QSet<QString> *>(p); });
+        keys = static_cast<QSet<QString> *>(sqlite3_get_auxdata(ctx, 1));
+        if (!keys) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, keys->contains(GeneralModule::CompareKey(argumentText(argv[0]))) ? 1 : 0);
+}
+
+enum class FileKind { Plain, PlainCutShort, MaybeEncrypted, NotAnAlbum };
+
+// Tells a plain album from an encrypted one before the engine reads it. A plain file shorter than its
+// header says is either damaged or was cut short by a kill during a checkpoint, in which case its journal
+// makes it whole again. An encrypted album is made of whole pages of 1 KiB or a multiple of it.
 FileKind classify(const QString &path)
 {
     QFile f(path);
@@ -82,27 +131,87 @@ FileKind classify(const QString &path)
     const qint64 size = f.size();
     const QByteArray header = f.read(100);
     static const QByteArray magic("SQLite format 3\0", 16);
-    if (header.startsWith(magic) && header.size() == 100) {
+    if (header.startsWith(magic)) {
+        if (header.size() < 100) {
+            return FileKind::PlainCutShort;
+        }
         const auto byte = [&](int i) { return quint32(quint8(header[i])); };
+        const auto word = [&](int i) { return (byte(i) << 24) | (byte(i + 1) << 16) | (byte(i + 2) << 8) | byte(i + 3); };
         quint32 pageSize = (byte(16) << 8) | byte(17);
         if (pageSize == 1) {
             pageSize = 65536;
         }
-        if (pageSize < 512 || size % pageSize != 0) {
-            return FileKind::NotAnAlbum;
-        }
-        const quint32 pages = (byte(28) << 24) | (byte(29) << 16) | (byte(30) << 8) | byte(31);
-        const quint32 changes = (byte(24) << 24) | (byte(25) << 16) | (byte(26) << 8) | byte(27);
-        const quint32 validFor = (byte(92) << 24) | (byte(93) << 16) | (byte(94) << 8) | byte(95);
-        if (pages > 0 && changes == validFor && qint64(pages) * pageSize > size) {
-            return FileKind::NotAnAlbum;
+        const quint32 pages = word(28);
+        const bool pagesValid = pages > 0 && word(24) == word(92);
+        if (pageSize < 512 || size % pageSize != 0 || (pagesValid && qint64(pages) * pageSize > size)) {
+            return FileKind::PlainCutShort;
         }
         return FileKind::Plain;
     }
-    if (size > 0 && size % 1024 == 0) {
-        return FileKind::MaybeEncrypted;
+    return size > 0 && size % 1024 == 0 ? FileKind::MaybeEncrypted : FileKind::NotAnAlbum;
+}
+
+[[noreturn]] void refuse(int number, const QString &path, const QString &engineMessage = {})
+{
+    if (number == EngineErrorNumber::WrongPassword) {
+        throw EngineError(number, QStringLiteral("Not a valid password."));
     }
-    return FileKind::NotAnAlbum;
+    throw EngineError(number, describe(number, path, engineMessage));
+}
+
+void useKey(sqlite3 *db, FileKind kind, const QString &password)
+{
+    if (kind == FileKind::MaybeEncrypted) {
+        const QByteArray key = password.toLower().toUtf8();
+        sqlite3_key(db, key.constData(), int(key.size()));
+    }
+}
+
+// Decides whether the file is an album through a connection that cannot write, so that a refused file stays
+// byte for byte as it was. Throws the reason of a refusal.
+void probe(const QString &path, FileKind kind, const QString &password)
+{
+    // A read-only look at a file in WAL mode makes its -wal and -shm files; those it made go again.
+    const QString beside[] = {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    bool existed[2];
+    for (int i = 0; i < 2; ++i) {
+        existed[i] = QFileInfo::exists(beside[i]);
+    }
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int tables = 0;
+    if (rc == SQLITE_OK) {
+        useKey(db, kind, password);
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', 'Paragraph', "
+                                "'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', 'Car5', 'Car9', "
+                                "'Car10', 'Car11')",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+            rc = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    const QString message = db ? engineText(db) : QString();
+    sqlite3_close(db);
+    for (int i = 0; i < 2; ++i) {
+        if (!existed[i]) {
+            QFile::remove(beside[i]);
+        }
+    }
+    if ((rc & 0xff) == SQLITE_NOTADB) {
+        refuse(kind == FileKind::MaybeEncrypted ? EngineErrorNumber::WrongPassword : EngineErrorNumber::UnrecognizedFormat, path);
+    }
+    if (rc != SQLITE_OK) {
+        refuse(numberFor(rc), path, message);
+    }
+    if (tables != 14) {
+        refuse(EngineErrorNumber::UnrecognizedFormat, path);
+    }
 }
 
 QByteArray passwordDigest(const QByteArray &salt, const QString &password)
@@ -180,69 +289,43 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     if (!QFileInfo(path).isFile()) {
         throw EngineError(EngineErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     }
-    const FileKind kind = classify(path);
+    FileKind kind = classify(path);
+    if (kind == FileKind::PlainCutShort) {
+        // Opening is never stricter than SQLite: with journal frames to recover from, SQLite is the judge.
+        kind = QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? FileKind::Plain : FileKind::NotAnAlbum;
+    }
     if (kind == FileKind::NotAnAlbum) {
-        throw EngineError(EngineErrorNumber::UnrecognizedFormat, describe(EngineErrorNumber::UnrecognizedFormat, path, {}));
+        refuse(EngineErrorNumber::UnrecognizedFormat, path);
     }
     if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
-        throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
+        refuse(EngineErrorNumber::WrongPassword, path);
     }
     encrypted = kind == FileKind::MaybeEncrypted;
+    probe(path, kind, password);
     sqlite3 *db = nullptr;
     // Only the user-interface thread uses the album, so the connection needs no lock of its own.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    const auto fail = [&](int number) {
+    const auto fail = [&](int code) {
         const QString message = db ? engineText(db) : QString();
         sqlite3_close(db);
-        if (number == EngineErrorNumber::WrongPassword) {
-            throw EngineError(number, QStringLiteral("Not a valid password."));
-        }
-        throw EngineError(number, describe(number, path, message));
+        const bool wrongKey = (code & 0xff) == SQLITE_NOTADB && kind == FileKind::MaybeEncrypted;
+        refuse(wrongKey ? EngineErrorNumber::WrongPassword : numberFor(code), path, message);
     };
     if (rc != SQLITE_OK) {
-        fail(numberFor(rc));
+        fail(rc);
     }
-    if (kind == FileKind::MaybeEncrypted) {
-        const QByteArray key = password.toLower().toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
-    }
+    useKey(db, kind, password);
     sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldInFunction, nullptr, nullptr);
     sqlite3_busy_timeout(db, 0);
-    const auto run = [&](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
-    int code = run("PRAGMA locking_mode=EXCLUSIVE");
-    if (code == SQLITE_OK) {
-        code = run("SELECT count(*) FROM sqlite_master");
-    }
-    if ((code & 0xff) == SQLITE_NOTADB) {
-        fail(kind == FileKind::MaybeEncrypted ? EngineErrorNumber::WrongPassword : EngineErrorNumber::UnrecognizedFormat);
-    }
-    if (code == SQLITE_OK) {
-        // Take the lock now and keep it: no second program may open the album meanwhile.
-        code = run("BEGIN EXCLUSIVE");
-        if (code == SQLITE_OK) {
-            code = run("COMMIT");
+    // Take the lock now and keep it: no second program may open the album meanwhile.
+    for (const char *sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT", "PRAGMA journal_mode=WAL",
+                            "PRAGMA synchronous=NORMAL"}) {
+        const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            fail(code);
         }
-    }
-    if (code == SQLITE_OK) {
-        code = run("PRAGMA journal_mode=WAL");
-    }
-    if (code == SQLITE_OK) {
-        code = run("PRAGMA synchronous=NORMAL");
-    }
-    if (code != SQLITE_OK) {
-        fail(numberFor(code));
-    }
-    // An album holds at least these tables.
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                       "('Chapter','Paragraph','Image','LinkedImages','Params')",
-                       -1, &stmt, nullptr);
-    const bool complete = stmt && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 5;
-    sqlite3_finalize(stmt);
-    if (!complete) {
-        sqlite3_close(db);
-        throw EngineError(EngineErrorNumber::UnrecognizedFormat, describe(EngineErrorNumber::UnrecognizedFormat, path, {}));
     }
     return db;
 }
@@ -251,12 +334,9 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
 {
     bool encrypted = false;
     sqlite3 *db = openConnection(path, password, encrypted);
-    // A password change that was stopped before its rename leaves its copy behind; while we hold the
-    // album's lock nobody else can be writing one.
-    const QFileInfo info(path);
-    for (const QFileInfo &stale : QDir(info.absolutePath()).entryInfoList({u'.' + info.fileName() + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
-        QFile::remove(stale.absoluteFilePath());
-    }
+    // A password change that was stopped before its rename leaves its copy and the copy's journal behind;
+    // while we hold the album's lock nobody else can be writing one.
+    FileReplacement::removeLeftovers(path);
     return std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
 }
 
@@ -307,6 +387,8 @@ void Database::throwLastError() const
     const int number = numberFor(sqlite3_extended_errcode(handle()));
     throw EngineError(number, describe(number, path_, engineText(db_)));
 }
+
+QString Database::errorText(int number, const QString &engineMessage) const { return describe(number, path_, engineMessage); }
 
 void Database::exec(const QString &sql, const QVector<QVariant> &values)
 {
@@ -370,20 +452,14 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
     }
     // Write the album anew beside itself, keyed with the new password (or plain), then put it in place
     // with one rename: at any moment either the old or the new album is whole on disk.
-    const QFileInfo info(path_);
-    QString temporary;
-    do {
-        temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                    QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    } while (QFileInfo::exists(temporary));
+    const QString temporary = FileReplacement::temporaryBeside(path_);
     aboutToWrite();
     try {
-        // The album's connection may not create files; an empty file is an empty database to attach.
-        QFile empty(temporary);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, temporary, empty.errorString()));
+        // The album's connection may not create files; an empty file is an empty database to attach. It has
+        // the album's mode from the start, so the album keeps its mode across the rename.
+        if (!FileReplacement::createLike(temporary, path_)) {
+            throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, temporary, QString::fromLocal8Bit(std::strerror(errno))));
         }
-        empty.close();
         exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         exec(QStringLiteral("DETACH DATABASE rekeyed"));
@@ -393,8 +469,7 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
         throw;
     }
     Close();  // checkpoints and removes the journal of the old album before it is replaced
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path_).constData()) != 0) {
-        QFile::remove(temporary);
+    if (!FileReplacement::replace(temporary, path_)) {
         reopen(oldPassword);
         throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, path_, QStringLiteral("rename failed")));
     }

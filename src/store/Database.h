@@ -54,6 +54,7 @@ public:
     sqlite3_stmt *prepare(const QString &sql);
     void exec(const QString &sql, const QVector<QVariant> &values = {});
     void throwLastError() const;
+    QString errorText(int number, const QString &engineMessage) const;  // the engine's text for an error number
     void aboutToWrite();  // ends every record set's open scan so the write commits at once
     void attach(Recordset *rs);
     void detach(Recordset *rs);

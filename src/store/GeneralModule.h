@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SharedWindow.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,19 +11,6 @@ class QWidget;
 
 // Module-wide state shared by the windows.
 namespace GeneralModule {
-
-// Window states as sharedWindowState keeps them.
-constexpr qint16 windowStateNormal = 0;
-constexpr qint16 windowStateMinimized = 1;
-constexpr qint16 windowStateMaximized = 2;
-
-// Size and place shared by the full-size windows, so that switching between them keeps the window in place.
-inline qint16 sharedWindowState = -1;  // -1 until first recorded
-inline double sharedWindowHeight = 0;
-inline double sharedWindowWidth = 0;
-inline double sharedWindowTop = 0;
-inline double sharedWindowLeft = 0;
-inline bool windowResizing = false;  // a window is placing itself: its resize handling must not run
 
 inline bool pickAtRandom = true;  // the reader takes pictures at random
 inline bool autoviewOn = false;   // the slide show runs
@@ -48,5 +37,8 @@ struct EditorRequest {
 };
 inline EditorRequest editor;
 inline std::function<void()> showParagraphEditor;  // installed by the paragraph editor
+// Saves the paragraph the editor shows before the album closes; false when the save failed (the error was
+// shown), and the album must stay open so that the text is not lost. Installed by the paragraph editor.
+inline std::function<bool()> saveOpenParagraph;
 
 } // namespace GeneralModule

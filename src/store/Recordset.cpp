@@ -1,5 +1,6 @@
 #include "store/Recordset.h"
 
+#include "store/CommonProcedures.h"
 #include "store/Criteria.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -34,7 +35,7 @@ const int kMaxStatements = 64;
 
 QVariant Field::Value() const { return rs_.value(column_); }
 QString Field::toString() const { return rs_.text(column_); }
-qint32 Field::toInt() const { return rs_.value(column_).toInt(); }
+qint32 Field::toInt() const { return rs_.integer(column_); }
 
 Field &Field::operator=(const QVariant &value)
 {
@@ -68,6 +69,28 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         defaults_.append(parseDefault(columnValue(info, 4).toString()));
     }
     sqlite3_finalize(info);
+    indexes_.table = quoted(table_);
+    sqlite3_stmt *indexes = db.prepare(QStringLiteral("PRAGMA index_list(") + quoted(table_) + u')');
+    QVector<std::pair<QString, bool>> indexNames;  // name, unique
+    while (sqlite3_step(indexes) == SQLITE_ROW) {
+        indexNames.append({columnValue(indexes, 1).toString(), sqlite3_column_int(indexes, 2) == 1});
+    }
+    sqlite3_finalize(indexes);
+    for (const auto &[index, unique] : std::as_const(indexNames)) {
+        sqlite3_stmt *indexInfo = db.prepare(QStringLiteral("PRAGMA index_info(") + quoted(index) + u')');
+        QVector<int> indexColumns;
+        while (sqlite3_step(indexInfo) == SQLITE_ROW) {
+            indexColumns.append(sqlite3_column_int(indexInfo, 1));
+        }
+        sqlite3_finalize(indexInfo);
+        if (indexColumns.isEmpty() || indexColumns.first() < 0 || indexColumns.first() >= columns_.size()) {
+            continue;
+        }
+        indexes_.leading.insert(quoted(columns_[indexColumns.first()]));
+        if (unique && indexColumns.size() == 1) {
+            uniqueColumns_.append(indexColumns.first());
+        }
+    }
     QStringList list;
     for (const QString &c : columns_) {
         list.append(quoted(c));
@@ -129,8 +152,10 @@ void Recordset::requireCurrent() const
 
 int Recordset::columnIndex(const QString &name) const
 {
-    if (lastIndex_ >= 0 && name == lastName_) {
-        return lastIndex_;  // walks ask for the same fields row after row
+    for (const NameSlot &slot : recentNames_) {
+        if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size()) {
+            return slot.index;
+        }
     }
     // The name as the schema spells it, most often, else in any letter case.
     auto it = columnIndex_.constFind(name);
@@ -140,8 +165,9 @@ int Recordset::columnIndex(const QString &name) const
     if (it == columnIndex_.constEnd()) {
         throw EngineError(EngineErrorNumber::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
     }
-    lastName_ = name;
-    lastIndex_ = *it;
+    // Kept by a copy that shares the caller's text, so that the text cannot change or go while it is here.
+    recentNames_[nextNameSlot_] = {name, *it};
+    nextNameSlot_ = (nextNameSlot_ + 1) % int(recentNames_.size());
     return *it;
 }
 
@@ -174,16 +200,32 @@ const QVariant &Recordset::value(int column) const
     return row_[column];
 }
 
+bool Recordset::readsFromScan(int column, int type) const
+{
+    if (mode_ == EditMode::None && rowInScan_ && !loaded_[column] && scanSlot_[column] > 0 &&
+        sqlite3_column_type(scan_, scanSlot_[column]) == type) {
+        usedColumns_[column] = true;
+        return true;
+    }
+    return false;
+}
+
 QString Recordset::text(int column) const
 {
     // A text that a walk reads straight from its scan, as walks do row after row.
-    if (mode_ == EditMode::None && rowInScan_ && !loaded_[column] && scanSlot_[column] > 0 &&
-        sqlite3_column_type(scan_, scanSlot_[column]) == SQLITE_TEXT) {
-        usedColumns_[column] = true;
+    if (readsFromScan(column, SQLITE_TEXT)) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(scan_, scanSlot_[column])),
                                  sqlite3_column_bytes(scan_, scanSlot_[column]));
     }
     return value(column).toString();
+}
+
+qint32 Recordset::integer(int column) const
+{
+    if (readsFromScan(column, SQLITE_INTEGER)) {
+        return qint32(sqlite3_column_int64(scan_, scanSlot_[column]));
+    }
+    return value(column).toInt();
 }
 
 void Recordset::loadRow() const
@@ -317,7 +359,8 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
                           bool isMove, const QVector<int> &columns)
 {
     // Statements are kept by their condition and fields, so a look-up costs no SQL text beyond the criteria's.
-    if (columns != keyColumns_) {
+    const bool columnsChanged = columns != keyColumns_;
+    if (columnsChanged) {
         keyColumns_ = columns;
         keySuffix_.clear();
         if (columns.size() != columns_.size()) {
@@ -327,12 +370,19 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
             }
         }
     }
-    QString key = isMove ? QStringLiteral("move") : where;
-    if (after >= 0) {
-        key += QStringLiteral(" AND rowid > ?");
+    if (lastScanKey_.isNull() || where != lastScanWhere_ || (after >= 0) != lastScanAfter_ || isMove != lastScanMove_ ||
+        columnsChanged) {
+        QString key = isMove ? QStringLiteral("move") : where;
+        if (after >= 0) {
+            key += QStringLiteral(" AND rowid > ?");
+        }
+        lastScanKey_ = key + keySuffix_;
+        lastScanWhere_ = where;
+        lastScanAfter_ = after >= 0;
+        lastScanMove_ = isMove;
     }
-    key += keySuffix_;
-    sqlite3_stmt *stmt = statements_.contains(key) ? statement(key) : statement(key, scanSql(where, after, columns));
+    const QString &key = lastScanKey_;
+    sqlite3_stmt *stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));
     loadRow();
     if (scan_ && scan_ != stmt) {
         sqlite3_reset(scan_);  // a scan left open would hold back the commit of every later write
@@ -405,7 +455,15 @@ void Recordset::find(const QString &criteria, bool fromStart)
         forgetRowValues();  // a new scan replaces the row; reading it out first would be wasted
         // A walk that writes as it goes starts a scan at each find: its criteria is parsed once.
         if (criteria != parsedCriteria_ || parsedCriteria_.isNull()) {
-            parsedCondition_ = translateCriteria(criteria, columns_);
+            // Look-ups by one field and another value, as walks along links make them, keep the condition.
+            QStringView field;
+            QVariant value;
+            if (splitSimpleEquality(criteria, field, value) && !simpleField_.isNull() && field == simpleField_) {
+                parsedCondition_.values = {value};
+            } else {
+                parsedCondition_ = translateCriteria(criteria, columns_, indexes_);
+                simpleField_ = splitSimpleEquality(criteria, field, value) ? field.toString() : QString();
+            }
             parsedCriteria_ = criteria;
         }
         const SqlCondition &cond = parsedCondition_;
@@ -571,6 +629,11 @@ void Recordset::Update()
             values.append(buffer_[i]);
         }
     }
+    for (int c : std::as_const(uniqueColumns_)) {
+        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())) {
+            requireUnique(c, buffer_[c].toString());
+        }
+    }
     const QString sql = statements_.contains(key) ? QString() : writeSql(key);
     if (mode_ == EditMode::Edit) {
         if (!values.isEmpty()) {
@@ -587,6 +650,28 @@ void Recordset::Update()
         runWrite(key, values, sql);
     }
     leaveEdit();
+}
+
+void Recordset::requireUnique(int column, const QString &value)
+{
+    // The same comparison as a find of "[Field]='value'", so that what a find takes as the same value the
+    // table refuses twice.
+    const SqlCondition same =
+        translateCriteria(u'[' + columns_[column] + QStringLiteral("]='") + GeneralModule::QuoteText(value) + u'\'', columns_, indexes_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT 1 FROM ") + quoted(table_) + QStringLiteral(" WHERE (") + same.sql +
+                                   QStringLiteral(") AND rowid <> ? LIMIT 1"));
+    QVector<QVariant> values = same.values;
+    values.append(mode_ == EditMode::Edit ? position_ : qint64(-1));
+    bindValues(stmt, values);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_ROW) {
+        throw EngineError(EngineErrorNumber::Duplicate,
+                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[column])));
+    }
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
 }
 
 void Recordset::CancelUpdate()

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 struct sqlite3_stmt;
@@ -62,6 +63,7 @@ public:
     // Engine internals.
     const QVariant &value(int column) const;  // valid until the record set moves or writes
     QString text(int column) const;           // value(column).toString(), without a variant where it can
+    qint32 integer(int column) const;         // value(column).toInt(), likewise
     void setValue(int column, const QVariant &value);
     void dropScan();
     void releaseStatements();  // the connection closes or is replaced
@@ -69,6 +71,8 @@ public:
 private:
     enum class EditMode { None, Edit, AddNew };
     int columnIndex(const QString &name) const;
+    // True when the current row's `column` is read straight from the open scan and holds that SQLite type.
+    bool readsFromScan(int column, int type) const;
     // A prepared statement kept under `key`; `sql` is its text when it differs from the key.
     sqlite3_stmt *statement(const QString &key, const QString &sql = {});
     void beginWalk();
@@ -85,6 +89,9 @@ private:
     void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
     QString writeSql(const QString &key) const;
     void leaveEdit();
+    // Refuses a value that a row other than the current one holds under the album's rule for letter case;
+    // the unique index itself sees the case of ASCII letters only.
+    void requireUnique(int column, const QString &value);
     void forgetRowValues();
     bool stepScan();
     void loadRow() const;
@@ -99,15 +106,29 @@ private:
     QString table_;
     QStringList columns_;
     QHash<QString, int> columnIndex_;  // name as in the schema, and in lower case -> index
-    mutable QString lastName_;  // the name looked up last
-    mutable int lastIndex_ = -1;
+    // The names looked up last, by the text they share with the caller's constant: walks ask for the same
+    // few fields row after row.
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<NameSlot, 4> recentNames_;
+    mutable int nextNameSlot_ = 0;
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
+    QVector<int> uniqueColumns_;       // text columns with a unique index of their own
+    CriteriaIndexes indexes_;
     QVector<QVariant> defaults_;
     QString selectList_;  // SELECT rowid, <columns> FROM <table>
     QVector<int> allColumns_;
     QHash<QString, sqlite3_stmt *> statements_;
     QString parsedCriteria_;  // the last criteria parsed, and its condition
     SqlCondition parsedCondition_;
+    QString simpleField_;  // the field of parsedCondition_ when it is a simple equality
+    // The statement key of the last scan started, and what it was made from.
+    QString lastScanWhere_;
+    bool lastScanAfter_ = false;
+    bool lastScanMove_ = false;
+    QString lastScanKey_;
 
     // The current row. While it is the row the open scan stands on, its values are read from the scan as
     // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values

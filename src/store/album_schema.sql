@@ -1,5 +1,7 @@
 -- The tables of an album. The build turns this file into the empty album Album.tpl; the program never
--- creates tables itself. Text compares without regard to letter case, as the album's look-ups expect.
+-- creates tables itself. Text compares without regard to letter case, as the album's look-ups expect:
+-- NOCASE covers ASCII letters, and the engine compares the others itself, so that the schema holds nothing
+-- that a standard SQLite tool lacks.
 
 CREATE TABLE Chapter (
     Id INTEGER PRIMARY KEY AUTOINCREMENT,

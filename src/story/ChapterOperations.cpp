@@ -70,6 +70,8 @@ QStringList chapterNamesInOrder()
     names.reserve(count);
     QSet<qint32> listed;
     listed.reserve(count);
+    // One read of the album for the whole walk, rather than one per chapter.
+    Database::Transaction snapshot(*dbAlbum);
     rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
     while (!rsChapter->NoMatch()) {
         const qint32 id = field(kId);
@@ -115,7 +117,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
         bool exists = false;
         for (int i = 0; i < list.count() && !exists; ++i) {
             // Names that differ only in letter case would be taken for one another by the look-up by name.
-            exists = i != ownIndex && list.entry(i).compare(*answer, Qt::CaseInsensitive) == 0;
+            exists = i != ownIndex && CompareKey(list.entry(i)) == CompareKey(*answer);
         }
         if (exists) {
             prompt = QStringLiteral("This chapter exists already");
@@ -131,15 +133,18 @@ bool CreateChapter(ChapterListView &list)
     if (!name) {
         return false;
     }
-    const bool hadEntries = list.count() > 0;
+    // After the selected chapter; with none selected, at the top, ahead of the first chapter.
+    const bool afterSelected = list.selectedIndex() >= 0 && findSelected(list);
     qint32 p = 0;
     qint32 n = 0;
-    if (hadEntries) {
-        if (!findSelected(list)) {
-            return false;
-        }
+    if (afterSelected) {
         p = field(kId);
         n = field(kNext);
+    } else if (list.count() > 0) {
+        rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
+        if (!rsChapter->NoMatch()) {
+            n = field(kId);
+        }
     }
     Database::Transaction transaction(*dbAlbum);
     rsChapter->AddNew();
@@ -149,14 +154,14 @@ bool CreateChapter(ChapterListView &list)
     rsChapter->Fields(kPrevious) = p;
     const qint32 k = rsChapter->Fields(kId).toInt();
     rsChapter->Update();
-    if (hadEntries) {
+    if (afterSelected) {
         setLink(p, kNext, k);
     }
     if (n > 0) {
         setLink(n, kPrevious, k);
     }
     transaction.Commit();
-    const int at = list.selectedIndex() + 1;  // just below the selected entry, or at the top
+    const int at = afterSelected ? list.selectedIndex() + 1 : 0;
     list.insertEntry(at, *name);
     list.select(at);
     return true;

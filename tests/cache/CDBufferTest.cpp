@@ -9,6 +9,7 @@
 #include "platform/ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,15 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    static QStringList comboItems(const QComboBox &combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo.count(); ++i) {
+            out.append(combo.itemText(i));
+        }
+        return out;
+    }
+
     QString cd;
     QString cache;
     std::unique_ptr<TestVolumes> volumes;
@@ -71,10 +81,38 @@ TEST_F(CDBufferTest, OpensWithTheCacheOffProposingABudgetAndTheDisc)
     tick(window.chkCDBuffer);
     EXPECT_TRUE(window.txtBufferSize->isEnabled());
     EXPECT_TRUE(window.drvCDROM->isEnabled());
+}
 
-    TestVolumes noDisc({ "/" });
-    frmCDBuffer plain;
-    EXPECT_EQ(plain.drvCDROM->drive(), homeVolume()) << "without a disc the hard disk is proposed";
+TEST_F(CDBufferTest, OffersOnlyRemovableVolumesAndTheSettingWhileItIsMounted)
+{
+    const QString disk = path("second disk");
+    QDir().mkpath(disk);
+    TestVolumes mounted({ "/", disk, cd }, cd);
+    {
+        frmCDBuffer window;
+        EXPECT_EQ(comboItems(*window.drvCDROM), QStringList { cd }) << "the hard disks are no CD-ROM";
+    }
+    SetCDROMDrive(disk); // chosen before only removable volumes were offered
+    {
+        frmCDBuffer window;
+        EXPECT_EQ(comboItems(*window.drvCDROM), (QStringList { cd, disk }));
+        EXPECT_EQ(window.drvCDROM->drive(), disk);
+    }
+
+    // With no disc and the setting's volume gone, the window says so and OK keeps the setting.
+    SetCDROMDrive("/media/gone");
+    TestVolumes noDisc({ "/", disk });
+    frmCDBuffer window;
+    EXPECT_EQ(window.drvCDROM->count(), 0);
+    EXPECT_EQ(window.drvCDROM->currentText(), "");
+    EXPECT_EQ(window.drvCDROM->placeholderText(), "No CD-ROM or removable drive is mounted");
+    window.show();
+    tick(window.chkCDBuffer);
+    ASSERT_TRUE(window.dirBuffer->setPath(cache));
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(GetParam("CDROM"), "/media/gone");
+    EXPECT_EQ(GetParam("Buffer"), cache + "/");
+    EXPECT_EQ(GetBufferSize(), 100);
 }
 
 TEST_F(CDBufferTest, OkStoresTheDiscTheFolderAndTheBudgetAndReopensWithThem)
@@ -131,22 +169,17 @@ TEST_F(CDBufferTest, RefusesABudgetOutsideOneTo32767AndStaysOpen)
     EXPECT_EQ(GetBufferSize(), 32767);
 }
 
-TEST_F(CDBufferTest, CancelStoresNothingAndAnUnmountedDiscStaysChosen)
+TEST_F(CDBufferTest, CancelStoresNothing)
 {
     SetCDROMDrive("/media/gone");
     SetBufferSize(50);
     whenShown<frmCDBuffer>([&](frmCDBuffer &window) {
-        EXPECT_EQ(window.drvCDROM->drive(), "/media/gone");
         type(window.txtBufferSize, "70");
         QTest::mouseClick(window.cmdCancel, Qt::LeftButton);
     });
     frmCDBuffer window;
     EXPECT_EQ(window.exec(), QDialog::Rejected);
     EXPECT_EQ(GetParam("BufferSize"), "50");
-
-    frmCDBuffer again;
-    again.show();
-    QTest::mouseClick(again.cmdOK, Qt::LeftButton);
     EXPECT_EQ(GetParam("CDROM"), "/media/gone");
 }
 
@@ -184,4 +217,16 @@ TEST_F(CDBufferTest, NewFolderCreatesANamedFolderInsideTheCurrentOneOnly)
     EXPECT_FALSE(QFileInfo::exists(path("escaped")));
     EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "Pictures' cache" });
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join("\n").toStdString();
+}
+
+TEST_F(CDBufferTest, EnterInTheFolderListOpensTheFolderWithoutPressingOk)
+{
+    QDir().mkpath(cache + "/sub");
+    frmCDBuffer window;
+    window.show();
+    tick(window.chkCDBuffer);
+    ASSERT_TRUE(window.dirBuffer->setPath(cache));
+    expectEnterOnlyOpens(window, *window.drvBuffer, *window.dirBuffer, cache + "/sub");
+    EXPECT_EQ(window.filBuffer->path(), cache + "/sub");
+    EXPECT_EQ(GetParam("Buffer"), "");
 }

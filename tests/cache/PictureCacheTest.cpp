@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<TestVolumes> volumes;
 };
 
-TEST_F(PictureCacheTest, FillsTheBudgetThenFlushesWhatTheLastCountListed)
+TEST_F(PictureCacheTest, FillsTheBudgetThenEmptiesTheCacheOfItsCopies)
 {
     QStringList pictures;
     for (int i = 1; i <= 4; ++i) {
@@ -81,31 +81,68 @@ TEST_F(PictureCacheTest, FillsTheBudgetThenFlushesWhatTheLastCountListed)
     BufferPicture(pictures[1]);
     EXPECT_EQ(cacheTotalBytes, 800000);
 
-    // 1,200,000 bytes: the folder was empty at the count, so nothing is deleted.
+    // 1,200,000 bytes: both copies go, the third picture is copied.
     BufferPicture(pictures[2]);
-    EXPECT_EQ(cacheTotalBytes, 0);
-    EXPECT_EQ(cacheContent().size(), 3);
-
-    // The next call counts three copies, lists the first of them (a budget of 1), exceeds the budget again
-    // and deletes that one.
-    const QString listed = cache + cacheContent().first();
+    EXPECT_EQ(cacheContent().size(), 1);
+    EXPECT_EQ(cacheTotalBytes, 400000);
+    for (const QString &flushed : { pictures[0], pictures[1] }) {
+        EXPECT_EQ(sourceOf(flushed), "");
+        EXPECT_EQ(GetBufferedFile(flushed), flushed) << "loads from the disc again";
+    }
     BufferPicture(pictures[3]);
-    EXPECT_FALSE(QFileInfo::exists(listed));
-    EXPECT_EQ(cacheContent().size(), 3);
-    int linked = 0;
+    EXPECT_EQ(cacheContent().size(), 2);
+    for (const QString &cached : { pictures[2], pictures[3] }) {
+        EXPECT_TRUE(QFileInfo::exists(sourceOf(cached)));
+        EXPECT_EQ(GetBufferedFile(cached), sourceOf(cached));
+    }
+}
+
+TEST_F(PictureCacheTest, TheFolderNeverHoldsMoreThanTheBudgetAndOnePicture)
+{
+    // Left from before: a copy nobody records, the copy of a picture deleted since, another album's copy,
+    // and a file of the user's, which counts but is never deleted.
+    writeBytes(cache + "TEMP17old.jpg", 300000);
+    writeBytes(cache + "TEMP4711deleted.jpg", 350000);
+    writeBytes(cache + "TEMP9other album.jpg", 250000);
+    writeBytes(cache + "notes.txt", 100000);
+    const qint64 largest = 450000;
+    seedRandom(3);
+    QStringList pictures;
+    for (int i = 0; i < 40; ++i) {
+        const QString picture
+            = cdPicture(QStringLiteral("p%1.jpg").arg(i), 100000 + qint64(Rnd() * (largest - 100000)));
+        pictures.append(picture);
+        BufferPicture(picture);
+        if (i % 7 == 3) { // a picture deleted from the album keeps its copy in the folder
+            const QString deleted = pictures.takeAt(pictures.size() - 2);
+            rsImage->FindFirst("[File]='" + QuoteText(deleted) + "'");
+            rsImage->Delete();
+        }
+        qint64 size = 0;
+        for (const QString &name : cacheContent()) {
+            size += QFileInfo(cache + name).size();
+        }
+        ASSERT_LE(size, 1000000 + largest) << "after picture " << i;
+    }
+    EXPECT_TRUE(QFileInfo::exists(cache + "notes.txt"));
+    for (const char *stale : { "TEMP17old.jpg", "TEMP4711deleted.jpg", "TEMP9other album.jpg" }) {
+        EXPECT_FALSE(QFileInfo::exists(cache + QLatin1String(stale))) << stale;
+    }
     for (const QString &picture : pictures) {
         const QString copy = sourceOf(picture);
-        EXPECT_NE(copy, listed);
-        if (!copy.isEmpty()) {
-            ++linked;
-            EXPECT_TRUE(QFileInfo::exists(copy));
-            EXPECT_EQ(GetBufferedFile(picture), copy);
-        } else {
-            EXPECT_EQ(GetBufferedFile(picture), picture) << "loads from the disc again";
-        }
+        EXPECT_EQ(GetBufferedFile(picture), copy.isEmpty() ? picture : copy);
+        EXPECT_TRUE(copy.isEmpty() || QFileInfo::exists(copy)) << copy.toStdString();
     }
-    EXPECT_EQ(linked, 3);
-    EXPECT_FALSE(sourceOf(pictures[3]).isEmpty());
+}
+
+TEST_F(PictureCacheTest, CopiesNothingWhileOtherFilesFillTheBudget)
+{
+    writeBytes(cache + "video.mp4", 1200000);
+    const QString picture = cdPicture("a.jpg", 10);
+    BufferPicture(picture);
+    BufferPicture(picture);
+    EXPECT_EQ(cacheContent(), QStringList { "video.mp4" });
+    EXPECT_EQ(sourceOf(picture), "");
 }
 
 TEST_F(PictureCacheTest, CopiesNothingWhenOffOrForPicturesOffTheDisc)
@@ -160,10 +197,10 @@ TEST_F(PictureCacheTest, ACopyDeletedByHandLosesItsLink)
     EXPECT_EQ(sourceOf(picture), "");
 }
 
-TEST_F(PictureCacheTest, DeletesOnlyItsOwnRecordedCopiesInsideTheCacheFolder)
+TEST_F(PictureCacheTest, DeletesOnlyItsOwnCopiesInsideTheCacheFolder)
 {
     writeBytes(cache + "keep.jpg", 900000);
-    writeBytes(cache + "TEMPorphan.jpg", 10); // named like a copy, but no picture records it
+    writeBytes(cache + "TEMPorphan.jpg", 10); // a copy no picture records
     const QString precious = path("precious.jpg");
     writeBytes(precious, 10);
     ASSERT_TRUE(QFile::link(precious, cache + "TEMPlink.jpg"));
@@ -173,13 +210,14 @@ TEST_F(PictureCacheTest, DeletesOnlyItsOwnRecordedCopiesInsideTheCacheFolder)
     rsImage->Fields("SourceFile") = cache + "TEMPlink.jpg";
     rsImage->Update();
 
-    SetBufferSize(3); // lists up to three files: TEMPlink.jpg, TEMPorphan.jpg, keep.jpg
+    SetBufferSize(3);
     for (int i = 0; i < 4; ++i) {
         BufferPicture(cdPicture(QStringLiteral("p%1.jpg").arg(i), 1500000));
     }
-    for (const QString &kept : { cache + "keep.jpg", cache + "TEMPorphan.jpg", cache + "TEMPlink.jpg", precious }) {
+    for (const QString &kept : { cache + "keep.jpg", cache + "TEMPlink.jpg", precious }) {
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(cache + "TEMPorphan.jpg")) << "a copy no picture records is the cache's too";
     EXPECT_EQ(sourceOf(path("linked.jpg")), cache + "TEMPlink.jpg");
     EXPECT_EQ(sourceOf(cd + "/p0.jpg"), "") << "its own copies were flushed meanwhile";
 }

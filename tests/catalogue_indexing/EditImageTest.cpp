@@ -12,6 +12,7 @@
 #include "SelectionHelpers.h"
 #include "EditImageFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -347,6 +348,31 @@ TEST_F(EditImageTest, EscapeQAndTheCloseBoxLeaveThroughExit)
     }
 }
 
+TEST_F(EditImageTest, QLeavesFromAFocusedButtonButIsTypedInTheTextBoxes)
+{
+    const QString file = picture(QStringLiteral("a.jpg"));
+    open(file);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->txtLegend->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("quiet"));
+    form->cboCategory[4]->setFocus();
+    form->cboCategory[4]->lineEdit()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Quay"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtLegend->text(), QStringLiteral("quiet"));
+    EXPECT_EQ(form->cboCategory[4]->currentText(), QStringLiteral("Quay"));
+    for (QPushButton *button : { form->cmdEditTables, form->cmdExit }) {
+        if (!form->isVisible()) {
+            open(file);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        button->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+        EXPECT_FALSE(form->isVisible()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(findPicture(file)->legend, QStringLiteral("quiet"));
+}
+
 TEST_F(EditImageTest, EditTablesSavesFirstAndListsTheNewValuesAfter)
 {
     const QString file = picture(QStringLiteral("a.jpg"));
@@ -441,6 +467,33 @@ TEST_F(EditImageTest, ActivationTakesTheSharedPlacement)
     sharedWindowState = windowStateMaximized;
     open(file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
+}
+
+TEST_F(EditImageTest, MaximizingByTheDesktopKeepsTheSharedPlaceForTheCallerAndTheRestore)
+{
+    const QString file = picture(QStringLiteral("a.jpg"));
+    sharedWindowState = windowStateNormal;
+    sharedWindowLeft = 30;
+    sharedWindowTop = 40;
+    sharedWindowWidth = 640;
+    sharedWindowHeight = 480;
+    open(file);
+    // A desktop resizes the window it maximizes before it tells the new state.
+    form->setGeometry(form->screen()->availableGeometry());
+    form->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isMaximized(); }));
+    QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+    EXPECT_EQ(
+        QRectF(sharedWindowLeft, sharedWindowTop, sharedWindowWidth, sharedWindowHeight), QRectF(30, 40, 640, 480));
+    EXPECT_EQ(sharedWindowState, windowStateMaximized);
+
+    caller.hide();
+    open(file);
+    ASSERT_TRUE(form->isMaximized());
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == QRect(30, 40, 640, 480); }))
+        << form->geometry().x() << "," << form->geometry().y() << " " << form->width() << "x" << form->height();
+    EXPECT_EQ(sharedWindowState, windowStateNormal);
 }
 
 TEST(EditImageForm, IsOneWindowForTheWholeRun)

@@ -95,6 +95,17 @@ TEST_F(EditTablesTest, OpensOnTheFirstTableWithThePictureAsThumbnail)
     EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
 }
 
+TEST_F(EditTablesTest, APanoramaThumbnailIsLimitedInWidthToo)
+{
+    const QString picture = fixtures::writePicture(path(QStringLiteral("wide.jpg")), 2400, 200);
+    fixtures::addPicture(picture);
+    auto w = openTables(picture);
+    ASSERT_TRUE(w->imgImage->isVisible());
+    const QRect box(0, 0, qRound(w->width() * 0.30), qRound(w->height() * 0.25));
+    EXPECT_TRUE(box.contains(w->imgImage->geometry())) << w->imgImage->geometry().width();
+    EXPECT_EQ(w->imgImage->geometry().width(), box.width());
+}
+
 TEST_F(EditTablesTest, AThumbnailThatCannotBeReadLeavesItsPlaceEmpty)
 {
     fixtures::addPicture(path(QStringLiteral("gone.jpg")));

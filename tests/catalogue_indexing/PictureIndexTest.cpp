@@ -163,6 +163,19 @@ TEST_F(PictureIndexTest, ReplacingAValueOfASharedCharacteristicChangesBothOccurr
     EXPECT_EQ(readValueTable(4), (QStringList{QStringLiteral("-"), QStringLiteral("Diving")}));
 }
 
+TEST_F(PictureIndexTest, ReplacingAValueFindsItInEveryLetterCase)
+{
+    addTableValue(4, QStringLiteral("Été"));
+    QStringList values(12, QStringLiteral("-"));
+    values[4] = QStringLiteral("ÉTÉ");
+    values[7] = QStringLiteral("été");
+    fixtures::addPicture(QStringLiteral("/p/summer.jpg"), values);
+    auto table = dbAlbum->OpenRecordset(valueTableName(4));
+    EXPECT_TRUE(replaceValueEverywhere(*table, 4, QStringLiteral("Été"), QStringLiteral("Summer")));
+    EXPECT_EQ(car(QStringLiteral("/p/summer.jpg"), 4), QStringLiteral("Summer"));
+    EXPECT_EQ(car(QStringLiteral("/p/summer.jpg"), 7), QStringLiteral("Summer"));
+}
+
 TEST_F(PictureIndexTest, ReplacingAValueOfAnUnsharedCharacteristicChangesOnlyItsField)
 {
     addTableValue(9, QStringLiteral("France"));

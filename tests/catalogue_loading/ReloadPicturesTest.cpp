@@ -248,3 +248,26 @@ TEST_F(ReloadPicturesTest, LeavesNoScanOpenSoLaterWritesCommitAtOnce)
     }
     EXPECT_TRUE(sqlite3_get_autocommit(db));
 }
+
+TEST_F(ReloadPicturesTest, TheCountStaysUntilAnotherOldFolderIsChosen)
+{
+    const QString a = folder("a");
+    const QString b = folder("b");
+    fixtures::addPicture(a + "1.jpg");
+    fixtures::addPicture(b + "2.jpg");
+    fixtures::writePicture(folder("new") + "1.jpg");
+    frmReloadPictures window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(reload(window, a, path("new")), "1 picture references updated");
+    QListWidget *list = window.lstOldReferences;
+    const auto click = [&](QPoint at) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at); };
+    click(list->visualItemRect(list->currentItem()).center()); // the chosen folder again
+    click(QPoint(list->viewport()->width() / 2, list->viewport()->height() - 2)); // below the entries
+    QTest::keyClick(list, Qt::Key_Up); // the first entry is chosen already
+    EXPECT_EQ(window.lblFeedback->text(), "1 picture references updated");
+    EXPECT_EQ(window.lblOldReferences->text(), a + "*.*");
+    click(list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(window.lblFeedback->text(), "");
+    EXPECT_EQ(window.lblOldReferences->text(), b + "*.*");
+}

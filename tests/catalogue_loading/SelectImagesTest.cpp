@@ -6,6 +6,7 @@
 #include "catalogue/FolderList.h"
 #include "catalogue/frmSelectImages.h"
 #include "platform/ProgramFolder.h"
+#include "selection/FilterExpressions.h"
 #include "store/GeneralModule.h"
 
 #include <QCheckBox>
@@ -72,7 +73,7 @@ TEST_F(SelectImagesTest, HandsBackTheFolderAndPatternAndRemembersThem)
         EXPECT_FALSE(window.chkAtRandom->isChecked());
         QTest::mouseClick(window.cmdSelect, Qt::LeftButton);
     });
-    EXPECT_EQ(opened, programFolder()) << "an album that never chose opens on the program's folder";
+    EXPECT_EQ(opened, picturesFolder()) << "an album that never chose opens where pictures are";
     EXPECT_EQ(selection, trip + "/*.JPG");
     EXPECT_EQ(GetLastFileSelection(), trip + "/*.JPG");
     EXPECT_FALSE(pickAtRandom);
@@ -120,4 +121,32 @@ TEST_F(SelectImagesTest, ARememberedFolderThatIsGoneLeavesTheListsOnTheCurrentFo
         select([](frmSelectImages &window) { QTest::mouseClick(window.cmdCancel, Qt::LeftButton); });
         EXPECT_EQ(opened, QDir::cleanPath(dir.path())) << remembered.toStdString();
     }
+}
+
+TEST_F(SelectImagesTest, TheSelectionTakesThePicturesTheListShows)
+{
+    const QString folder = path("mixed");
+    QDir().mkpath(folder);
+    for (const char *name : { "a.jpg", "b.png", "c.PNG", "d.gif" }) {
+        const QString file = fixtures::writePicture(
+            folder + "/" + QLatin1String(name), 8, 8, QByteArray(name).endsWith("gif") ? "BMP" : "PNG");
+        fixtures::addPicture(file);
+    }
+    QStringList listed;
+    const QString selection = select([&](frmSelectImages &window) {
+        ASSERT_TRUE(window.dirPicturesToSelect->setPath(folder));
+        window.txtPictureTypes->setText(QStringLiteral(" *.jpg;  *.png ;;"));
+        for (int i = 0; i < window.filPicturesToSelect->count(); ++i) {
+            listed.append(folder + "/" + window.filPicturesToSelect->fileName(i));
+        }
+        QTest::mouseClick(window.cmdSelect, Qt::LeftButton);
+    });
+    ASSERT_EQ(listed.size(), 3);
+    const QString criteria = FileSelectionCriteria(selection);
+    QStringList selected;
+    for (rsImage->FindFirst(criteria); !rsImage->NoMatch(); rsImage->FindNext(criteria)) {
+        selected.append(rsImage->Fields("File").toString());
+    }
+    selected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(selected, listed) << criteria.toStdString();
 }

@@ -26,6 +26,17 @@ TEST(Platform, DriveOfGivesTheVolumeThatHoldsThePath)
     EXPECT_THROW(DriveOf(QStringLiteral("a.jpg")), PathError);
 }
 
+TEST(Platform, TheSystemsFixedVolumesAreNoCdRom)
+{
+    const Volumes &system = volumes();
+    const QStringList removable = system.removableRoots();
+    EXPECT_FALSE(removable.contains(QStringLiteral("/"))) << "the root volume of a running system is fixed";
+    for (const QString &root : removable) {
+        EXPECT_TRUE(system.roots().contains(root)) << root.toStdString();
+    }
+    EXPECT_EQ(system.opticalRoot(), removable.isEmpty() ? QString() : removable.first());
+}
+
 TEST(Platform, RandomFractionsStayBelowOne)
 {
     seedRandom(7);

@@ -107,6 +107,20 @@ TEST_F(ChapterCommandsTest, CreatingGoesAfterTheSelectedChapterAndRefusesBadName
     EXPECT_EQ(selected(), 2);
 }
 
+TEST_F(ChapterCommandsTest, WithNoChapterSelectedTheNewOneGoesToTheTop)
+{
+    start({ "A", "B" });
+    window->lstChapter->setCurrentRow(-1);
+    window->lstChapter->clearSelection();
+    ScriptedDialogs script;
+    script.expectInput(QStringLiteral("Please Enter Chapter Name"), QStringLiteral("Prologue"));
+    QTest::mouseClick(window->cmdCreateChapter, Qt::LeftButton);
+    expectDone(script);
+    expectChain({ "Prologue", "A", "B" });
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(readerShown, 1);
+}
+
 TEST_F(ChapterCommandsTest, CancellingTheNameChangesNothing)
 {
     start({"A"});

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/ProgramIcon.h"
 #include "platform/ScriptedDialogs.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOpenChapter.h"
@@ -134,6 +135,21 @@ TEST(AboutWindowTest, ShowsTitleVersionAndTellsWhenNoSystemToolExists)
     qputenv("PATH", path);
     EXPECT_TRUE(script.failures().isEmpty());
     EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST(AboutWindowTest, TheIconShowsInTheAboutBoxAndOnTheMainWindow)
+{
+    const QIcon icon = programIcon();
+    for (const int size : { 16, 32, 64, 256 }) {
+        EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size)) << size;
+    }
+    frmAbout about;
+    const QImage shown = about.picIcon->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(shown.pixelColor(32, 10).alpha(), 255) << "drawn, not blank";
+    frmOpenChapter main;
+    EXPECT_FALSE(main.windowIcon().pixmap(32, 32).isNull());
 }
 
 TEST(AboutWindowTest, OpensModallyFromTheMenuAndClosesWithEsc)

@@ -1,11 +1,16 @@
 #include "TestSupport.h"
 
+#include "catalogue/FolderList.h"
+#include "catalogue/frmLoadFiles.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "shell/frmOpenChapter.h"
 #include "store/CommonProcedures.h"
 #include "store/GeneralModule.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -127,6 +132,46 @@ TEST_F(MainWindowTest, StatesFollowTheAlbum)
         window.reset();
         CloseAlbum();
     }
+}
+
+TEST_F(MainWindowTest, TheCreateChapterCaptionWrapsOntoTwoLines)
+{
+    start(albumWith(1, {}));
+    QPushButton *create = window->cmdCreateChapter;
+    EXPECT_EQ(create->text(), QStringLiteral("  Create New         Chapter"));
+    // Bands of rows with dark text pixels inside the button's border.
+    const QImage image = create->grab().toImage();
+    int bands = 0;
+    bool inText = false;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        bool dark = false;
+        for (int x = 4; x < image.width() - 4 && !dark; ++x) {
+            dark = qGray(image.pixel(x, y)) < 100;
+        }
+        bands += dark && !inText ? 1 : 0;
+        inText = dark;
+    }
+    EXPECT_EQ(bands, 2);
+    EXPECT_LE(create->width(), window->cmdReadChapter->width());
+}
+
+TEST_F(MainWindowTest, StartUpOpensTheFolderListsOnThePicturesFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString before = QDir::currentPath();
+    const QString user = path("user");
+    QDir().mkpath(user + "/Pictures");
+    qputenv("HOME", QFile::encodeName(user));
+    start(QString());
+    EXPECT_EQ(QDir::currentPath(), user + "/Pictures");
+    {
+        frmLoadFiles load;
+        EXPECT_EQ(load.dirPicturesToLoad->path(), user + "/Pictures");
+    }
+    QDir(user + "/Pictures").removeRecursively();
+    EXPECT_EQ(picturesFolder(), user) << "without a Pictures folder, home";
+    qputenv("HOME", home);
+    QDir::setCurrent(before);
 }
 
 TEST_F(MainWindowTest, MissingRememberedAlbumIsReportedOnceAtStart)

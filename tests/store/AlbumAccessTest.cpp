@@ -5,7 +5,10 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 using namespace GeneralModule;
 
@@ -22,6 +25,15 @@ void write(const QString &file, const QByteArray &data)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
+}
+
+// Runs SQL on a file with plain SQLite, as another program would.
+void rawSql(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 } // namespace
 
@@ -56,16 +68,23 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
         {"picture.alb", jpeg},
         {"truncated.alb", album.left(album.size() / 2 + 100)},
         {"header-only.alb", album.left(100)},
-        {"other-database.alb", QByteArray()},  // filled below: a valid SQLite file without album tables
+        // Valid SQLite files that are not albums, filled below.
+        {"other-database.alb", QByteArray()},
+        {"other-database-wal.alb", QByteArray()},
+        {"missing-table.alb", QByteArray()},
+        {"missing-value-table.alb", QByteArray()},
     };
     for (const Case &c : cases) {
         const QString file = path(QString::fromUtf8(c.name));
-        if (QByteArray(c.name) == "other-database.alb") {
+        const QByteArray name(c.name);
+        if (name == "other-database.alb") {
+            rawSql(file, "CREATE TABLE Notes (Text TEXT); INSERT INTO Notes VALUES ('mine')");
+        } else if (name == "other-database-wal.alb") {
+            rawSql(file, "PRAGMA journal_mode=WAL; CREATE TABLE Chapter (Name TEXT); INSERT INTO Chapter VALUES ('x')");
+        } else if (name.startsWith("missing")) {
             QFile::copy(albumTemplatePath(), file);
             QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-            auto db = Database::Open(file, {});
-            db->exec(QStringLiteral("DROP TABLE Chapter"));
-            db.reset();
+            rawSql(file, name == "missing-table.alb" ? "DROP TABLE Chapter" : "DROP TABLE Car11");
         } else {
             write(file, c.data);
         }
@@ -77,6 +96,9 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
         ASSERT_EQ(script.asked().size(), 1) << c.name;
         EXPECT_TRUE(script.asked()[0].startsWith(QStringLiteral("message: Error 3343 : "))) << script.asked()[0].toStdString();
         EXPECT_EQ(contents(file), before) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromUtf8(c.name) + u'*'}, QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromUtf8(c.name)})
+            << "nothing is left beside a refused file";
         EXPECT_NE(GetLastAlbum(), file) << "a failed open never replaces the remembered album";
     }
 }
@@ -106,7 +128,7 @@ TEST_F(AlbumAccessTest, SettingsReadAndWriteByName)
     EXPECT_EQ(GetCaractLabel(0), QStringLiteral("When")) << "preset label";
     SetCarLabel(10, QStringLiteral("Town's name"));
     EXPECT_EQ(GetCarLabel(10), QStringLiteral("Town's name"));
-    EXPECT_EQ(GetLastFileSelection(), programFolder() + QStringLiteral("/*.*"));
+    EXPECT_EQ(GetLastFileSelection(), picturesFolder() + QStringLiteral("/*.*"));
     SetLastFileSelection(QStringLiteral("/pics/*.jpg"));
     EXPECT_EQ(GetLastFileSelection(), QStringLiteral("/pics/*.jpg"));
 
@@ -141,4 +163,14 @@ TEST_F(AlbumAccessTest, OpenRemembersTheAlbum)
 {
     const QString file = openNewAlbum();
     EXPECT_EQ(GetLastAlbum(), file);
+}
+
+TEST_F(AlbumAccessTest, OpeningAnotherAlbumClosesTheOpenOneFirst)
+{
+    const QString first = openNewAlbum(QStringLiteral("first.alb"));
+    const QString second = newAlbumFile(QStringLiteral("second.alb"));
+    ASSERT_TRUE(OpenAlbum(second));
+    fixtures::addChapters({QStringLiteral("In the second album")});
+    CloseAlbum();
+    EXPECT_NO_THROW(Database::Open(first, {})) << "the first album's lock is gone";
 }

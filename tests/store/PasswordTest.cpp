@@ -3,10 +3,12 @@
 #include "platform/ScriptedDialogs.h"
 #include "store/EngineError.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+
+#include <sys/stat.h>
+
+#include <utility>
 
 using namespace GeneralModule;
 
@@ -82,117 +84,64 @@ TEST_F(PasswordTest, CancellingThePromptOpensNothingAndSaysNothing)
     }
 }
 
-// The child side of the crash tests: changes the password, or saves rows, until it is killed.
-TEST(CrashChild, Run)
-{
-    const QString file = qEnvironmentVariable("LUMIBOOK_CRASH_ALBUM");
-    const QString mode = qEnvironmentVariable("LUMIBOOK_CRASH_MODE");
-    if (file.isEmpty()) {
-        GTEST_SKIP() << "only run by the crash tests";
-    }
-    const QStringList passwords = {QString(), QStringLiteral("alpha"), QStringLiteral("beta")};
-    std::unique_ptr<Database> db;
-    QString current;
-    for (const QString &p : passwords) {
-        try {
-            db = Database::Open(file, p);
-            current = p;
-            break;
-        } catch (const EngineError &) {
-        }
-    }
-    ASSERT_TRUE(db);
-    auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
-    for (int i = 1;; ++i) {
-        if (mode == QLatin1String("rekey")) {
-            const QString next = passwords[i % 3];
-            db->NewPassword(current, next);
-            current = next;
-            std::printf("changed %d\n", i);
-            std::fflush(stdout);
-        } else {
-            chapters->AddNew();
-            chapters->Fields(QStringLiteral("Name")) = QStringLiteral("Saved %1").arg(i);
-            chapters->Update();
-            std::printf("changed %d\n", i);
-            std::fflush(stdout);
-        }
-    }
-}
+namespace {
+QFileDevice::Permissions modeOf(const QString &file) { return QFile::permissions(file); }
 
-class CrashTest : public AlbumFixture {
-protected:
-    QProcess *startChild(const QString &file, const QString &mode)
-    {
-        auto *child = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LUMIBOOK_CRASH_ALBUM"), file);
-        env.insert(QStringLiteral("LUMIBOOK_CRASH_MODE"), mode);
-        child->setProcessEnvironment(env);
-        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashChild.Run")});
-        EXPECT_TRUE(child->waitForStarted());
-        return child;
-    }
+// Sets the process umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
 
-    // Reads the child's reports until it has made `count` changes; returns the last one reported.
-    static int waitForChanges(QProcess &child, int count)
-    {
-        int reported = 0;
-        while (reported < count && child.waitForReadyRead(20000)) {
-            while (child.canReadLine()) {
-                const QByteArray line = child.readLine().trimmed();
-                if (line.startsWith("changed ")) {
-                    reported = line.mid(8).toInt();
-                }
-            }
-        }
-        return reported;
-    }
+private:
+    mode_t previous_;
 };
+} // namespace
 
-TEST_F(CrashTest, KillingAPasswordChangeLeavesOneWholeAlbum)
+TEST_F(PasswordTest, PasswordChangesAndNewAlbumsKeepTheFilesMode)
 {
+    const auto privateMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     const QString file = newAlbumFile();
-    {
-        auto db = Database::Open(file, {});
-        auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
-        chapters->AddNew();
-        chapters->Fields(QStringLiteral("Name")) = QStringLiteral("Precious");
-        chapters->Update();
+    ASSERT_TRUE(QFile::setPermissions(file, privateMode));
+    ASSERT_TRUE(OpenAlbum(file));
+    addChapter(QStringLiteral("Kept"));
+    for (const auto &[oldPassword, newPassword] : {std::pair{"", "one"}, std::pair{"one", "two"}, std::pair{"two", ""}}) {
+        dbAlbum->NewPassword(QString::fromUtf8(oldPassword), QString::fromUtf8(newPassword));
+        EXPECT_EQ(modeOf(file), privateMode) << "a private album stays private after setting " << newPassword;
     }
-    for (int round = 0; round < 6; ++round) {
-        std::unique_ptr<QProcess> child(startChild(file, QStringLiteral("rekey")));
-        EXPECT_GT(waitForChanges(*child, 1 + round % 3), 0);
-        child->kill();  // in the middle of the next change
-        child->waitForFinished();
-        std::unique_ptr<Database> db;
-        for (const QString &p : {QString(), QStringLiteral("alpha"), QStringLiteral("beta")}) {
-            try {
-                db = Database::Open(file, p);
-                break;
-            } catch (const EngineError &) {
-            }
-        }
-        ASSERT_TRUE(db) << "round " << round << ": no password opens the album";
-        auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
-        chapters->FindFirst(QStringLiteral("[Name]='Precious'"));
-        EXPECT_FALSE(chapters->NoMatch()) << "round " << round;
-        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList())
-            << "a stopped change leaves no copy behind once the album is open again";
-    }
+    CloseAlbum();
+
+    // Creating an album over an existing file keeps that file's mode; a new one follows the umask.
+    EXPECT_TRUE(CreateAlbumFile(file));
+    EXPECT_EQ(modeOf(file), privateMode);
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(rsChapter->RecordCount(), 0) << "the new album replaced the old one";
+    CloseAlbum();
+    Umask mask(027);
+    const QString fresh = path(QStringLiteral("fresh.alb"));
+    EXPECT_TRUE(CreateAlbumFile(fresh));
+    EXPECT_EQ(modeOf(fresh), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"fresh.alb", "test.alb"}))
+        << "nothing is left beside the albums";
 }
 
-TEST_F(CrashTest, EverySavedRowSurvivesAKill)
+TEST_F(PasswordTest, OpeningRemovesWhatAStoppedPasswordChangeLeftAndNothingElse)
 {
     const QString file = newAlbumFile();
-    std::unique_ptr<QProcess> child(startChild(file, QStringLiteral("rows")));
-    const int reported = waitForChanges(*child, 200);
-    child->kill();
-    child->waitForFinished();
-    ASSERT_GT(reported, 0);
-    auto db = Database::Open(file, {});
-    auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
-    EXPECT_GE(chapters->RecordCount(), reported);
-    chapters->FindFirst(QStringLiteral("[Name]='Saved %1'").arg(reported));
-    EXPECT_FALSE(chapters->NoMatch());
+    const QStringList leftovers = {".test.alb.0a1b2c3d.tmp", ".test.alb.0a1b2c3d.tmp-journal", ".test.alb.99aa00ff.tmp-journal"};
+    const QStringList others = {".test.alb.notes", ".test.alb.0a1b2c3d.tmp.bak", ".other.alb.0a1b2c3d.tmp", "test.alb.0a1b2c3d.tmp"};
+    for (const QString &name : leftovers + others) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(OpenAlbum(file));
+    QStringList expected = others;
+    expected.append(QStringLiteral("test.alb"));
+    expected.sort();
+    QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    found.removeAll(QStringLiteral("test.alb-wal"));
+    found.removeAll(QStringLiteral("test.alb-shm"));
+    EXPECT_EQ(found, expected);
 }

@@ -1,0 +1,356 @@
+// The reader on real 12-megapixel photographs, against plain QImageReader decoding of the same files at the
+// sizes the reader shows them at, divided over the cores; and against painting the decoded pictures.
+// Before the benchmarks, the peak memory of a screen of 21 pictures of 50 megapixels is measured.
+#include "RatioMain.h"
+
+#include "catalogue/PictureBox.h"
+#include "platform/ProgramFolder.h"
+#include "reader/frmVistamo.h"
+#include "selection/PictureSelection.h"
+#include "store/AlbumAccess.h"
+#include "store/GeneralModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace GeneralModule;
+
+namespace {
+
+const int kPictures = 100000;
+
+// A camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
+void writePhotograph(const QString &file, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    QRandomGenerator noise(42);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(noise.bounded(48));
+            line[3 * x] = uchar((x / 16 + grain) & 0xff);
+            line[3 * x + 1] = uchar((y / 12 + grain) & 0xff);
+            line[3 * x + 2] = uchar(((x + y) / 28 + grain) & 0xff);
+        }
+    }
+    image.save(file, "JPG", 90);
+}
+
+// An album of `count` pictures, all links to one photograph, and one chapter of one paragraph that shows
+// them all; written with plain SQLite in one transaction.
+void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count)
+{
+    QFile::copy(albumTemplatePath(), album);
+    QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
+    QDir().mkpath(folder);
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(album).constData(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
+    for (int n = 0; n < count; ++n) {
+        const QString file = folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0'));
+        QFile::link(photograph, file);
+        const QByteArray utf8 = file.toUtf8();
+        sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db,
+        "INSERT INTO Paragraph (Chapter, Text) VALUES (1, 'Everything');"
+        "INSERT INTO Chapter (Id, Name, FirstParagraph) VALUES (1, 'All', last_insert_rowid());"
+        "COMMIT",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The reader, opened on the album's one chapter as the main window opens it.
+frmVistamo &openReader(const QSize &size)
+{
+    static QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("frmOpenChapter"));
+    reader.CallingForm = &mainWindow;
+    reader.CurrentChapter = 1;
+    reader.CurrentParagraph = 0;
+    sharedWindowState = -1;
+    frmVistamo &form = readerForm();
+    form.resize(size);
+    form.DisplayedParagraph = 0;
+    form.show();
+    while (form.DisplayedParagraph == 0) {
+        QCoreApplication::processEvents();
+    }
+    return form;
+}
+
+// The decodes the baseline does: each shown picture at its shown size.
+struct Decode {
+    QString path;
+    QSize size;
+};
+
+QList<Decode> shownDecodes(const frmVistamo &form)
+{
+    QList<Decode> list;
+    for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+        if (!form.tag[i].isEmpty()) {
+            list.append({ form.tag[i], form.imgImage[i]->picture().size() });
+        }
+    }
+    return list;
+}
+
+void decodeOverTheCores(const QList<Decode> &decodes)
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    QtConcurrent::blockingMap(&pool, decodes, [](const Decode &d) {
+        QImageReader reader(d.path);
+        reader.setAutoTransform(true);
+        reader.setScaledSize(d.size);
+        const QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+struct Setup {
+    QTemporaryDir dir;
+    frmVistamo *form = nullptr;
+    QList<Decode> level4;
+    QList<Decode> level3;
+
+    Setup()
+    {
+        const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
+        writePhotograph(photograph, 4000, 3000);
+        const QString album = dir.filePath(QStringLiteral("bench.alb"));
+        buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), kPictures);
+        OpenAlbum(album);
+        form = &openReader(QSize(2400, 1000));
+        form->Nblines = 4;
+        form->DisplayParagraph();
+        level4 = shownDecodes(*form);
+        form->cmdZoomIn_Click();
+        level3 = shownDecodes(*form);
+        form->cmdZoomOut_Click();
+    }
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+void checkScreen(benchmark::State &state, const frmVistamo &form, int pictures)
+{
+    if (shownDecodes(form).size() != pictures) {
+        state.SkipWithError("the screen does not show the pictures expected");
+    }
+}
+
+void screenOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        s.form->DisplayImagesFromList(4, true);
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+void screenBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        decodeOverTheCores(s.level4);
+    }
+}
+
+void zoomOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        s.form->cmdZoomIn_Click();
+        s.form->cmdZoomOut_Click();
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+void zoomBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        decodeOverTheCores(s.level3);
+        decodeOverTheCores(s.level4);
+    }
+}
+
+void resizeOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        s.form->resize(2200, 950);
+        QCoreApplication::sendPostedEvents();
+        s.form->resize(2400, 1000);
+        QCoreApplication::sendPostedEvents();
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+void resizeBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    s.form->resize(2200, 950);
+    QCoreApplication::sendPostedEvents();
+    const QList<Decode> smaller = shownDecodes(*s.form);
+    s.form->resize(2400, 1000);
+    QCoreApplication::sendPostedEvents();
+    for (auto _ : state) {
+        decodeOverTheCores(smaller);
+        decodeOverTheCores(s.level4);
+    }
+}
+
+// The user reads the screen for a second, the program's events running meanwhile. Both sides pause alike,
+// so that a processor slowed down by the pause counts on both.
+void readForASecond(benchmark::State &state)
+{
+    state.PauseTiming();
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    state.ResumeTiming();
+}
+
+void nextPicturesOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        readForASecond(state);
+        s.form->cmdNextImages_Click();
+        s.form->repaint();
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+// The 21 controls given decoded pictures, and painted.
+void paintBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    std::vector<QImage> pictures;
+    for (const PictureBox *box : s.form->imgImage) {
+        pictures.push_back(box->picture());
+    }
+    for (auto _ : state) {
+        readForASecond(state);
+        for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+            s.form->imgImage[i]->setPicture(pictures[i], s.form->imgImage[i]->naturalSize());
+        }
+        s.form->repaint();
+    }
+}
+
+void displayParagraphOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        s.form->DisplayParagraph();
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+class NoProgress : public ProgressLabel {
+public:
+    void setText(const QString &) override { }
+    void repaint() override { }
+};
+
+void selectionAndDecodeBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        rsParagraph->FindFirst(QStringLiteral("[Id]=1"));
+        NoProgress progress;
+        PictureSelection selection;
+        selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
+        decodeOverTheCores(s.level4);
+    }
+}
+
+// The highest resident size of this process, in megabytes.
+long peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// A screen of 21 pictures of 50 megapixels, before anything else has grown the process.
+void measureMemory(const char *program)
+{
+    QTemporaryDir dir;
+    const QString photograph = dir.filePath(QStringLiteral("large.jpg"));
+    // Written by a child, so that the 50-megapixel image it encodes is not counted here.
+    QProcess::execute(QString::fromLocal8Bit(program), { QStringLiteral("--write-photograph"), photograph });
+    const QString album = dir.filePath(QStringLiteral("large.alb"));
+    buildAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21);
+    OpenAlbum(album);
+    const long before = peakMegabytes();
+    frmVistamo &form = openReader(QSize(2400, 1000));
+    form.Nblines = 4;
+    form.DisplayParagraph();
+    form.repaint();
+    std::printf("memory_21_pictures_50mp: shown=%d peak_mb=%ld (before the reader: %ld), limit 300\n",
+        int(shownDecodes(form).size()), peakMegabytes(), before);
+    form.hide();
+    CloseAlbum();
+}
+
+} // namespace
+
+BENCHMARK(screenOurs)->Name("screen_zoom4_21_pictures/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(screenBaseline)->Name("screen_zoom4_21_pictures/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomOurs)->Name("zoom_in_and_out/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomBaseline)->Name("zoom_in_and_out/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(resizeOurs)->Name("resize_and_back/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(resizeBaseline)->Name("resize_and_back/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(nextPicturesOurs)->Name("next_pictures_after_1s/ours")->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(paintBaseline)->Name("next_pictures_after_1s/baseline")->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(displayParagraphOurs)->Name("display_paragraph_100000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(selectionAndDecodeBaseline)->Name("display_paragraph_100000/baseline")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-photograph") == 0) {
+        writePhotograph(QString::fromLocal8Bit(argv[2]), 8660, 5774);
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    measureMemory(argv[0]);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "reader/DecodePool.h"
+
+#include "cache/PictureCache.h"
+#include "reader/BadFileRecovery.h"
+#include "store/EngineError.h"
+
+#include <QFutureWatcher>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QString pictureKey(const QString &path, QSize target)
+{
+    return path + u'|' + QString::number(target.width()) + u'x' + QString::number(target.height());
+}
+
+} // namespace
+
+DecodePool::DecodePool()
+{
+    pool_.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+}
+
+DecodePool::~DecodePool()
+{
+    pool_.waitForDone();
+}
+
+bool DecodePool::suspect(const QString &file)
+{
+    if (suspects_.contains(file)) {
+        return true;
+    }
+    suspects_.append(file);
+    try {
+        BadFileRecovery::recordSuspects(suspects_);
+    } catch (const EngineError &) {
+        suspects_.removeLast();
+        return false;
+    }
+    return true;
+}
+
+QString DecodePool::resolve(const QString &file)
+{
+    const auto kept = keptPaths_.constFind(file);
+    if (kept != keptPaths_.cend()) {
+        return *kept;
+    }
+    QString path = GeneralModule::GetBufferedFile(file);
+    if (lookingAhead_) {
+        keptPaths_.insert(file, path);
+    }
+    return path;
+}
+
+DecodedPicture DecodePool::header(const QString &file, const QString &path)
+{
+    const auto kept = keptHeaders_.constFind(path);
+    if (kept != keptHeaders_.cend()) {
+        return *kept;
+    }
+    if (!suspect(file)) {
+        return DecodedPicture { PictureLoad::Missing, {}, {} };
+    }
+    DecodedPicture result = readPictureSize(path);
+    if (lookingAhead_ && result.status == PictureLoad::Loaded) {
+        keptHeaders_.insert(path, result);
+    }
+    return result;
+}
+
+QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &path, QSize target)
+{
+    const QString key = pictureKey(path, target);
+    if (!lookingAhead_) {
+        const auto kept = keptPictures_.find(key);
+        if (kept != keptPictures_.end()) {
+            QFuture<DecodedPicture> future = *kept;
+            keptPictures_.erase(kept);
+            return future;
+        }
+    }
+    if (!suspect(file)) {
+        return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
+    }
+    QFuture<DecodedPicture> future
+        = QtConcurrent::run(&pool_, [path, target] { return decodePicture(path, [target](QSize) { return target; }); });
+    inFlight_.append(future);
+    auto *watcher = new QFutureWatcher<DecodedPicture>(this);
+    connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        settle();
+    });
+    watcher->setFuture(future);
+    if (lookingAhead_) {
+        keptPictures_.insert(key, future);
+    }
+    return future;
+}
+
+void DecodePool::beginLookAhead()
+{
+    forgetKept();
+    lookingAhead_ = true;
+}
+
+void DecodePool::endLookAhead()
+{
+    lookingAhead_ = false;
+}
+
+void DecodePool::forgetKept()
+{
+    keptPaths_.clear();
+    keptHeaders_.clear();
+    keptPictures_.clear();
+}
+
+void DecodePool::waitIdle()
+{
+    pool_.waitForDone();
+    settle();
+}
+
+void DecodePool::settle()
+{
+    inFlight_.removeIf([](const QFuture<DecodedPicture> &f) { return f.isFinished(); });
+    if (!inFlight_.isEmpty() || suspects_.isEmpty()) {
+        return;
+    }
+    suspects_.clear();
+    try {
+        BadFileRecovery::recordSuspects({});
+    } catch (const EngineError &) {
+        // The album went away meanwhile; nothing is left to clear.
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "catalogue/PictureDecoder.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+
+// Decodes the reader's pictures at the size they are shown at, on a pool of one thread per core. Every file
+// whose header or picture is being read is a suspect in "BadFile" until the pool is idle again, so that a
+// picture that brings the program down is found at the next activation (BadFileRecovery).
+//
+// What a look-ahead reads and decodes is kept for the screen that follows (one screen at most): that screen
+// takes its headers and pictures from here instead of reading them again.
+class DecodePool : public QObject {
+    Q_OBJECT
+public:
+    DecodePool();
+    ~DecodePool() override;
+
+    // The path to read a picture from: its cached copy or itself (GetBufferedFile).
+    QString resolve(const QString &file);
+    // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
+    DecodedPicture header(const QString &file, const QString &path);
+    QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
+
+    void beginLookAhead(); // drops what an earlier look-ahead kept
+    void endLookAhead();
+    void forgetKept();
+    int keptPictures() const { return int(keptPictures_.size()); }
+
+    // Clears the suspects once nothing is being read any more.
+    void settle();
+    // Waits for the decodes in flight, so that another window's own guard cannot overwrite the suspects.
+    void waitIdle();
+
+    int threadCount() const { return pool_.maxThreadCount(); }
+
+private:
+    // False when "BadFile" cannot be written: no decoding without it.
+    bool suspect(const QString &file);
+
+    QThreadPool pool_;
+    QStringList suspects_;
+    QList<QFuture<DecodedPicture>> inFlight_;
+    bool lookingAhead_ = false;
+    QHash<QString, QString> keptPaths_; // by file
+    QHash<QString, DecodedPicture> keptHeaders_; // by path
+    QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
+};

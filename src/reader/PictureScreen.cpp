@@ -1,0 +1,196 @@
+#include "reader/PictureScreen.h"
+
+#include "catalogue/PictureBox.h"
+#include "platform/WindowScale.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QTimer>
+
+PictureScreen::PictureScreen(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(12);
+    setFont(font);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    for (int i = 0; i < PictureCount; ++i) {
+        auto *box = new PictureBox(this);
+        box->setObjectName(QStringLiteral("imgImage_%1").arg(i));
+        box->setToolTip(QStringLiteral("Click to edit image"));
+        box->setMouseTracking(true);
+        box->installEventFilter(this);
+        box->hide();
+        imgImage[i] = box;
+    }
+    imgFullSize = new PictureBox(this);
+    imgFullSize->setObjectName(QStringLiteral("imgFullSize"));
+    imgFullSize->installEventFilter(this);
+    imgFullSize->hide();
+    lblLegend = new QLabel(this);
+    lblLegend->setObjectName(QStringLiteral("lblLegend"));
+    lblLegend->setWordWrap(true);
+    lblLegend->setTextFormat(Qt::PlainText);
+    lblLegend->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblLegend->installEventFilter(this);
+}
+
+void PictureScreen::showTaggedPictures()
+{
+    for (int i = 0; i < PictureCount; ++i) {
+        imgImage[i]->setVisible(!tag[i].isEmpty());
+    }
+    lblLegend->show();
+}
+
+void PictureScreen::hidePictures()
+{
+    for (PictureBox *box : imgImage) {
+        box->hide();
+    }
+    lblLegend->hide();
+}
+
+void PictureScreen::setLegend(const QString &text)
+{
+    lblLegend->setText(text);
+    fitLegendText();
+}
+
+void PictureScreen::setLegendGeometry(const QRect &rect)
+{
+    lblLegend->setGeometry(rect);
+    fitLegendText();
+}
+
+void PictureScreen::fitLegendText()
+{
+    constexpr int smallest = 7;
+    QFont f = font();
+    const QRect box(QPoint(0, 0), lblLegend->size());
+    for (int points = f.pointSize(); points >= smallest; --points) {
+        f.setPointSize(points);
+        const QRect needed
+            = QFontMetrics(f).boundingRect(box, int(Qt::TextWordWrap | lblLegend->alignment()), lblLegend->text());
+        if (needed.height() <= box.height() && needed.width() <= box.width()) {
+            break;
+        }
+    }
+    lblLegend->setFont(f);
+}
+
+void PictureScreen::setLegendClickable(bool clickable)
+{
+    legendClickable_ = clickable;
+    lblLegend->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PictureScreen::setLegendCentred(bool centred)
+{
+    lblLegend->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    fitLegendText();
+}
+
+void PictureScreen::setPictureToolTips(const QString &tip)
+{
+    for (PictureBox *box : imgImage) {
+        box->setToolTip(tip);
+    }
+}
+
+void PictureScreen::applyPlaces()
+{
+    const WindowScale s(size());
+    for (int i = 0; i < PictureCount; ++i) {
+        if (place[i]) {
+            const QRectF &r = place[i]->rect;
+            imgImage[i]->setGeometry(s.rect(r.left(), r.top(), r.width(), r.height()));
+        }
+    }
+}
+
+bool PictureScreen::event(QEvent *event)
+{
+    // A message box closing is no new activation: only a showing is.
+    if (event->type() == QEvent::WindowActivate && activationPending_) {
+        activationPending_ = false;
+        Form_Activate();
+    }
+    return QWidget::event(event);
+}
+
+void PictureScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        activationPending_ = true;
+        activateWindow();
+        // A desktop that keeps the focus elsewhere must not leave the window showing old pictures.
+        QTimer::singleShot(0, this, [this] {
+            if (activationPending_ && isVisible()) {
+                activationPending_ = false;
+                Form_Activate();
+            }
+        });
+    }
+}
+
+void PictureScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) {
+        emit hidden();
+    }
+}
+
+void PictureScreen::mouseMoveEvent(QMouseEvent *event)
+{
+    emit pictureHovered(-1);
+    QWidget::mouseMoveEvent(event);
+}
+
+bool PictureScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto button = [event] { return static_cast<QMouseEvent *>(event)->button(); };
+    if (watched == lblLegend) {
+        if (event->type() == QEvent::MouseButtonRelease && legendClickable_
+            && lblLegend->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            emit legendClicked();
+            return true;
+        }
+        return false;
+    }
+    if (watched == imgFullSize) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            emit fullSizeMouseDown(button());
+            return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < PictureCount; ++i) {
+        if (watched != imgImage[i]) {
+            continue;
+        }
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            emit imageMouseDown(i, button());
+            return true;
+        case QEvent::MouseMove:
+            emit pictureHovered(i);
+            return true; // not on to the window's background
+        case QEvent::Enter:
+            emit pictureHovered(i);
+            break;
+        case QEvent::Leave:
+            emit pictureHovered(-1);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,101 @@
+#include "reader/frmFullScreen.h"
+
+#include "platform/WindowScale.h"
+#include "reader/frmVistamo.h"
+#include "store/GeneralModule.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+using namespace GeneralModule;
+
+frmFullScreen::frmFullScreen(frmVistamo &reader)
+    : reader_(reader)
+{
+    setObjectName(QStringLiteral("frmFullScreen"));
+    setWindowState(Qt::WindowMaximized);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    setPalette(dark);
+}
+
+void frmFullScreen::resizeEvent(QResizeEvent *event)
+{
+    PictureScreen::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmFullScreen::Form_Resize()
+{
+    if (!isVisible()) {
+        return;
+    }
+    LayoutLegend();
+    // Laid out for another size (the desktop maximizes the view after showing it): again for this one.
+    if (laidOutSize_.isValid() && laidOutSize_ != size() && reader_.DisplayForm == this) {
+        reader_.RelayoutShownPictures();
+    }
+    laidOutSize_ = size();
+}
+
+void frmFullScreen::LayoutLegend()
+{
+    const WindowScale s(size());
+    const bool reading = reader_.readingMode();
+    const double height
+        = (reading ? 3.1 : 1.1) * s.unitsY(fontMetrics().boundingRect(QStringLiteral("1234567890ABCDEF")).height());
+    const double top = 100 - height - 0.5;
+    setLegendGeometry(s.rect(5, top, 90, height));
+    setLegendClickable(reading && bool(showParagraphEditor));
+    MaxTotalHeight = top - 0.5;
+}
+
+void frmFullScreen::Form_Activate()
+{
+    LayoutLegend();
+    laidOutSize_ = size();
+    const QWidget *caller = CallingForm;
+    const auto named = [caller](const char *name) { return caller && caller->objectName() == QLatin1String(name); };
+    if (caller && caller != &reader_ && !named("frmOpenChapter") && !named("frmEditParagraph")) {
+        showTaggedPictures(); // back from the indexing window
+        return;
+    }
+    repaint();
+    if (reader.CurrentChapter == 0) {
+        reader.CurrentParagraph = 0;
+        setPictureToolTips(QStringLiteral("Click to index picture"));
+        reader_.DisplayUndefined(reader.FileSelection, 30000);
+    } else if (reader.CurrentParagraph == 0) {
+        reader_.DisplayChapter();
+    } else {
+        reader_.DisplayParagraph();
+    }
+    lblLegend->show();
+}
+
+void frmFullScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (!reader_.Form_KeyDown(*event, true)) {
+        PictureScreen::keyPressEvent(event);
+    }
+}
+
+void frmFullScreen::closeEvent(QCloseEvent *event)
+{
+    if (QCoreApplication::closingDown()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    ReturnToReader();
+}
+
+void frmFullScreen::ReturnToReader()
+{
+    reader_.DisplayForm = &reader_;
+    reader_.show();
+    hide();
+}

@@ -1,0 +1,306 @@
+// The picture grid: rows on their bottom lines, centred, replayed by the zooms, enlarged, indexed, deleted,
+// and the files that cannot be shown.
+#include "ReaderFixture.h"
+
+#include "catalogue/PictureIndex.h"
+#include "catalogue/frmEditImage.h"
+#include "platform/WindowScale.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace GeneralModule;
+
+namespace {
+
+class GridTest : public ReaderFixture {
+protected:
+    // Every shown picture inside the grid and standing on its row's bottom line; each row centred.
+    void expectRowsCentred(int rows)
+    {
+        const WindowScale s(form->size());
+        const int gridBottom = s.y(form->MaxTotalHeight);
+        QMap<int, QVector<QRect>> byRow;
+        for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+            if (!form->tag[i].isEmpty()) {
+                const QRect r = form->imgImage[i]->geometry();
+                EXPECT_TRUE(QRect(0, 0, form->width(), gridBottom + 1).contains(r)) << "picture " << i << " is cut";
+                EXPECT_GT(r.width(), 0);
+                byRow[form->place[i]->row].append(r);
+            }
+        }
+        ASSERT_FALSE(byRow.isEmpty());
+        EXPECT_LE(byRow.size(), qMax(rows, 1));
+        for (auto it = byRow.cbegin(); it != byRow.cend(); ++it) {
+            const QVector<QRect> &row = it.value();
+            const int bottom = rows == 0 ? row[0].bottom() : s.y((it.key() + 1) * form->MaxTotalHeight / rows) - 1;
+            for (int k = 0; k < row.size(); ++k) {
+                if (rows > 0) {
+                    EXPECT_NEAR(row[k].bottom(), bottom, 1) << "row " << it.key();
+                }
+                if (k > 0) {
+                    EXPECT_GE(row[k].left(), row[k - 1].right()) << "overlap in row " << it.key();
+                }
+            }
+            EXPECT_NEAR(row.first().left(), form->width() - 1 - row.last().right(), 2) << "row " << it.key();
+        }
+    }
+};
+
+TEST_F(GridTest, EveryZoomLevelCentresItsRowsOnTheirBottomLines)
+{
+    open(chapters[0]);
+    for (const int level : { 1, 0, 2, 3, 4 }) {
+        form->Nblines = qint16(level);
+        form->DisplayImagesFromList(form->Nblines, true);
+        SCOPED_TRACE(level);
+        expectRowsCentred(level);
+        if (level == 0) {
+            ASSERT_EQ(shownFiles().size(), 1);
+            const QRect r = form->imgImage[0]->geometry();
+            const QSize natural = form->imgImage[0]->naturalSize();
+            EXPECT_EQ(r.size(), natural); // never enlarged beyond its natural size
+            EXPECT_NEAR(r.center().x(), form->width() / 2, 1);
+        }
+    }
+}
+
+TEST(GridPlacementTest, RowsFillFirstFitAndCentreWithTwoGapMargins)
+{
+    // Zoom level 2 in a grid 80 high: rows of 40; pictures 30 wide at that height.
+    GridPlacement grid;
+    grid.startScreen(2, 80, 100);
+    std::vector<std::optional<GridPlacement::Place>> row;
+    for (int k = 0; k < 4; ++k) {
+        row.push_back(grid.place(QSizeF(30, 40)));
+    }
+    GridPlacement::centreRows(row, 2, 100);
+    const double gap = (100 - 90) / 6.0;
+    EXPECT_NEAR(row[0]->rect.left(), 2 * gap, 1e-9);
+    EXPECT_NEAR(row[1]->rect.left(), 2 * gap + 30 + gap, 1e-9);
+    EXPECT_NEAR(row[0]->rect.bottom(), 40, 1e-9);
+    EXPECT_EQ(row[3]->row, 1); // the fourth goes to the next row, alone and centred
+    EXPECT_NEAR(row[3]->rect.left(), 2 * (100 - 30) / 4.0, 1e-9);
+    EXPECT_NEAR(row[3]->rect.bottom(), 80, 1e-9);
+
+    // Wider than the window at the row height: shrunk to 100 and standing on the bottom line.
+    grid.startScreen(1, 50, 100);
+    const auto wide = grid.place(QSizeF(400, 100));
+    EXPECT_NEAR(wide->rect.width(), 100, 1e-9);
+    EXPECT_NEAR(wide->rect.bottom(), 50, 1e-9);
+    EXPECT_FALSE(grid.place(QSizeF(10, 50))); // no room left: the screen ends
+
+    // A picture too wide for a partly filled row goes to a later one; a narrower one may still fill the gap.
+    grid.startScreen(2, 80, 100);
+    EXPECT_EQ(grid.place(QSizeF(60, 40))->row, 0);
+    EXPECT_EQ(grid.place(QSizeF(50, 40))->row, 1);
+    EXPECT_EQ(grid.place(QSizeF(30, 40))->row, 0);
+}
+
+TEST_F(GridTest, ZoomOutKeepsTheShownPicturesInOrderAndAddsNewOnes)
+{
+    open(chapters[0]);
+    ASSERT_EQ(form->Nblines, 1);
+    const QStringList one = shownFiles();
+    QTest::mouseClick(form->cmdZoomOut, Qt::LeftButton);
+    EXPECT_EQ(form->Nblines, 2);
+    const QStringList two = shownFiles();
+    ASSERT_GT(two.size(), one.size());
+    EXPECT_EQ(two.mid(0, one.size()), one);
+    key(Qt::Key_Minus, Qt::KeypadModifier); // Zoom In: the first pictures of the same screen, larger
+    EXPECT_EQ(form->Nblines, 1);
+    EXPECT_EQ(shownFiles(), one);
+
+    for (int n = 0; n < 3; ++n) {
+        key(Qt::Key_Plus, Qt::KeypadModifier);
+    }
+    EXPECT_EQ(form->Nblines, 4);
+    EXPECT_FALSE(form->cmdZoomOut->isEnabled());
+    key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(form->Nblines, 4);
+    key(Qt::Key_Plus); // not the numeric keypad's
+    EXPECT_EQ(form->Nblines, 4);
+    for (int n = 0; n < 5; ++n) {
+        QTest::mouseClick(form->cmdZoomIn, Qt::LeftButton);
+    }
+    EXPECT_EQ(form->Nblines, 0);
+    EXPECT_FALSE(form->cmdZoomIn->isEnabled());
+    EXPECT_EQ(shownFiles(), one.mid(0, 1));
+}
+
+TEST_F(GridTest, RightClickEnlargesAPictureAndAnotherClickComesBack)
+{
+    open(chapters[0]);
+    const QStringList shown = shownFiles();
+    const int last = int(shown.size()) - 1;
+    ASSERT_GE(last, 1);
+    QTest::mouseClick(form->imgImage[0], Qt::RightButton);
+    ASSERT_TRUE(form->imgFullSize->isVisible());
+    for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+        EXPECT_FALSE(form->imgImage[i]->isVisible());
+    }
+    const WindowScale s(form->size());
+    const QRect r = form->imgFullSize->geometry();
+    EXPECT_NEAR(r.center().x(), form->width() / 2, 1);
+    EXPECT_NEAR(r.center().y(), s.y(form->MaxTotalHeight / 2), 1);
+    EXPECT_LE(r.bottom(), s.y(form->MaxTotalHeight));
+    EXPECT_EQ(form->imgFullSize->picture().size(), r.size()); // decoded at its enlarged size
+    // The legend describes the enlarged picture.
+    EXPECT_EQ(form->lblLegend->text(), QStringLiteral("First: Legend %1").arg(pictures.indexOf(shown[0])));
+
+    QTest::mouseClick(form->imgFullSize, Qt::RightButton);
+    EXPECT_FALSE(form->imgFullSize->isVisible());
+    EXPECT_EQ(shownFiles(), shown);
+}
+
+TEST_F(GridTest, IndexingAPictureComesBackToTheSamePictures)
+{
+    open(chapters[0]);
+    const QStringList shown = shownFiles();
+    const QVector<QRect> places = [&] {
+        QVector<QRect> r;
+        for (int i = 0; i < shown.size(); ++i) {
+            r.append(form->imgImage[i]->geometry());
+        }
+        return r;
+    }();
+    frmEditImage &indexing = editImageForm();
+    QTest::mouseClick(form->imgImage[1], Qt::LeftButton);
+    EXPECT_TRUE(indexing.isVisible());
+    EXPECT_EQ(indexing.PictureFile, shown[1]);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indexing.lblFileName->text().startsWith(shown[1]); }));
+    QTest::mouseClick(indexing.cmdExit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && form->imgImage[0]->isVisible(); }));
+    EXPECT_EQ(shownFiles(), shown);
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(form->imgImage[i]->geometry(), places[i]);
+    }
+
+    // From the enlarged picture, the left button indexes it too.
+    QTest::mouseClick(form->imgImage[0], Qt::RightButton);
+    QTest::mouseClick(form->imgFullSize, Qt::LeftButton);
+    EXPECT_EQ(indexing.PictureFile, shown[0]);
+    QTest::mouseClick(indexing.cmdExit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && form->imgImage[0]->isVisible(); }));
+    EXPECT_EQ(shownFiles(), shown);
+}
+
+TEST_F(GridTest, DeleteRemovesThePictureUnderThePointerOnly)
+{
+    open(chapters[0]);
+    const QStringList shown = shownFiles();
+    ASSERT_GE(shown.size(), 3);
+    const QRect kept = form->imgImage[2]->geometry();
+    ScriptedDialogs dialogs;
+    key(Qt::Key_Delete); // over no picture: nothing asked
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), form->imgImage[1]->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->imgImage[1], &move);
+    ASSERT_EQ(form->hoveredPicture(), 1);
+    dialogs.expectMessage("Do you also want to delete the file " + shown[1] + " ?", Dialogs::Answer::Yes);
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(shown[1]));
+    EXPECT_FALSE(findPicture(shown[1]));
+    EXPECT_FALSE(form->imgImage[1]->isVisible());
+    EXPECT_TRUE(form->tag[1].isEmpty());
+    EXPECT_FALSE(pictureSelection().shownList().contains(shown[1]));
+    EXPECT_EQ(form->imgImage[2]->geometry(), kept);
+}
+
+// Browsing in index order, so that the damaged file comes first.
+class DamagedFileTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        rsImage->MoveFirst();
+        while (!rsImage->Eof()) {
+            rsImage->Delete();
+            rsImage->MoveNext();
+        }
+        missing = path(QStringLiteral("pictures/gone.jpg"));
+        fixtures::addPicture(missing);
+        damaged = path(QStringLiteral("pictures/damaged.jpg"));
+        QFile f(damaged);
+        f.open(QIODevice::WriteOnly);
+        f.write("this is no picture at all");
+        f.close();
+        fixtures::addPicture(damaged);
+        fixtures::addPicture(pictures[1]);
+        fixtures::addPicture(pictures[2]);
+    }
+
+    void browse()
+    {
+        pickAtRandom = false;
+        open(0, QStringLiteral("*"));
+    }
+
+    QString missing;
+    QString damaged;
+};
+
+TEST_F(DamagedFileTest, TheThreeAnswersToTheInvalidPictureQuestion)
+{
+    const QString question = damaged + " is an invalid picture\nDo you want to delete it ?";
+    struct Case {
+        Dialogs::Answer answer;
+        bool fileKept;
+        bool rowKept;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        { Dialogs::Answer::Cancel, true, true, {} },
+        { Dialogs::Answer::No, true, false, { pictures[1], pictures[2] } },
+        { Dialogs::Answer::Yes, false, false, { pictures[1], pictures[2] } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        if (!findPicture(damaged)) {
+            fixtures::addPicture(damaged);
+        }
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage(question, c.answer); // the missing file before it goes silently
+        browse();
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(dialogs.lastButtons(), Dialogs::Buttons::YesNoCancel);
+        EXPECT_EQ(QFile::exists(damaged), c.fileKept);
+        EXPECT_EQ(bool(findPicture(damaged)), c.rowKept);
+        EXPECT_EQ(shownFiles(), c.shown);
+        form->hide();
+    }
+}
+
+TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
+{
+    // Decoded alone when the program stopped: the culprit, whatever it looks like now.
+    SetParam(QStringLiteral("BadFile"), pictures[1]);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(pictures[1] + " is a corrupted file. Delete this picture ?", Dialogs::Answer::No);
+    dialogs.expectMessage(damaged + " is an invalid picture\nDo you want to delete it ?", Dialogs::Answer::Cancel);
+    browse();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(QFile::exists(pictures[1]));
+    EXPECT_FALSE(findPicture(pictures[1]));
+    EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
+    form->hide();
+
+    // Suspects of a parallel batch: each decoded alone, only the one that fails again is asked about.
+    SetParam(QStringLiteral("BadFile"), pictures[2] + "\n" + damaged);
+    dialogs.expectMessage(damaged + " is a corrupted file. Delete this picture ?", Dialogs::Answer::Yes);
+    browse();
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(damaged));
+    EXPECT_FALSE(findPicture(damaged));
+    EXPECT_TRUE(findPicture(pictures[2])); // innocent: stays in the album
+    EXPECT_EQ(shownFiles(), QStringList { pictures[2] });
+    EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
+}
+
+} // namespace

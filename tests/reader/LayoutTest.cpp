@@ -1,0 +1,89 @@
+// The reader's own controls as a person sees them: captions whole, nothing overlapping, the legend's text
+// inside its box, and the window never smaller than a third of the screen.
+#include "ReaderFixture.h"
+
+#include "reader/frmFullScreen.h"
+
+#include <QPushButton>
+#include <QScreen>
+
+using namespace GeneralModule;
+
+namespace {
+
+class LayoutTest : public ReaderFixture {
+protected:
+    void expectTidy()
+    {
+        QVector<QRect> buttons;
+        for (QPushButton *b : form->findChildren<QPushButton *>()) {
+            if (!b->isVisibleTo(form.get())) {
+                continue;
+            }
+            const int text = QFontMetrics(b->font()).horizontalAdvance(b->text());
+            EXPECT_LE(text, b->width()) << b->objectName().toStdString() << " cuts its caption";
+            EXPECT_LE(b->geometry().bottom(), form->height()) << b->objectName().toStdString();
+            for (const QRect &other : buttons) {
+                EXPECT_FALSE(other.intersects(b->geometry())) << b->objectName().toStdString();
+            }
+            buttons.append(b->geometry());
+            EXPECT_FALSE(b->geometry().intersects(form->lblLegend->geometry())) << b->objectName().toStdString();
+        }
+        EXPECT_FALSE(buttons.isEmpty());
+        const QLabel &legend = *form->lblLegend;
+        const QRect needed = QFontMetrics(legend.font())
+                                 .boundingRect(QRect(QPoint(0, 0), legend.size()),
+                                     int(Qt::TextWordWrap | legend.alignment()), legend.text());
+        EXPECT_LE(needed.height(), legend.height()) << "the legend is cut";
+    }
+};
+
+TEST_F(LayoutTest, CaptionsAndLegendFitFromAThirdOfTheScreenUp)
+{
+    rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(p[0]));
+    rsParagraph->Edit();
+    rsParagraph->Fields(QStringLiteral("Text"))
+        = QStringLiteral("A long paragraph that tells at length how the day went, where we walked, what we saw "
+                         "and who came along, so that it needs several lines: <[Picture Legend]>");
+    rsParagraph->Update();
+    // As narrow as a third of a laptop's screen, and larger.
+    for (const QSize size : { QSize(1366 / 3, 300), QSize(1000, 700), QSize(1600, 1000) }) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        open(chapters[0]);
+        expectTidy();
+        open(0, QStringLiteral("*"));
+        expectTidy();
+    }
+}
+
+TEST_F(LayoutTest, AWindowMadeTooSmallGrowsToAThirdOfTheScreenBothWays)
+{
+    open(chapters[0]);
+    const QSize third = form->screen()->geometry().size() / 3;
+    form->resize(third.width() + 200, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->height() >= third.height(); }));
+    EXPECT_EQ(form->size(), third);
+}
+
+TEST_F(LayoutTest, TheFullScreenViewShowsItsPicturesAtItsOwnSize)
+{
+    open(chapters[0]);
+    QTest::mouseClick(form->cmdHideMenu, Qt::LeftButton);
+    frmFullScreen &view = form->fullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.DisplayedParagraph == p[0]; }));
+    const QStringList shown = shownFiles(view);
+    ASSERT_FALSE(shown.isEmpty());
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_FALSE(view.imgImage[i]->size().isEmpty()) << i;
+        EXPECT_TRUE(view.rect().contains(view.imgImage[i]->geometry())) << i;
+    }
+    // Resized by the desktop after it was shown: laid out again for the new size.
+    view.resize(view.width() / 2, view.height() / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.rect().contains(view.imgImage[0]->geometry()); }));
+    const QStringList after = shownFiles(view);
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after, shown.mid(0, after.size())); // those that still have room, in their order
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "TestSupport.h"
+
+#include "selection/FilterExpressions.h"
+#include "selection/PictureSelection.h"
+#include "store/EngineError.h"
+
+using namespace GeneralModule;
+
+namespace {
+
+class SilentLabel : public ProgressLabel {
+public:
+    void setText(const QString &) override { }
+    void repaint() override { }
+};
+
+// A two-character value for each number below 36 * 36.
+QString shortValue(int i)
+{
+    static const QString digits = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
+    return QString(digits[i / 36]) + digits[i % 36];
+}
+
+// A one-character value outside ASCII for each number.
+QString letterValue(int i)
+{
+    return QString(QChar(0x4E00 + i));
+}
+
+int countMatches(const QString &criteria)
+{
+    int n = 0;
+    for (rsImage->FindFirst(criteria); !rsImage->NoMatch(); rsImage->FindNext(criteria)) {
+        ++n;
+    }
+    return n;
+}
+
+int engineErrorOf(const QString &criteria)
+{
+    try {
+        rsImage->FindFirst(criteria);
+    } catch (const EngineError &e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class LargeCriteriaTest : public AlbumFixture {
+protected:
+    void SetUp() override
+    {
+        AlbumFixture::SetUp();
+        openNewAlbum();
+        Database::Transaction group(*dbAlbum);
+        for (int i = 0; i < 1100; ++i) {
+            QStringList values(12, QStringLiteral("-"));
+            values[0] = letterValue(i);
+            values[i % 2 ? 3 : 6] = shortValue(i); // the filter of 3 also selects 6, through the triple exchange
+            fixtures::addPicture(QStringLiteral("/p/%1.jpg").arg(i), values);
+        }
+        group.Commit();
+    }
+
+    // The paragraph's pictures as the reader selects them.
+    static int selected(const QMap<int, QString> &filters, const QString &fileSelection = {})
+    {
+        rsParagraph->AddNew();
+        const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
+        for (auto it = filters.begin(); it != filters.end(); ++it) {
+            rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
+        }
+        rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
+        rsParagraph->Update();
+        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
+        PictureSelection selection;
+        SilentLabel label;
+        selection.SelectParagraphPictures(*rsParagraph, label, 30000);
+        return selection.candidateCount();
+    }
+};
+
+TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
+{
+    QStringList shortValues;
+    QStringList letters;
+    for (int i = 0; i < 1000; ++i) {
+        letters.append(letterValue(i));
+        if (i < 600) {
+            shortValues.append(shortValue(i));
+        }
+    }
+    const QString manyShort = shortValues.join(u';');
+    const QString manyLetters = letters.join(u';');
+    ASSERT_LE(manyShort.size(), 2000);
+    ASSERT_LE(manyLetters.size(), 2000);
+    EXPECT_EQ(selected({ { 3, manyShort } }), 600);
+    EXPECT_EQ(selected({ { 0, manyLetters } }), 1000);
+    EXPECT_EQ(selected({ { 0, manyLetters }, { 3, manyShort } }), 600);
+    const QString allBut = QStringLiteral("!;") + letters.mid(0, 999).join(u';');
+    ASSERT_LE(allBut.size(), 2000);
+    EXPECT_EQ(selected({ { 0, allBut } }), 101);
+    EXPECT_EQ(selected({ { 3, manyShort }, { 4, manyShort }, { 5, manyShort } }), 0);
+    // Lists of every characteristic at once, twice over with the triple exchange.
+    const QString sixty = shortValues.mid(0, 60).join(u';');
+    QMap<int, QString> everyGroup { { 3, sixty } };
+    for (int i : { 1, 2, 4, 5, 9, 10, 11 }) {
+        everyGroup.insert(i, QStringLiteral("!;") + sixty);
+    }
+    EXPECT_EQ(selected(everyGroup), 60);
+    // A folder selection with as many patterns as the column holds, the last one matching.
+    QStringList patterns;
+    for (int i = 0; i < 300; ++i) {
+        patterns.append(QStringLiteral("*.x") + shortValue(i));
+    }
+    const QString fileSelection = QStringLiteral("/p/") + patterns.join(u';') + QStringLiteral(";1*.jpg");
+    ASSERT_LE(fileSelection.size(), 2000);
+    EXPECT_EQ(selected({ { 3, manyShort } }, fileSelection), 111); // 1, 10 to 19 and 100 to 199
+}
+
+TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
+{
+    QStringList sameColumn;
+    QStringList twoColumns;
+    for (int i = 0; i < 1000; ++i) {
+        sameColumn.append(QStringLiteral("[Car3]='%1'").arg(shortValue(i)));
+        twoColumns.append(QStringLiteral("[Car%1]='%2'").arg(i % 2 ? 3 : 6).arg(shortValue(i)));
+    }
+    EXPECT_EQ(countMatches(sameColumn.join(QStringLiteral(" OR "))), 500);
+    EXPECT_EQ(countMatches(twoColumns.join(QStringLiteral(" OR "))), 1000);
+    EXPECT_EQ(countMatches(u'(' + twoColumns.join(QStringLiteral(") OR (")) + u')'), 1000);
+    EXPECT_EQ(countMatches(QStringLiteral("NOT(") + sameColumn.join(QStringLiteral(" OR ")) + u')'), 600);
+    QStringList patterns;
+    for (int i = 0; i < 300; ++i) {
+        patterns.append(QStringLiteral("[Car3] LIKE '%1*' AND [File] LIKE '/p/*'").arg(shortValue(i)));
+    }
+    EXPECT_EQ(countMatches(patterns.join(QStringLiteral(" OR "))), 150);
+
+    const QString nested = QString(24, u'(') + QStringLiteral("[Car3]='01'") + QString(24, u')');
+    EXPECT_EQ(countMatches(nested), 1);
+    EXPECT_EQ(countMatches(QString(24, u'N').replace(u'N', QStringLiteral("NOT ")) + QStringLiteral("[Car3]='01'")), 1);
+    const QString deepChain = QString(6, u'N').replace(u'N', QStringLiteral("NOT (NOT ("))
+        + patterns.join(QStringLiteral(" OR ")) + QString(12, u')');
+    EXPECT_EQ(countMatches(deepChain), 150);
+    for (const QString &tooDeep : { QString(100000, u'(') + QStringLiteral("[Car3]='01'") + QString(100000, u')'),
+             QString(100000, u'N').replace(u'N', QStringLiteral("NOT ")) + QStringLiteral("[Car3]='01'"),
+             QString(100000, u'(') }) {
+        EXPECT_EQ(engineErrorOf(tooDeep), EngineErrorNumber::TooComplex);
+    }
+}
