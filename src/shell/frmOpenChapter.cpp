@@ -262,6 +262,10 @@ void frmOpenChapter::OfferSampleStory()
     }
     RefreshStatus();
     if (albumOpen && lstChapter->count() > 0) {
+        // Asked as the window first showed, the question may have come before the desktop placed it: the
+        // reader takes the place where it stands now.
+        sharedWindowTop = y();
+        sharedWindowLeft = x();
         list_->select(0);
         cmdReadChapter_Click();
     }
