@@ -264,8 +264,7 @@ void frmOpenChapter::OfferSampleStory()
     if (albumOpen && lstChapter->count() > 0) {
         // Asked as the window first showed, the question may have come before the desktop placed it: the
         // reader takes the place where it stands now.
-        sharedWindowTop = y();
-        sharedWindowLeft = x();
+        recordSharedPosition(*this);
         list_->select(0);
         cmdReadChapter_Click();
     }
