@@ -10,7 +10,9 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
+#include "sample/SampleStory.h"
 #include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,15 +237,96 @@ void frmOpenChapter::buildMenus()
     mnuAbout = item(m, "mnuAbout", QStringLiteral("About Lumibook"));
 }
 
-bool frmOpenChapter::Form_Load()
+bool frmOpenChapter::Form_Load(const QString &album)
 {
-    if (!StartProgram()) {
+    if (!StartProgram(album)) {
         return false;
     }
+    connect(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver, this, &frmOpenChapter::OpenHandedOverAlbum,
+        Qt::UniqueConnection);
     sharedWindowState = -1;
-    const QString last = GetLastAlbum();
-    albumOpen = !last.isEmpty() && OpenAlbum(last);
+    const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
+    albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
     return true;
+}
+
+void frmOpenChapter::OfferSampleStory()
+{
+    const QString last = GetLastAlbum();
+    if (albumOpen || (!last.isEmpty() && QFileInfo::exists(last)) || !SampleStory::isInstalled()) {
+        return;
+    }
+    const QString offer
+        = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
+                         "it in your own folder, so you can change it as you please.");
+    if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes)
+        != Dialogs::Answer::Yes) {
+        return;
+    }
+    const QString copy = SampleStory::userCopy();
+    if (!copy.isEmpty()) {
+        openAlbumFile(copy, false); // the current folder stays where the user's own pictures are
+    }
+    RefreshStatus();
+    if (albumOpen && lstChapter->count() > 0) {
+        // Asked as the window first showed, the question may have come before the desktop placed it: the
+        // reader takes the place where it stands now.
+        recordSharedPosition(*this);
+        list_->select(0);
+        cmdReadChapter_Click();
+    }
+}
+
+QWidget *frmOpenChapter::frontWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (isVisible()) {
+        return this;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Window) {
+            return w;
+        }
+    }
+    return this;
+}
+
+void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
+{
+    QWidget *front = frontWindow();
+    if (!front->isVisible()) {
+        front->show();
+    }
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+    if (album.isEmpty()) {
+        return;
+    }
+    if (front != this) {
+        // The reader, the editor or a dialog works on the open album; it is not taken from under them.
+        dialogs().message(
+            QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
+                           "the album again.")
+                .arg(album),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    if (albumOpen && albumIsOpen()) {
+        const QString current = dbAlbum->Path();
+        if (QFileInfo(current).canonicalFilePath() == QFileInfo(album).canonicalFilePath()) {
+            return; // already open
+        }
+        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(current), album);
+        if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+            return;
+        }
+    }
+    startAlbumCommand();
+    openAlbumFile(album, true);
+    RefreshStatus();
 }
 
 void frmOpenChapter::showEvent(QShowEvent *event)
@@ -381,22 +465,25 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
     if (chosen) {
-        bool ready = true;
-        if (create) {
-            ready = CreateAlbumFile(*chosen);
-            if (!ready) {
-                dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
-            }
-        }
-        albumOpen = ready && OpenAlbum(*chosen);
-        if (albumOpen) {
-            if (!create) {
-                QDir::setCurrent(FolderOf(*chosen));
-            }
-            FillChapterList();
+        const bool ready = !create || CreateAlbumFile(*chosen);
+        if (ready) {
+            openAlbumFile(*chosen, !create);
+        } else {
+            dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
         }
     }
     RefreshStatus();
+}
+
+void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
+{
+    albumOpen = OpenAlbum(file);
+    if (albumOpen) {
+        if (enterFolder) {
+            QDir::setCurrent(FolderOf(file));
+        }
+        FillChapterList();
+    }
 }
 
 void frmOpenChapter::cmdCreateAlbum_Click() { chooseAndOpenAlbum(true); }
