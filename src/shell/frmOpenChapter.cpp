@@ -4,6 +4,7 @@
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
+#include "export/frmExportStory.h"
 #include "platform/Dialogs.h"
 #include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
@@ -168,6 +169,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuReadChapter, &QAction::triggered, this, &frmOpenChapter::cmdReadChapter_Click);
     connect(mnuRename, &QAction::triggered, this, &frmOpenChapter::mnuRename_Click);
     connect(mnuDeleteChapter, &QAction::triggered, this, &frmOpenChapter::mnuDeleteChapter_Click);
+    connect(mnuExportStory, &QAction::triggered, this, &frmOpenChapter::mnuExportStory_Click);
+    connect(mnuExportChapter, &QAction::triggered, this, &frmOpenChapter::mnuExportChapter_Click);
     connect(cmdMoveUp, &QPushButton::clicked, this, &frmOpenChapter::cmdMoveUp_Click);
     connect(cmdMoveDown, &QPushButton::clicked, this, &frmOpenChapter::cmdMoveDown_Click);
     connect(lstChapter, &QListWidget::itemClicked, this, &frmOpenChapter::lstChapter_Click);
@@ -203,6 +206,8 @@ void frmOpenChapter::buildMenus()
     mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
     mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
     mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    mnuSep6 = rule(m, "mnuSep6");
+    mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
     mnuExit = item(m, "mnuExit", QStringLiteral("Exit (ESC)"));
     mnuChapter = menuOf(bar, "mnuChapter", QStringLiteral("Chapter"), m);
@@ -210,6 +215,8 @@ void frmOpenChapter::buildMenus()
     mnuCreateChapter = item(m, "mnuCreateChapter", QStringLiteral("Create New Chapter"));
     mnuRename = item(m, "mnuRename", QStringLiteral("Rename Chapter"));
     mnuDeleteChapter = item(m, "mnuDeleteChapter", QStringLiteral("Delete Chapter"));
+    mnuSep7 = rule(m, "mnuSep7");
+    mnuExportChapter = item(m, "mnuExportChapter", QStringLiteral("Export Chapter..."));
     mnuImages = menuOf(bar, "mnuImages", QStringLiteral("Pictures"), m);
     mnuLoadPictures = item(m, "mnuLoadPictures", QStringLiteral("Load Picture Files in Album"));
     mnuReloadPictures = item(m, "mnuReloadPictures", QStringLiteral("Reload Moved Pictures"));
@@ -431,6 +438,8 @@ void frmOpenChapter::RefreshStatus()
     mnuReadChapter->setEnabled(listed);
     mnuDeleteChapter->setEnabled(listed);
     mnuRename->setEnabled(listed);
+    mnuExportStory->setEnabled(open && listed);
+    mnuExportChapter->setEnabled(open && listed);
     cmdMoveUp->setEnabled(listed && selected > 0);
     cmdMoveDown->setEnabled(listed && selected < lstChapter->count() - 1);
     if (lstChapter->isVisible()) {
@@ -667,6 +676,38 @@ void frmOpenChapter::mnuRepair_Click()
     window.exec();
     FillChapterList();
     RefreshStatus();
+}
+
+void frmOpenChapter::mnuExportStory_Click()
+{
+    QVector<qint32> chapters;
+    try {
+        for (const ChapterOperations::ChapterEntry &chapter : ChapterOperations::chaptersInOrder()) {
+            chapters.append(chapter.id);
+        }
+    } catch (const EngineError &e) {
+        dialogs().message(e.userMessage());
+        return;
+    }
+    frmExportStory window(chapters, QString(), this);
+    window.exec();
+}
+
+void frmOpenChapter::mnuExportChapter_Click()
+{
+    const int selected = list_->selectedIndex();
+    qint32 chapter = 0;
+    try {
+        chapter = ChapterOperations::selectedChapterId(*list_);
+    } catch (const EngineError &e) {
+        dialogs().message(e.userMessage());
+        return;
+    }
+    if (chapter == 0) {
+        return;
+    }
+    frmExportStory window({ chapter }, list_->entry(selected), this);
+    window.exec();
 }
 
 void frmOpenChapter::mnuHelpContents_Click() { HelpWindow::showHelp(); }

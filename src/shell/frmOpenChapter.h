@@ -43,6 +43,8 @@ public:
     QAction *mnuFile;
     QAction *mnuOpenScript;
     QAction *mnuCreateScript;
+    QAction *mnuSep6;
+    QAction *mnuExportStory;
     QAction *mnuSep3;
     QAction *mnuExit;
     QAction *mnuChapter;
@@ -50,6 +52,8 @@ public:
     QAction *mnuCreateChapter;
     QAction *mnuRename;
     QAction *mnuDeleteChapter;
+    QAction *mnuSep7;
+    QAction *mnuExportChapter;
     QAction *mnuImages;
     QAction *mnuLoadPictures;
     QAction *mnuReloadPictures;
@@ -88,6 +92,8 @@ public slots:
     void lstChapter_DblClick();
     void mnuRename_Click();
     void mnuDeleteChapter_Click();
+    void mnuExportStory_Click();
+    void mnuExportChapter_Click();
     void mnuAllPictures_Click();
     void cmdLoadPictures_Click();
     void mnuReloadPictures_Click();
