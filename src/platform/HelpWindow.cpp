@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -61,7 +62,11 @@ HelpWindow::HelpWindow(QWidget *parent)
     setWindowFlag(Qt::Window);
     setWindowTitle(GeneralModule::programTitle() + QStringLiteral(" Help"));
     setOpenExternalLinks(false);
-    resize(760, 680);
+    QSize preferred(760, 680);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        preferred = preferred.boundedTo(screen->availableGeometry().size() * 4 / 5); // never past the screen's edge
+    }
+    resize(preferred);
     load();
 }
 
@@ -163,7 +168,9 @@ void HelpWindow::moveTo(QWidget *owner)
     const QRect place = geometry();
     const bool shown = isVisible();
     setParent(owner, Qt::Window);
-    setGeometry(place);
+    if (shown) {
+        setGeometry(place); // where the user sees it; a first showing is placed by the desktop
+    }
     if (owner) {
         owner->installEventFilter(this);
     }
