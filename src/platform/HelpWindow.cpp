@@ -15,10 +15,15 @@ const QString HelpWindow::contents = QStringLiteral("contents");
 
 namespace {
 
-QPointer<HelpWindow> &theWindow()
+// The one help window of the run; a closed one is made again.
+HelpWindow &theWindow()
 {
     static QPointer<HelpWindow> window;
-    return window;
+    if (!window) {
+        window = new HelpWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *window;
 }
 
 // The modal window nearest above a widget, if any.
@@ -82,25 +87,18 @@ void HelpWindow::load()
 
 HelpWindow *HelpWindow::showHelp(const QString &section)
 {
-    QPointer<HelpWindow> &window = theWindow();
-    if (!window) {
-        window = new HelpWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    window->stayUsableOver(QApplication::activeModalWidget());
-    window->show();
-    window->raise();
-    window->activateWindow();
-    window->goTo(window->hasSection(section) ? section : contents);
-    return window;
+    HelpWindow &window = theWindow();
+    window.stayUsableOver(QApplication::activeModalWidget());
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.goTo(window.hasSection(section) ? section : contents);
+    return &window;
 }
 
 HelpWindow *HelpWindow::showHelpFor(const QWidget *widget)
 {
-    if (!theWindow()) {
-        showHelp();
-    }
-    return showHelp(theWindow()->sectionFor(widget));
+    return showHelp(theWindow().sectionFor(widget));
 }
 
 void HelpWindow::installContextHelp()
