@@ -1,0 +1,166 @@
+#include "catalogue/HeifDecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Context = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
+using Handle = std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)>;
+using Image = std::unique_ptr<heif_image, decltype(&heif_image_release)>;
+using Options = std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)>;
+
+// The primary picture of an opened file; the handle keeps its context alive.
+struct HeifFile {
+    Handle primary { nullptr, heif_image_handle_release };
+    PictureLoad status = PictureLoad::Unreadable;
+};
+
+HeifFile openHeif(const QString &path)
+{
+    static const bool initialised = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    Q_UNUSED(initialised);
+    HeifFile file;
+    if (!QFileInfo::exists(path)) {
+        file.status = PictureLoad::Missing;
+        return file;
+    }
+    Context context(heif_context_alloc(), heif_context_free);
+    heif_image_handle *primary = nullptr;
+    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok
+        || heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok) {
+        return file;
+    }
+    file.primary.reset(primary);
+    file.status = PictureLoad::Loaded;
+    return file;
+}
+
+// libheif gives the size with the file's rotation already applied.
+QSize shownSizeOf(const heif_image_handle *handle)
+{
+    return { heif_image_handle_get_width(handle), heif_image_handle_get_height(handle) };
+}
+
+// The smallest thumbnail that covers `target` with the picture's proportions, or none.
+Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize target)
+{
+    Handle best(nullptr, heif_image_handle_release);
+    std::vector<heif_item_id> ids(size_t(qMax(0, heif_image_handle_get_number_of_thumbnails(primary))));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    for (const heif_item_id id : ids) {
+        heif_image_handle *thumbnail = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, id, &thumbnail).code != heif_error_Ok) {
+            continue;
+        }
+        Handle candidate(thumbnail, heif_image_handle_release);
+        const QSize size = shownSizeOf(thumbnail);
+        const double aspect = double(natural.width()) / natural.height();
+        const bool sameShape = size.height() > 0 && qAbs(double(size.width()) / size.height() - aspect) < 0.02 * aspect;
+        if (sameShape && size.width() >= target.width() && size.height() >= target.height()
+            && (!best || size.width() < shownSizeOf(best.get()).width())) {
+            best = std::move(candidate);
+        }
+    }
+    return best;
+}
+
+// Refuses what Qt's own readers refuse: a picture whose decoded pixels pass the allocation limit.
+bool withinAllocationLimit(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit == 0 || qint64(size.width()) * size.height() * 4 <= limit;
+}
+
+QImage decodeHandle(const heif_image_handle *handle)
+{
+    if (!withinAllocationLimit(shownSizeOf(handle))) {
+        return {};
+    }
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    Options options(heif_decoding_options_alloc(), heif_decoding_options_free);
+    options->convert_hdr_to_8bit = 1;
+    heif_image *decoded = nullptr;
+    if (heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
+            .code
+        != heif_error_Ok) {
+        return {};
+    }
+    const Image image(decoded, heif_image_release);
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_primary_width(decoded);
+    const int height = heif_image_get_primary_height(decoded);
+    if (!pixels || width <= 0 || height <= 0) {
+        return {};
+    }
+    // The conversion copies the pixels out of libheif's buffer, into the format the screen paints fastest.
+    return QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+        .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+} // namespace
+
+bool isHeifFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(64);
+    return head.size() >= 12
+        && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
+        != heif_filetype_no;
+}
+
+DecodedPicture readHeifSize(const QString &path)
+{
+    DecodedPicture result;
+    const HeifFile file = openHeif(path);
+    result.status = file.status;
+    if (file.status == PictureLoad::Loaded) {
+        result.naturalSize = shownSizeOf(file.primary.get());
+        if (result.naturalSize.isEmpty()) {
+            result.status = PictureLoad::Unreadable;
+        }
+    }
+    return result;
+}
+
+DecodedPicture decodeHeif(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+{
+    DecodedPicture result;
+    const HeifFile file = openHeif(path);
+    result.status = file.status;
+    if (file.status != PictureLoad::Loaded) {
+        return result;
+    }
+    result.naturalSize = shownSizeOf(file.primary.get());
+    if (result.naturalSize.isEmpty()) {
+        result.status = PictureLoad::Unreadable;
+        return result;
+    }
+    const QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    if (target.isEmpty()) {
+        return result; // no room to show it: nothing to decode
+    }
+    const Handle thumbnail = coveringThumbnail(file.primary.get(), result.naturalSize, target);
+    QImage image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get());
+    if (image.isNull()) {
+        result.status = PictureLoad::Unreadable;
+        return result;
+    }
+    result.image = image.size() == target ? std::move(image)
+                                          : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return result;
+}
