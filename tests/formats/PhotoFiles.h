@@ -42,4 +42,7 @@ bool writeHeif(const QString &file, const QImage &image, heif_orientation orient
 
 } // namespace photos
 
-inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QSize &s, std::ostream *os)
+{
+    *os << s.width() << " x " << s.height();
+}
