@@ -1,7 +1,6 @@
 #include "catalogue/HeifDecoder.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 
 #include <libheif/heif.h>
@@ -22,7 +21,22 @@ struct HeifFile {
     PictureLoad status = PictureLoad::Unreadable;
 };
 
-HeifFile openHeif(const QString &path)
+// libheif reads through the file the caller opened, so that a picture is opened only once.
+const heif_reader deviceReader = {
+    1,
+    [](void *device) -> int64_t { return static_cast<QIODevice *>(device)->pos(); },
+    [](void *data, size_t size, void *device) {
+        const auto wanted = qint64(size);
+        return static_cast<QIODevice *>(device)->read(static_cast<char *>(data), wanted) == wanted ? 0 : -1;
+    },
+    [](int64_t position, void *device) { return static_cast<QIODevice *>(device)->seek(position) ? 0 : -1; },
+    [](int64_t size, void *device) {
+        return size <= static_cast<QIODevice *>(device)->size() ? heif_reader_grow_status_size_reached
+                                                                : heif_reader_grow_status_size_beyond_eof;
+    },
+};
+
+HeifFile openHeif(QIODevice &device)
 {
     static const bool initialised = [] {
         heif_init(nullptr);
@@ -30,13 +44,10 @@ HeifFile openHeif(const QString &path)
     }();
     Q_UNUSED(initialised);
     HeifFile file;
-    if (!QFileInfo::exists(path)) {
-        file.status = PictureLoad::Missing;
-        return file;
-    }
     Context context(heif_context_alloc(), heif_context_free);
     heif_image_handle *primary = nullptr;
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok
+    if (device.isSequential()
+        || heif_context_read_from_reader(context.get(), &deviceReader, &device, nullptr).code != heif_error_Ok
         || heif_context_get_primary_image_handle(context.get(), &primary).code != heif_error_Ok) {
         return file;
     }
@@ -111,22 +122,18 @@ QImage decodeHandle(const heif_image_handle *handle)
 
 } // namespace
 
-bool isHeifFile(const QString &path)
+bool isHeifFile(QIODevice &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(64);
+    const QByteArray head = file.peek(64);
     return head.size() >= 12
         && heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
         != heif_filetype_no;
 }
 
-DecodedPicture readHeifSize(const QString &path)
+DecodedPicture readHeifSize(QIODevice &device)
 {
     DecodedPicture result;
-    const HeifFile file = openHeif(path);
+    const HeifFile file = openHeif(device);
     result.status = file.status;
     if (file.status == PictureLoad::Loaded) {
         result.naturalSize = shownSizeOf(file.primary.get());
@@ -137,10 +144,10 @@ DecodedPicture readHeifSize(const QString &path)
     return result;
 }
 
-DecodedPicture decodeHeif(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize natural)> &shownSize)
 {
     DecodedPicture result;
-    const HeifFile file = openHeif(path);
+    const HeifFile file = openHeif(device);
     result.status = file.status;
     if (file.status != PictureLoad::Loaded) {
         return result;

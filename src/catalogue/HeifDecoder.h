@@ -6,10 +6,14 @@
 // The rotation and mirroring that the file records are applied; the EXIF orientation that phones also write
 // repeats them and is left alone.
 
-// True when the file's first bytes are those of a HEIF file, whatever its name.
-bool isHeifFile(const QString &path);
+// The pictures are read from an open file, which must outlive the call.
 
-DecodedPicture readHeifSize(const QString &path);
+class QIODevice;
+
+// True when the file's first bytes are those of a HEIF file, whatever its name; reads nothing away.
+bool isHeifFile(QIODevice &file);
+
+DecodedPicture readHeifSize(QIODevice &file);
 
 // Uses the file's own thumbnail when that is large enough for the shown size.
-DecodedPicture decodeHeif(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
+DecodedPicture decodeHeif(QIODevice &file, const std::function<QSize(QSize natural)> &shownSize);

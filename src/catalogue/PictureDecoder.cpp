@@ -3,17 +3,30 @@
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/HeifDecoder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace {
 
-PictureLoad failure(const QImageReader &reader, const QString &path)
-{
-    if (reader.error() == QImageReader::FileNotFoundError && !QFileInfo::exists(path)) {
-        return PictureLoad::Missing;
+// The picture file, opened once for all that is read of it.
+struct OpenedPicture {
+    explicit OpenedPicture(const QString &path)
+        : file(path)
+    {
+        if (!file.open(QIODevice::ReadOnly)) {
+            status = QFileInfo::exists(path) ? PictureLoad::Unreadable : PictureLoad::Missing;
+        }
     }
-    return PictureLoad::Unreadable;
+    bool isOpen() const { return file.isOpen(); }
+    QFile file;
+    PictureLoad status = PictureLoad::Loaded;
+};
+
+// Qt's readers take the suffix as a hint and fall back on the content.
+QByteArray formatHint(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
 }
 
 // How the stored pixels are to be turned, and whether Qt's reader leaves that to us: its WebP reader does
@@ -23,22 +36,18 @@ struct Orientation {
     bool ours = false;
 };
 
-// Opens the picture and reads its natural size; false (with the status set) when it cannot be read.
+// Reads the natural size; false (with the status set) when the picture cannot be read.
 bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &result, Orientation &orientation)
 {
     reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        result.status = failure(reader, path);
-        return false;
-    }
-    const QSize stored = reader.size();
+    const QSize stored = reader.canRead() ? reader.size() : QSize();
     if (stored.isEmpty()) {
         result.status = PictureLoad::Unreadable;
         return false;
     }
     if (reader.supportsOption(QImageIOHandler::ImageTransformation)) {
         orientation.transformation = reader.transformation();
-    } else if (reader.format() == "webp") {
+    } else if (reader.format() == "webp" && !reader.device()->isSequential()) {
         orientation = { webpTransformation(path), true };
     }
     // The scaled size applies before the orientation is.
@@ -51,11 +60,15 @@ bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &resul
 
 DecodedPicture readPictureSize(const QString &path)
 {
-    if (isHeifFile(path)) {
-        return readHeifSize(path);
+    OpenedPicture picture(path);
+    if (!picture.isOpen()) {
+        return { picture.status };
+    }
+    if (isHeifFile(picture.file)) {
+        return readHeifSize(picture.file);
     }
     DecodedPicture result;
-    QImageReader reader(path);
+    QImageReader reader(&picture.file, formatHint(path));
     Orientation orientation;
     if (readHeader(reader, path, result, orientation)) {
         result.status = PictureLoad::Loaded;
@@ -65,11 +78,15 @@ DecodedPicture readPictureSize(const QString &path)
 
 DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
 {
-    if (isHeifFile(path)) {
-        return decodeHeif(path, shownSize);
+    OpenedPicture picture(path);
+    if (!picture.isOpen()) {
+        return { picture.status };
+    }
+    if (isHeifFile(picture.file)) {
+        return decodeHeif(picture.file, shownSize);
     }
     DecodedPicture result;
-    QImageReader reader(path);
+    QImageReader reader(&picture.file, formatHint(path));
     Orientation orientation;
     if (!readHeader(reader, path, result, orientation)) {
         return result;
@@ -85,7 +102,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     }
     if (!reader.read(&result.image)) {
         result.image = QImage();
-        result.status = failure(reader, path);
+        result.status = PictureLoad::Unreadable;
         return result;
     }
     if (orientation.ours) {
