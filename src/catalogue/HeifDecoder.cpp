@@ -86,18 +86,55 @@ Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize 
 }
 
 // Refuses what Qt's own readers refuse: a picture whose decoded pixels pass the allocation limit.
-bool withinAllocationLimit(QSize size)
+bool withinAllocationLimit(QSize size, int bytesPerPixel)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit == 0 || qint64(size.width()) * size.height() * 4 <= limit;
+    return limit == 0 || qint64(size.width()) * size.height() * bytesPerPixel <= limit;
 }
 
-QImage decodeHandle(const heif_image_handle *handle)
+// Averages blocks of `factor` x `factor` pixels straight out of libheif's buffer: a large photograph shown
+// small never needs a full-size copy.
+QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int factor)
 {
-    if (!withinAllocationLimit(shownSizeOf(handle))) {
+    const int channels = alpha ? 4 : 3;
+    const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+    if (factor == 1) {
+        return QImage(pixels, size.width(), size.height(), stride, format).copy();
+    }
+    QImage out(size / factor, format);
+    if (out.isNull()) {
+        return out;
+    }
+    const int values = out.width() * channels;
+    const int blockValues = factor * channels;
+    const quint32 area = quint32(factor * factor);
+    std::vector<quint32> sums(static_cast<size_t>(values));
+    for (int y = 0; y < out.height(); ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int line = 0; line < factor; ++line) {
+            const uint8_t *row = pixels + qsizetype(y * factor + line) * stride;
+            for (int x = 0; x < out.width(); ++x) {
+                const uint8_t *block = row + qsizetype(x) * blockValues;
+                for (int i = 0; i < blockValues; ++i) {
+                    sums[size_t(x * channels + i % channels)] += block[i];
+                }
+            }
+        }
+        uchar *target = out.scanLine(y);
+        for (int i = 0; i < values; ++i) {
+            target[i] = uchar((sums[size_t(i)] + area / 2) / area);
+        }
+    }
+    return out;
+}
+
+// The picture at `target`, in the format the screen paints fastest.
+QImage decodeHandle(const heif_image_handle *handle, QSize target)
+{
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    if (!withinAllocationLimit(shownSizeOf(handle), alpha ? 4 : 3)) {
         return {};
     }
-    const bool alpha = heif_image_handle_has_alpha_channel(handle);
     Options options(heif_decoding_options_alloc(), heif_decoding_options_free);
     options->convert_hdr_to_8bit = 1;
     heif_image *decoded = nullptr;
@@ -110,14 +147,14 @@ QImage decodeHandle(const heif_image_handle *handle)
     const Image image(decoded, heif_image_release);
     int stride = 0;
     const uint8_t *pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const int width = heif_image_get_primary_width(decoded);
-    const int height = heif_image_get_primary_height(decoded);
-    if (!pixels || width <= 0 || height <= 0) {
+    const QSize size(heif_image_get_primary_width(decoded), heif_image_get_primary_height(decoded));
+    if (!pixels || size.isEmpty()) {
         return {};
     }
-    // The conversion copies the pixels out of libheif's buffer, into the format the screen paints fastest.
-    return QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-        .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const int factor = qMax(1, qMin(size.width() / target.width(), size.height() / target.height()));
+    const QImage picture = reduced(pixels, stride, size, alpha, factor)
+                               .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return picture.size() == target ? picture : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -162,12 +199,9 @@ DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize nat
         return result; // no room to show it: nothing to decode
     }
     const Handle thumbnail = coveringThumbnail(file.primary.get(), result.naturalSize, target);
-    QImage image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get());
-    if (image.isNull()) {
+    result.image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get(), target);
+    if (result.image.isNull()) {
         result.status = PictureLoad::Unreadable;
-        return result;
     }
-    result.image = image.size() == target ? std::move(image)
-                                          : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return result;
 }
