@@ -50,7 +50,7 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
     ASSERT_EQ(debs.size(), 1) << packed.output.toStdString();
     const QString deb = out.filePath(debs.first());
 
-    // dpkg-shlibdeps found the libraries the program links.
+    // dpkg-shlibdeps found the libraries the program links; the Qt plugins it loads are named by hand.
     const Finished depends = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-f"), deb, QStringLiteral("Depends") });
     ASSERT_EQ(depends.code, 0) << depends.output.toStdString();
     for (const char *library :
