@@ -62,7 +62,7 @@ DecodedPicture readPictureSize(const QString &path)
 {
     OpenedPicture picture(path);
     if (!picture.isOpen()) {
-        return { picture.status };
+        return DecodedPicture { picture.status, {}, {} };
     }
     if (isHeifFile(picture.file)) {
         return readHeifSize(picture.file);
@@ -80,7 +80,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
 {
     OpenedPicture picture(path);
     if (!picture.isOpen()) {
-        return { picture.status };
+        return DecodedPicture { picture.status, {}, {} };
     }
     if (isHeifFile(picture.file)) {
         return decodeHeif(picture.file, shownSize);
