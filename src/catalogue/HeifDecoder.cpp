@@ -92,11 +92,26 @@ bool withinAllocationLimit(QSize size, int bytesPerPixel)
     return limit == 0 || qint64(size.width()) * size.height() * bytesPerPixel <= limit;
 }
 
+// Adds up each block of `factor` x `factor` pixels of one band of rows into `sums`.
+template <int channels> void addBlocks(const uint8_t *band, int stride, int blocks, int factor, quint32 *sums)
+{
+    for (int line = 0; line < factor; ++line) {
+        const uint8_t *pixel = band + qsizetype(line) * stride;
+        quint32 *sum = sums;
+        for (int x = 0; x < blocks; ++x, sum += channels) {
+            for (int k = 0; k < factor; ++k, pixel += channels) {
+                for (int c = 0; c < channels; ++c) {
+                    sum[c] += pixel[c];
+                }
+            }
+        }
+    }
+}
+
 // Averages blocks of `factor` x `factor` pixels straight out of libheif's buffer: a large photograph shown
 // small never needs a full-size copy.
 QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int factor)
 {
-    const int channels = alpha ? 4 : 3;
     const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     if (factor == 1) {
         return QImage(pixels, size.width(), size.height(), stride, format).copy();
@@ -105,21 +120,14 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
     if (out.isNull()) {
         return out;
     }
-    const int values = out.width() * channels;
-    const int blockValues = factor * channels;
+    const int values = out.width() * (alpha ? 4 : 3);
     const quint32 area = quint32(factor * factor);
     std::vector<quint32> sums(static_cast<size_t>(values));
     for (int y = 0; y < out.height(); ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int line = 0; line < factor; ++line) {
-            const uint8_t *row = pixels + qsizetype(y * factor + line) * stride;
-            for (int x = 0; x < out.width(); ++x) {
-                const uint8_t *block = row + qsizetype(x) * blockValues;
-                for (int i = 0; i < blockValues; ++i) {
-                    sums[size_t(x * channels + i % channels)] += block[i];
-                }
-            }
-        }
+        const uint8_t *band = pixels + qsizetype(y) * factor * stride;
+        alpha ? addBlocks<4>(band, stride, out.width(), factor, sums.data())
+              : addBlocks<3>(band, stride, out.width(), factor, sums.data());
         uchar *target = out.scanLine(y);
         for (int i = 0; i < values; ++i) {
             target[i] = uchar((sums[size_t(i)] + area / 2) / area);
