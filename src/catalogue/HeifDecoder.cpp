@@ -1,10 +1,11 @@
 #include "catalogue/HeifDecoder.h"
 
 #include <QIODevice>
-#include <QImageReader>
+#include <QSemaphore>
 
 #include <libheif/heif.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,11 +86,26 @@ Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize 
     return best;
 }
 
-// Refuses what Qt's own readers refuse: a picture whose decoded pixels pass the allocation limit.
-bool withinAllocationLimit(QSize size, int bytesPerPixel)
+// Full-size decodes share one budget of memory, so that the reader's threads decoding large photographs at
+// once stay within it; a picture that alone needs more is refused. 256 MB hold a 48 MP phone photograph.
+constexpr int decodeBudgetMB = 256;
+
+QSemaphore &decodeBudget()
 {
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit == 0 || qint64(size.width()) * size.height() * bytesPerPixel <= limit;
+    static QSemaphore budget(decodeBudgetMB);
+    return budget;
+}
+
+// What a decode holds at its peak: libheif's planes as decoded (4:2:0, two bytes a sample above 8 bits), the
+// interleaved pixels it converts them to, and our reduced copy of those in two formats.
+double decodeFootprintMB(const heif_image_handle *handle, bool alpha, QSize reduced)
+{
+    const QSize size = shownSizeOf(handle);
+    const double planes = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 3.0 : 1.5;
+    const double pixel = alpha ? 4.0 : 3.0;
+    const double bytes = double(size.width()) * size.height() * (planes + (alpha ? 1.0 : 0.0) + pixel)
+        + double(reduced.width()) * reduced.height() * (pixel + 4.0);
+    return bytes / (1024.0 * 1024.0);
 }
 
 // Adds up each block of `factor` x `factor` pixels of one band of rows into `sums`.
@@ -140,9 +156,15 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
 QImage decodeHandle(const heif_image_handle *handle, QSize target)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
-    if (!withinAllocationLimit(shownSizeOf(handle), alpha ? 4 : 3)) {
+    const QSize full = shownSizeOf(handle);
+    const int factor = qMax(1, qMin(full.width() / target.width(), full.height() / target.height()));
+    const double footprint = decodeFootprintMB(handle, alpha, full / factor);
+    if (footprint > decodeBudgetMB) {
         return {};
     }
+    const int held = qMax(1, int(std::ceil(footprint)));
+    decodeBudget().acquire(held);
+    const QSemaphoreReleaser release(decodeBudget(), held);
     Options options(heif_decoding_options_alloc(), heif_decoding_options_free);
     options->convert_hdr_to_8bit = 1;
     heif_image *decoded = nullptr;
@@ -159,7 +181,6 @@ QImage decodeHandle(const heif_image_handle *handle, QSize target)
     if (!pixels || size.isEmpty()) {
         return {};
     }
-    const int factor = qMax(1, qMin(size.width() / target.width(), size.height() / target.height()));
     const QImage picture = reduced(pixels, stride, size, alpha, factor)
                                .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return picture.size() == target ? picture : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -123,6 +124,27 @@ TEST_F(PhotoDecoding, HeifIsKnownByItsContentAndABrokenOneIsUnreadable)
     }
     EXPECT_EQ(decodePicture(path(QStringLiteral("gone.heic")), any).status, PictureLoad::Missing);
     EXPECT_EQ(readPictureSize(path(QStringLiteral("gone.heic"))).status, PictureLoad::Missing);
+}
+
+// The threads of the reader decode HEIF pictures side by side within a shared memory budget; every decode
+// gives back what it held, so that no later one waits for ever.
+TEST_F(PhotoDecoding, ParallelHeifDecodesAllFinish)
+{
+    const QString file = path(QStringLiteral("shared.heic"));
+    ASSERT_TRUE(writeHeif(file, quarters(QSize(320, 192)), heif_orientation_rotate_90_cw));
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    QAtomicInt loaded = 0;
+    constexpr int decodes = 400;
+    for (int i = 0; i < decodes; ++i) {
+        pool.start([&] {
+            if (decodePicture(file, [](QSize natural) { return natural / 2; }).image.size() == QSize(96, 160)) {
+                loaded.fetchAndAddRelaxed(1);
+            }
+        });
+    }
+    ASSERT_TRUE(pool.waitForDone(60000));
+    EXPECT_EQ(loaded.loadRelaxed(), decodes);
 }
 
 } // namespace
