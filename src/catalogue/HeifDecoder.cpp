@@ -87,8 +87,9 @@ Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize 
 }
 
 // Full-size decodes share one budget of memory, so that the reader's threads decoding large photographs at
-// once stay within it; a picture that alone needs more is refused. 256 MB hold a 48 MP phone photograph.
-constexpr int decodeBudgetMB = 256;
+// once stay within it; a picture that alone needs more is refused. 320 MB hold a 48 MP phone photograph
+// decoded for the screen (about 290 MB at its peak).
+constexpr int decodeBudgetMB = 320;
 
 QSemaphore &decodeBudget()
 {
@@ -96,12 +97,12 @@ QSemaphore &decodeBudget()
     return budget;
 }
 
-// What a decode holds at its peak: libheif's planes as decoded (4:2:0, two bytes a sample above 8 bits), the
-// interleaved pixels it converts them to, and our reduced copy of those in two formats.
+// What a decode holds at its peak: libheif's planes as decoded (4:2:0, two bytes a sample above 8 bits) and
+// once more as turned, the interleaved pixels it converts them to, and our reduced copy of those in two formats.
 double decodeFootprintMB(const heif_image_handle *handle, bool alpha, QSize reduced)
 {
     const QSize size = shownSizeOf(handle);
-    const double planes = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 3.0 : 1.5;
+    const double planes = 2 * (heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 3.0 : 1.5);
     const double pixel = alpha ? 4.0 : 3.0;
     const double bytes = double(size.width()) * size.height() * (planes + (alpha ? 1.0 : 0.0) + pixel)
         + double(reduced.width()) * reduced.height() * (pixel + 4.0);
