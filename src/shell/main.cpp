@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTimer>
 #include <QUrl>
 
@@ -41,6 +42,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Lumibook"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
+    // Qt refuses pictures over 128 MB decoded, which turns a TIFF or WebP photograph of 35 megapixels or more
+    // into an "invalid picture" that the reader offers to delete; only absurd sizes are refused.
+    QImageReader::setAllocationLimit(1024);
     QApplication::setWindowIcon(GeneralModule::programIcon());
     const QString album = albumArgument(app);
     QtDialogs dialogs;
