@@ -191,8 +191,6 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdExit, &QPushButton::click);
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::ApplicationShortcut);
-    connect(f1, &QShortcut::activated, this, &frmOpenChapter::mnuHelpContents_Click);
 
     resize(640, 460);
 }

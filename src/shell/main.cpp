@@ -1,4 +1,5 @@
 #include "editor/frmEditParagraph.h"
+#include "platform/HelpWindow.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
 #include "reader/frmVistamo.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     const QString album = albumArgument(app);
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
+    HelpWindow::installContextHelp();
     GeneralModule::installParagraphEditor();
 
     GeneralModule::installReader();
