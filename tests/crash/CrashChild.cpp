@@ -10,10 +10,13 @@
 #include "editor/ParagraphEditing.h"
 #include "platform/ScriptedDialogs.h"
 #include "store/EngineError.h"
+#include "store/frmPassword.h"
 #include "story/ChapterOperations.h"
 #include "story/ParagraphChain.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 
 #include <unistd.h>
@@ -244,9 +247,20 @@ private:
             ParagraphEditing::DeleteParagraph(id, *edited);
             return 0;
         }
-        case OpKind::Password:
-            dbAlbum->NewPassword(op.args[0], op.args[1]);
+        case OpKind::Password: {
+            ScriptedDialogs dialogs;
+            if (!op.args[1].isEmpty()) {
+                dialogs.expectMessage(QStringLiteral("There is NO mean to retrieve a lost password\n\n"
+                                                     "Please be sure to remind your password : "));
+            }
+            frmPassword window;
+            window.txtOldPassword->setText(op.args[0].toUpper()); // typed in any case
+            window.txtNewPassword1->setText(op.args[1]);
+            window.txtNewPassword2->setText(op.args[1]);
+            window.cmdChangePassword->click();
+            EXPECT_EQ(window.result(), QDialog::Accepted) << dialogs.asked().join(u'\n').toStdString();
             return 0;
+        }
         }
         return 0;
     }

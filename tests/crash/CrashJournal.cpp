@@ -232,7 +232,7 @@ void apply(AlbumState &state, const Op &op, qint32 created, int loaded)
         break;
     }
     case OpKind::Password:
-        state.password = op.args.value(1);
+        state.password = op.args.value(1).toLower(); // as the password window passes it on
         break;
     }
 }

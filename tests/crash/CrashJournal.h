@@ -23,7 +23,7 @@ std::optional<OpKind> kindNamed(const QString &name);
 // One operation and what it needs to be replayed:
 // Load: folder, file count (files named by loadFileName); Index: file, 12 values, legend;
 // MoveChapter / MoveParagraph: Id, "up" or "down"; SaveText / CreateNext: Id, text; DeleteParagraph: Id;
-// Password: old, new.
+// Password: old (as the album has it), new (as typed).
 struct Op {
     OpKind kind = OpKind::Load;
     QStringList args;

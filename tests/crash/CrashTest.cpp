@@ -145,7 +145,8 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
                 under = kindNamed(QString::fromLatin1(fields[1]));
                 since = clock.nsecsElapsed();
                 if (under && under == focus && killAt < 0) {
-                    const qint64 span = qMax(firstGuess(*under), longest_[int(*under)] * 6 / 5);
+                    const qint64 longest = longest_[int(*under)];
+                    const qint64 span = longest > 0 ? longest * 6 / 5 : firstGuess(*under);
                     killAt = since + qint64(random_.generateDouble() * double(span));
                 }
             } else if (fields[0] == "@done" && under) {
@@ -194,7 +195,7 @@ std::optional<AlbumState> CrashTest::checkAfterKill(
         }
     }
     if (journal.pending && journal.pending->kind == OpKind::Password) {
-        passwords.append(journal.pending->args[1]);
+        passwords.append(journal.pending->args[1].toLower());
     }
     std::optional<QString> opened;
     QStringList asked;
