@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,7 +75,6 @@ public:
         , focus_(focus)
         , loadRoot_(std::move(loadRoot))
     {
-        files_ = model_.pictures.keys();
     }
 
     // One operation: chosen, journalled, done, journalled as committed, and checked against the model.
@@ -88,12 +88,8 @@ public:
         const qint32 created = perform(op);
         journal(doneLine(created));
         apply(model_, op, created);
-        if (op.kind == OpKind::Load) {
-            for (int i = 0; i < op.args[1].toInt(); ++i) {
-                files_.append(joinPath(op.args[0], loadFileName(i)));
-            }
-        }
-        return matchesModel(op);
+        // Now and then: the time between operations is time in which no kill finds work under way.
+        return ++steps_ % 8 != 0 || matchesModel(op);
     }
 
 private:
@@ -115,20 +111,29 @@ private:
         return ids;
     }
 
-    OpKind chooseKind()
+    // A picture of the album drawn at random, without reading them all.
+    QString anyPicture()
     {
-        // The focus comes up as often as all the others together.
-        if (focus_ && random_.bounded(2) == 0) {
-            return *focus_;
+        sqlite3_stmt *last = dbAlbum->prepare(QStringLiteral("SELECT max(rowid) FROM Image"));
+        const qint64 rows = sqlite3_step(last) == SQLITE_ROW ? sqlite3_column_int64(last, 0) : 0;
+        sqlite3_finalize(last);
+        if (rows < 1) {
+            return {};
         }
-        return OpKind(random_.bounded(opKindCount));
+        sqlite3_stmt *pick
+            = dbAlbum->prepare(QStringLiteral("SELECT File FROM Image WHERE rowid >= ? ORDER BY rowid LIMIT 1"));
+        bindValues(pick, { QVariant(qint64(random_.bounded(rows)) + 1) });
+        const QString file = sqlite3_step(pick) == SQLITE_ROW ? columnValue(pick, 0).toString() : QString();
+        sqlite3_finalize(pick);
+        return file;
     }
 
     Op choose()
     {
         const QVector<qint32> paragraphs = allParagraphs();
-        OpKind kind = chooseKind();
-        if (kind == OpKind::Index && files_.isEmpty()) {
+        OpKind kind = focus_ ? *focus_ : OpKind(random_.bounded(opKindCount));
+        const QString picture = kind == OpKind::Index ? anyPicture() : QString();
+        if (kind == OpKind::Index && picture.isEmpty()) {
             kind = OpKind::Load;
         }
         if (kind == OpKind::CreateNext && paragraphs.size() > 150) {
@@ -142,14 +147,14 @@ private:
         case OpKind::Load: {
             // Loads of more than one group of writes while they are the focus, small ones otherwise.
             const int count = focus_ == OpKind::Load
-                ? random_.bounded(int(writeGroupSize) + 1, int(2 * writeGroupSize) + 500)
+                ? random_.bounded(int(writeGroupSize) + 1, int(writeGroupSize) * 13 / 10)
                 : random_.bounded(5, 200);
             return { kind,
                 { QDir(loadRoot_).filePath(QStringLiteral("%1-%2").arg(random_.generate()).arg(++loads_)),
                     QString::number(count) } };
         }
         case OpKind::Index: {
-            QStringList args { files_[random_.bounded(files_.size())] };
+            QStringList args { picture };
             for (int i = 0; i < characteristicCount; ++i) {
                 args.append(cleanValue(kValues[random_.bounded(kValues.size())]));
             }
@@ -289,8 +294,8 @@ private:
     QRandomGenerator random_;
     std::optional<OpKind> focus_;
     QString loadRoot_;
-    QStringList files_;
     int loads_ = 0;
+    int steps_ = 0;
 };
 
 } // namespace
@@ -311,7 +316,7 @@ TEST(CrashChild, Run)
         ASSERT_TRUE(OpenAlbum(album)) << dialogs.asked().join(u'\n').toStdString();
     }
     QStringList faults;
-    AlbumState model = readAlbum(true, &faults);
+    AlbumState model = readAlbum(false, &faults);
     ASSERT_EQ(faults, QStringList());
     model.password = password;
     const auto focus = kindNamed(qEnvironmentVariable("LUMIBOOK_CRASH_CHILD_FOCUS"));

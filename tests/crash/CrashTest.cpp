@@ -27,17 +27,17 @@ using namespace crash;
 namespace {
 
 constexpr int kKillsPerAlbum = 40; // then a fresh album, so that a long run does not grow one without end
-constexpr int kDefaultKills = 36;
+constexpr int kDefaultKills = 54;
 constexpr qint64 kMillisecond = 1000000;
 
-// How long an operation of each kind takes before any has been seen: the first kills land somewhere in it.
-qint64 firstGuess(OpKind kind)
+// A time that a few operations of a kind take: the kill falls anywhere in them, between them seldom.
+qint64 span(OpKind kind)
 {
     switch (kind) {
     case OpKind::Load:
-        return 300 * kMillisecond;
-    case OpKind::Password:
         return 200 * kMillisecond;
+    case OpKind::Password:
+        return 300 * kMillisecond;
     default:
         return 3 * kMillisecond;
     }
@@ -72,8 +72,8 @@ private:
     };
 
     AlbumState makeAlbum(const QString &file);
-    // Runs the child on the album until the moment drawn for it, when an operation of `focus` is under way or at
-    // any moment of the run without focus, and kills it.
+    // Runs the child on the album, doing only operations of `focus` when given, and kills it at a moment drawn
+    // for it.
     Run runChild(const QString &file, const AlbumState &start, std::optional<OpKind> focus);
     // Opens the album with the program's own OpenAlbum, answering its question with `password`; the password
     // the album turned out to have, nullopt when it did not open.
@@ -82,7 +82,6 @@ private:
     std::optional<AlbumState> checkAfterKill(const QString &file, const AlbumState &start, const Journal &journal);
 
     QRandomGenerator random_;
-    std::array<qint64, opKindCount> longest_ {}; // the longest operation of each kind seen so far, in ns
 };
 
 AlbumState CrashTest::makeAlbum(const QString &file)
@@ -126,11 +125,10 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
     QElapsedTimer clock;
     clock.start();
     Run run;
-    // Without a focus, any moment of the run from the start, the album's opening included.
+    // Without a focus, any moment of the run from the start, the album's opening included; with one, any moment
+    // of the first few operations, which are all of that kind.
     qint64 killAt = focus ? -1 : qint64(random_.bounded(400)) * kMillisecond;
     const qint64 giveUpAt = 30000 * kMillisecond;
-    std::optional<OpKind> under;
-    qint64 since = 0;
     while (child.state() == QProcess::Running && (killAt < 0 || clock.nsecsElapsed() < killAt)
         && clock.nsecsElapsed() < giveUpAt) {
         const qint64 left = killAt < 0 ? 100 : (killAt - clock.nsecsElapsed()) / kMillisecond;
@@ -138,19 +136,9 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
             child.waitForReadyRead(int(left - 1));
         }
         while (child.canReadLine()) {
-            const QByteArray line = child.readLine();
-            run.lines.append(line);
-            const QByteArrayList fields = line.trimmed().split('\t');
-            if (fields[0] == "@begin" && fields.size() > 1) {
-                under = kindNamed(QString::fromLatin1(fields[1]));
-                since = clock.nsecsElapsed();
-                if (under && under == focus && killAt < 0) {
-                    const qint64 longest = longest_[int(*under)];
-                    const qint64 span = longest > 0 ? longest * 6 / 5 : firstGuess(*under);
-                    killAt = since + qint64(random_.generateDouble() * double(span));
-                }
-            } else if (fields[0] == "@done" && under) {
-                longest_[int(*under)] = qMax(longest_[int(*under)], clock.nsecsElapsed() - since);
+            run.lines.append(child.readLine());
+            if (focus && killAt < 0 && run.lines.back().startsWith("@ready")) {
+                killAt = clock.nsecsElapsed() + qint64(random_.generateDouble() * double(span(*focus)));
             }
         }
     }
