@@ -126,18 +126,17 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
     clock.start();
     Run run;
     // Without a focus, any moment of the run from the start, the album's opening included; with one, any moment
-    // of the first few operations, which are all of that kind.
+    // of the few operations that follow the first, which are all of that kind (the first is slower).
     qint64 killAt = focus ? -1 : qint64(random_.bounded(400)) * kMillisecond;
     const qint64 giveUpAt = 30000 * kMillisecond;
     while (child.state() == QProcess::Running && (killAt < 0 || clock.nsecsElapsed() < killAt)
         && clock.nsecsElapsed() < giveUpAt) {
+        // Reading all the while: a full pipe would stop the child in its journal, not in its work.
         const qint64 left = killAt < 0 ? 100 : (killAt - clock.nsecsElapsed()) / kMillisecond;
-        if (left > 1) {
-            child.waitForReadyRead(int(left - 1));
-        }
+        child.waitForReadyRead(int(qMax<qint64>(0, left - 1)));
         while (child.canReadLine()) {
             run.lines.append(child.readLine());
-            if (focus && killAt < 0 && run.lines.back().startsWith("@ready")) {
+            if (focus && killAt < 0 && run.lines.back().startsWith("@done")) {
                 killAt = clock.nsecsElapsed() + qint64(random_.generateDouble() * double(span(*focus)));
             }
         }
