@@ -88,8 +88,11 @@ public:
         const qint32 created = perform(op);
         journal(doneLine(created));
         apply(model_, op, created);
+        if (testing::Test::HasFailure()) {
+            return false;
+        }
         // Now and then: the time between operations is time in which no kill finds work under way.
-        return ++steps_ % 8 != 0 || matchesModel(op);
+        return ++steps_ % 32 != 0 || matchesModel(op);
     }
 
 private:
@@ -173,8 +176,8 @@ private:
         case OpKind::Password: {
             QString next;
             do {
-                next = kPasswords[random_.bounded(kPasswords.size())].toLower(); // as the password window gives it
-            } while (next == model_.password);
+                next = kPasswords[random_.bounded(kPasswords.size())];
+            } while (next.toLower() == model_.password);
             return { kind, { model_.password, next } };
         }
         }

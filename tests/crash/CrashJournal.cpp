@@ -364,12 +364,18 @@ QString storyDifferences(const AlbumState &expected, const AlbumState &actual)
     return found.join(QStringLiteral("; "));
 }
 
+AlbumState committedState(const AlbumState &start, const Journal &journal)
+{
+    AlbumState state = start;
+    for (const auto &[op, created] : journal.committed) {
+        apply(state, op, created);
+    }
+    return state;
+}
+
 QString departures(const AlbumState &start, const Journal &journal, const AlbumState &actual)
 {
-    AlbumState before = start;
-    for (const auto &[op, created] : journal.committed) {
-        apply(before, op, created);
-    }
+    AlbumState before = committedState(start, journal);
     if (!journal.pending) {
         return differences(before, before, before, actual);
     }

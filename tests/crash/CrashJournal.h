@@ -70,6 +70,9 @@ struct Journal {
 // Reads journal lines (others are ignored; a line cut short by the kill is not complete and is left out).
 Journal readJournal(const QList<QByteArray> &lines);
 
+// `start` with every committed operation of the journal done on it.
+AlbumState committedState(const AlbumState &start, const Journal &journal);
+
 // The album's state, read with plain SQL from the open album; the story's order with fixtures::checkChains, whose
 // complaints are returned in `chainFaults` instead of failing the test. Pictures and value tables only when asked.
 AlbumState readAlbum(bool withPictures, QStringList *chainFaults);

@@ -175,14 +175,11 @@ std::optional<AlbumState> CrashTest::checkAfterKill(
 {
     EXPECT_EQ(journal.errors, QStringList());
     // A kill in a password change leaves the old album or the new one.
-    QStringList passwords { start.password };
-    for (const auto &[op, created] : journal.committed) {
-        if (op.kind == OpKind::Password) {
-            passwords = QStringList { op.args[1] };
-        }
-    }
+    QStringList passwords { committedState(start, journal).password };
     if (journal.pending && journal.pending->kind == OpKind::Password) {
-        passwords.append(journal.pending->args[1].toLower());
+        AlbumState changed;
+        apply(changed, *journal.pending);
+        passwords.append(changed.password);
     }
     std::optional<QString> opened;
     QStringList asked;
