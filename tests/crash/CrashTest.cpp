@@ -189,7 +189,13 @@ std::optional<AlbumState> CrashTest::checkAfterKill(
         }
     }
     if (!opened) {
-        ADD_FAILURE() << "no password opens the album; asked:\n" << asked.join(u'\n').toStdString();
+        QStringList files;
+        for (const QFileInfo &entry : QDir(QFileInfo(file).path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            files.append(QStringLiteral("%1 (%2 bytes)").arg(entry.fileName()).arg(entry.size()));
+        }
+        ADD_FAILURE() << "no password opens the album; asked:\n"
+                      << asked.join(u'\n').toStdString()
+                      << "\nbeside it: " << files.join(QStringLiteral(", ")).toStdString();
         return std::nullopt;
     }
     QStringList beside = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -249,8 +255,7 @@ void CrashTest::killRepeatedly(quint32 seed, int kills)
                 : journal.ready      ? QStringLiteral("between operations")
                                      : QStringLiteral("opening")]++;
         const std::optional<AlbumState> next = checkAfterKill(file, state, journal);
-        ASSERT_TRUE(next);
-        if (testing::Test::HasFailure()) {
+        if (!next || testing::Test::HasFailure()) {
             std::printf("journal of the failed kill:\n%s\n", lastLines(run.lines, run.errors).c_str());
             return;
         }
