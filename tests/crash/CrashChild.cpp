@@ -139,6 +139,12 @@ private:
         if (kind == OpKind::Index && picture.isEmpty()) {
             kind = OpKind::Load;
         }
+        // A new album has no story yet: it gets pictures.
+        const bool needsParagraph = kind == OpKind::MoveParagraph || kind == OpKind::SaveText
+            || kind == OpKind::CreateNext || kind == OpKind::DeleteParagraph;
+        if ((needsParagraph && paragraphs.isEmpty()) || (kind == OpKind::MoveChapter && model_.chapters.isEmpty())) {
+            kind = OpKind::Load;
+        }
         if (kind == OpKind::CreateNext && paragraphs.size() > 150) {
             kind = OpKind::DeleteParagraph;
         } else if (kind == OpKind::DeleteParagraph && paragraphs.size() < 20) {
@@ -316,6 +322,7 @@ TEST(CrashChild, Run)
         if (!password.isEmpty()) {
             dialogs.expectInput(QStringLiteral("Please give the password for ") + album, password);
         }
+        journal(openingLine());
         ASSERT_TRUE(OpenAlbum(album)) << dialogs.asked().join(u'\n').toStdString();
     }
     QStringList faults;

@@ -261,6 +261,11 @@ QByteArray readyLine()
     return line({ "ready" });
 }
 
+QByteArray openingLine()
+{
+    return line({ "opening" });
+}
+
 Journal readJournal(const QList<QByteArray> &lines)
 {
     Journal journal;
@@ -270,7 +275,8 @@ Journal readJournal(const QList<QByteArray> &lines)
         }
         const QByteArrayList fields = raw.mid(1).chopped(1).split('\t');
         const QByteArray &what = fields[0];
-        if (what == "ready") {
+        if (what == "opening") {
+        } else if (what == "ready") {
             journal.ready = true;
         } else if (what == "begin" && fields.size() >= 2 && !journal.pending
             && kindNamed(QString::fromLatin1(fields[1]))) {

@@ -53,12 +53,13 @@ struct AlbumState {
 // all when -1.
 void apply(AlbumState &state, const Op &op, qint32 created = 0, int loaded = -1);
 
-// The lines of the journal: "@begin", "@progress" (a load's first n files are committed), "@done" (with the Id
-// a CreateNext made), and "@ready" once the child has opened the album.
+// The lines of the journal: "@opening" as the child opens the album, "@ready" once it has, then "@begin",
+// "@progress" (a load's first n files are committed) and "@done" (with the Id a CreateNext made).
 QByteArray beginLine(const Op &op);
 QByteArray progressLine(qint32 committedFiles);
 QByteArray doneLine(qint32 createdId = 0);
 QByteArray readyLine();
+QByteArray openingLine();
 
 struct Journal {
     bool ready = false;

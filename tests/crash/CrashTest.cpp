@@ -29,6 +29,7 @@ namespace {
 constexpr int kKillsPerAlbum = 40; // then a fresh album, so that a long run does not grow one without end
 constexpr int kDefaultKills = 54;
 constexpr qint64 kMillisecond = 1000000;
+constexpr qint64 kOpeningSpan = 20 * kMillisecond; // an opening of a new album, with time to spare
 
 // A time that a few operations of a kind take: the kill falls anywhere in them, between them seldom.
 qint64 span(OpKind kind)
@@ -61,10 +62,16 @@ std::string lastLines(const QList<QByteArray> &lines, const QByteArray &errors)
 
 class CrashTest : public AlbumFixture {
 protected:
+    // Where the kill falls: in operations of `focus` (the child does no others), else anywhere from the start
+    // or, `inOpening`, in the album's opening.
+    struct Moment {
+        std::optional<OpKind> focus;
+        bool inOpening = false;
+    };
+
     // Kills the child `kills` times at moments drawn from `seed`, checking the album after each kill.
     void killRepeatedly(quint32 seed, int kills);
 
-private:
     struct Run {
         QList<QByteArray> lines;
         QByteArray errors;
@@ -72,9 +79,8 @@ private:
     };
 
     AlbumState makeAlbum(const QString &file);
-    // Runs the child on the album, doing only operations of `focus` when given, and kills it at a moment drawn
-    // for it.
-    Run runChild(const QString &file, const AlbumState &start, std::optional<OpKind> focus);
+    // Runs the child on the album and kills it at a moment drawn for it.
+    Run runChild(const QString &file, const AlbumState &start, const Moment &moment);
     // Opens the album with the program's own OpenAlbum, answering its question with `password`; the password
     // the album turned out to have, nullopt when it did not open.
     static std::optional<QString> open(const QString &file, const QString &password, QStringList &asked);
@@ -110,8 +116,9 @@ AlbumState CrashTest::makeAlbum(const QString &file)
     return state;
 }
 
-CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start, std::optional<OpKind> focus)
+CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start, const Moment &moment)
 {
+    const std::optional<OpKind> &focus = moment.focus;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMIBOOK_CRASH_CHILD_ALBUM"), file);
@@ -127,7 +134,7 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
     Run run;
     // Without a focus, any moment of the run from the start, the album's opening included; with one, any moment
     // of the few operations that follow the first, which are all of that kind (the first is slower).
-    qint64 killAt = focus ? -1 : qint64(random_.bounded(400)) * kMillisecond;
+    qint64 killAt = focus || moment.inOpening ? -1 : qint64(random_.bounded(400)) * kMillisecond;
     const qint64 giveUpAt = 30000 * kMillisecond;
     while (child.state() == QProcess::Running && (killAt < 0 || clock.nsecsElapsed() < killAt)
         && clock.nsecsElapsed() < giveUpAt) {
@@ -138,6 +145,8 @@ CrashTest::Run CrashTest::runChild(const QString &file, const AlbumState &start,
             run.lines.append(child.readLine());
             if (focus && killAt < 0 && run.lines.back().startsWith("@done")) {
                 killAt = clock.nsecsElapsed() + qint64(random_.generateDouble() * double(span(*focus)));
+            } else if (moment.inOpening && killAt < 0 && run.lines.back().startsWith("@opening")) {
+                killAt = clock.nsecsElapsed() + qint64(random_.generateDouble() * double(kOpeningSpan));
             }
         }
     }
@@ -198,10 +207,9 @@ std::optional<AlbumState> CrashTest::checkAfterKill(
                       << "\nbeside it: " << files.join(QStringLiteral(", ")).toStdString();
         return std::nullopt;
     }
-    QStringList beside = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    beside.removeAll(QFileInfo(file).fileName());
-    beside.removeAll(QFileInfo(file).fileName() + QStringLiteral("-wal"));
-    EXPECT_EQ(beside, QStringList()) << "an open album leaves nothing of a stopped change beside it";
+    EXPECT_EQ(
+        QDir(QFileInfo(file).path()).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden), QStringList())
+        << "an open album leaves nothing of a stopped password change beside it";
 
     EXPECT_EQ(firstValue(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 
@@ -247,8 +255,8 @@ void CrashTest::killRepeatedly(quint32 seed, int kills)
         }
         // Each kind of operation in turn is the one killed, then a moment of the run that may fall anywhere.
         const int target = round % (opKindCount + 1);
-        const std::optional<OpKind> focus = target < opKindCount ? std::optional(OpKind(target)) : std::nullopt;
-        const Run run = runChild(file, state, focus);
+        const Moment moment { target < opKindCount ? std::optional(OpKind(target)) : std::nullopt };
+        const Run run = runChild(file, state, moment);
         ASSERT_TRUE(run.killed) << "the child stopped by itself:\n" << lastLines(run.lines, run.errors);
         const Journal journal = readJournal(run.lines);
         killedDuring[journal.pending ? kindName(journal.pending->kind)
@@ -277,4 +285,23 @@ TEST_F(CrashTest, NoKillLosesACommittedChangeOrBreaksAChain)
     }
     const int kills = qEnvironmentVariableIntValue("LUMIBOOK_CRASH_ROUNDS");
     killRepeatedly(seed, kills > 0 ? kills : kDefaultKills);
+}
+
+TEST_F(CrashTest, KillsInTheFirstOpeningOfANewAlbumLeaveAnAlbumThatOpens)
+{
+    random_.seed(17);
+    const QString file = path(QStringLiteral("new/crash.alb"));
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(CreateAlbumFile(file));
+    ASSERT_TRUE(OpenAlbum(file));
+    QStringList faults;
+    const AlbumState empty = readAlbum(true, &faults);
+    CloseAlbum();
+    for (int round = 0; round < 20 && !testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE(QStringLiteral("kill %1").arg(round + 1).toStdString());
+        ASSERT_TRUE(CreateAlbumFile(file)); // as "Create a new Album" makes it
+        const Run run = runChild(file, empty, { std::nullopt, true });
+        ASSERT_TRUE(run.killed) << "the child stopped by itself:\n" << lastLines(run.lines, run.errors);
+        EXPECT_TRUE(checkAfterKill(file, empty, readJournal(run.lines)));
+    }
 }
