@@ -287,6 +287,7 @@ TEST_F(CrashTest, NoKillLosesACommittedChangeOrBreaksAChain)
     killRepeatedly(seed, kills > 0 ? kills : kDefaultKills);
 }
 
+// Kills here once left the rollback journal of the album's switch to WAL beside it, and the album did not open.
 TEST_F(CrashTest, KillsInTheFirstOpeningOfANewAlbumLeaveAnAlbumThatOpens)
 {
     random_.seed(17);
@@ -296,6 +297,7 @@ TEST_F(CrashTest, KillsInTheFirstOpeningOfANewAlbumLeaveAnAlbumThatOpens)
     ASSERT_TRUE(OpenAlbum(file));
     QStringList faults;
     const AlbumState empty = readAlbum(true, &faults);
+    EXPECT_EQ(faults, QStringList());
     CloseAlbum();
     for (int round = 0; round < 20 && !testing::Test::HasFailure(); ++round) {
         SCOPED_TRACE(QStringLiteral("kill %1").arg(round + 1).toStdString());
