@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 
 #include "catalogue/BatchedWrites.h"
-#include "catalogue/FolderListing.h"
 #include "catalogue/PictureIndex.h"
 #include "catalogue/PictureLoading.h"
 #include "editor/ParagraphEditing.h"
@@ -81,9 +80,6 @@ public:
     bool step()
     {
         const Op op = choose();
-        if (op.kind == OpKind::Load) {
-            makeLoadFolder(op.args[0], op.args[1].toInt());
-        }
         journal(beginLine(op));
         const qint32 created = perform(op);
         journal(doneLine(created));
@@ -196,9 +192,7 @@ private:
         const qint32 id = op.args.value(0).toInt();
         switch (op.kind) {
         case OpKind::Load: {
-            const QStringList names = listFiles(op.args[0], *FilePattern::parse(QStringLiteral("*.jpg")));
-            EXPECT_EQ(names.size(), op.args[1].toInt());
-            LoadPictureFiles(op.args[0], names, [](qsizetype index, qint32) {
+            LoadPictureFiles(op.args[0], loadFileNames(op.args[1].toInt()), [](qsizetype index, qint32) {
                 if (index > 0 && index % writeGroupSize == 0) {
                     journal(progressLine(qint32(index)));
                 }

@@ -6,9 +6,6 @@
 #include "catalogue/PictureIndex.h"
 #include "store/CommonProcedures.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <sqlite3.h>
 
 #include <gtest/gtest-spi.h>
@@ -170,12 +167,13 @@ QString loadFileName(int i)
     return QStringLiteral("p%1.jpg").arg(i, 6, 10, QLatin1Char('0'));
 }
 
-void makeLoadFolder(const QString &folder, int count)
+QStringList loadFileNames(int count)
 {
-    QDir().mkpath(folder);
+    QStringList names;
     for (int i = 0; i < count; ++i) {
-        QFile(QDir(folder).filePath(loadFileName(i))).open(QIODevice::WriteOnly);
+        names.append(loadFileName(i));
     }
+    return names;
 }
 
 void apply(AlbumState &state, const Op &op, qint32 created, int loaded)

@@ -31,8 +31,9 @@ struct Op {
 
 // The name of the i-th file of a loaded folder (from 0); the names sort in the order they are made.
 QString loadFileName(int i);
-// Makes a folder of `count` empty picture files to load: loading reads only their names.
-void makeLoadFolder(const QString &folder, int count);
+// The first `count` of them: what the file list of a folder of such pictures gives to load. Loading reads no file,
+// so the folder need not hold them.
+QStringList loadFileNames(int count);
 
 struct Picture {
     std::array<QString, 12> values;

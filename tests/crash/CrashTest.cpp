@@ -4,7 +4,6 @@
 #include "CrashJournal.h"
 #include "TestSupport.h"
 
-#include "catalogue/FolderListing.h"
 #include "catalogue/PictureLoading.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedDialogs.h"
@@ -36,7 +35,7 @@ qint64 span(OpKind kind)
 {
     switch (kind) {
     case OpKind::Load:
-        return 200 * kMillisecond;
+        return 100 * kMillisecond;
     case OpKind::Password:
         return 300 * kMillisecond;
     default:
@@ -107,8 +106,7 @@ AlbumState CrashTest::makeAlbum(const QString &file)
         }
     }
     const QString pictures = path(QStringLiteral("start"));
-    makeLoadFolder(pictures, 30);
-    LoadPictureFiles(pictures, listFiles(pictures, *FilePattern::parse(QStringLiteral("*.jpg"))));
+    LoadPictureFiles(pictures, loadFileNames(30));
     QStringList faults;
     const AlbumState state = readAlbum(true, &faults);
     EXPECT_EQ(faults, QStringList());
