@@ -7,10 +7,6 @@
 
 namespace GeneralModule {
 
-namespace {
-constexpr qsizetype kBatchSize = 5000;
-}
-
 qint32 writeInBatches(Database &db, const NextItem &next, const WriteItem &write, const WriteProgress &progress)
 {
     qint32 count = 0;
@@ -23,7 +19,7 @@ qint32 writeInBatches(Database &db, const NextItem &next, const WriteItem &write
         bool committed = false;
         {
             Database::Transaction transaction(db);
-            while (group.size() < kBatchSize && !lost) {
+            while (group.size() < writeGroupSize && !lost) {
                 QString key;
                 if (!next(key)) {
                     more = false;

@@ -17,6 +17,9 @@ using WriteItem = std::function<bool(const QString &key, bool again)>;
 // Told after each item: its index and the number counted so far.
 using WriteProgress = std::function<void(qsizetype index, qint32 count)>;
 
+// The items of one transaction: when item k * writeGroupSize is told, the k groups before it are committed.
+constexpr qsizetype writeGroupSize = 5000;
+
 // Writes the items one after the other, grouped in transactions. A failed item is skipped. When the engine
 // ends a transaction by itself (a disk or lock error), that group is written again one item at a time, so
 // that a failure still skips only its own item and the count stays exact. Errors of `next` end the walk.

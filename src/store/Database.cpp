@@ -462,6 +462,10 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
         }
         exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
+        // The copy takes the album's journal mode before it takes the album's place: switching the album itself
+        // at its reopening would write a rollback journal beside it, which a kill leaves behind and which the
+        // opening cannot roll back.
+        exec(QStringLiteral("PRAGMA rekeyed.journal_mode=WAL"));
         exec(QStringLiteral("DETACH DATABASE rekeyed"));
     } catch (...) {
         sqlite3_exec(db_, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);

@@ -28,6 +28,15 @@ int main(int argc, char **argv)
         std::remove(argv[2]);
         return 1;
     }
+    // New albums start in the journal mode the program keeps them in: switching a new album at its first
+    // opening would write a rollback journal beside it, which a kill leaves behind and which the opening cannot
+    // roll back.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], error ? error : "error");
+        sqlite3_close(db);
+        std::remove(argv[2]);
+        return 1;
+    }
     sqlite3_close(db);
     return 0;
 }
