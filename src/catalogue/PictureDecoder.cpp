@@ -32,7 +32,12 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     // The scaled size applies before the orientation is.
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     result.naturalSize = turned ? stored.transposed() : stored;
-    const QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    if (target.isEmpty() && !target.isNull()) {
+        // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel
+        // high, so that a file is never called loaded without being read.
+        target = target.expandedTo(QSize(1, 1));
+    }
     if (target.isEmpty()) {
         result.status = PictureLoad::Loaded;  // no room to show it: nothing to decode
         return result;
