@@ -12,13 +12,15 @@ namespace {
 
 QSize shownSize(quint8 choice, QSize natural)
 {
+    // The program fits pictures into a screen at most.
+    const QSize screen = natural.scaled(QSize(3840, 2160), Qt::KeepAspectRatio).boundedTo(natural);
     switch (choice % 5) {
     case 0:
-        return natural;
+        return screen;
     case 1:
-        return natural / 3;
+        return screen / 3;
     case 2:
-        return QSize(320, 200); // a thumbnail
+        return QSize(320, 200); // a thumbnail's box
     case 3:
         return QSize(1, 1);
     default:

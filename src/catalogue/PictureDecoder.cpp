@@ -39,7 +39,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         target = target.expandedTo(QSize(1, 1));
     }
     if (target.isEmpty()) {
-        result.status = PictureLoad::Loaded;  // no room to show it: nothing to decode
+        result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;
     }
     if (target != result.naturalSize) {
@@ -49,6 +49,10 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         result.image = QImage();
         result.status = failure(reader, path);
         return result;
+    }
+    if (result.image.size() != target) {
+        // A damaged file may decode to another size than its header gives: it is shown at the size it fits.
+        result.image = result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     result.status = PictureLoad::Loaded;
     return result;

@@ -50,6 +50,9 @@ TEST_F(BrokenPicturesTest, TheDecoderTellsPicturesFromUnreadableFiles)
         if (c.expect != Expect::Either) {
             EXPECT_EQ(decoded.status == PictureLoad::Loaded, c.expect == Expect::Loaded) << qPrintable(c.path);
         }
+        if (decoded.status == PictureLoad::Loaded) { // a sliver is read one pixel high
+            EXPECT_EQ(decoded.image.size(), (decoded.naturalSize / 2).expandedTo(QSize(1, 1))) << qPrintable(c.path);
+        }
     }
 }
 
