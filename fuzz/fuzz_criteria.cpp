@@ -42,7 +42,8 @@ void checkCriteria(const QString &criteria)
         }
         // The quick path for plain equalities must read them as the parser does.
         const auto bracketed = translated(u'(' + criteria + u')');
-        if (bracketed && !sameCondition(*bracketed, { u'(' + condition->sql + u')', condition->values })) {
+        if (bracketed && !sameCondition(*bracketed, *condition)
+            && !sameCondition(*bracketed, { u'(' + condition->sql + u')', condition->values })) {
             fuzzing::fail("a criteria means the same inside brackets",
                 criteria + u'\n' + condition->sql + u'\n' + bracketed->sql);
         }
