@@ -7,6 +7,10 @@
 #include "catalogue/PictureDecoder.h"
 
 #include <QFile>
+#include <QHash>
+#include <QImageReader>
+
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,27 @@ QSize shownSize(quint8 choice, QSize natural)
     default:
         return QSize(0, 0); // no room
     }
+}
+
+// The decoders in Qt and the system's libraries are not instrumented, so libFuzzer would see every damaged
+// file take the same path and keep none of them. What the decoding came to (the format the content is
+// taken for, the outcome, the size class of the picture) counts as coverage instead, through libFuzzer's
+// extra counters, which it clears before each input.
+__attribute__((section("__libfuzzer_extra_counters"))) uint8_t outcomes[4096];
+
+int sizeClass(int pixels)
+{
+    return pixels <= 0 ? 0 : 1 + qMin(14, int(std::log2(pixels)));
+}
+
+void noteOutcome(const QString &path, quint8 extension, const DecodedPicture &picture)
+{
+    const uint format = qHash(QImageReader::imageFormat(path)) % 16;
+    const uint outcome = uint(picture.status) * 2 + (picture.image.isNull() ? 0 : 1);
+    outcomes[(format * 16 + extension) * 6 + outcome] = 1;
+    outcomes[1536 + (outcome * 16 + sizeClass(picture.naturalSize.width())) * 16
+        + sizeClass(picture.naturalSize.height())]
+        = 1;
 }
 
 } // namespace
@@ -57,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         target = shownSize(shown, natural).boundedTo(natural);
         return shownSize(shown, natural);
     });
+    noteOutcome(path, extension, picture);
     if (picture.status == PictureLoad::Missing) {
         fuzzing::fail("a file that is there is never missing", path);
     }
