@@ -39,7 +39,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         target = target.expandedTo(QSize(1, 1));
     }
     if (target.isEmpty()) {
-        result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
+        result.status = PictureLoad::Loaded;  // no room to show it: nothing to decode
         return result;
     }
     if (target != result.naturalSize) {
