@@ -8,7 +8,9 @@
 // read here (JPEG, PNG, GIF, BMP, and WebP and TIFF when their plugins are installed) the whole file, its
 // header alone, a truncated body, a garbled body, enormous and zero dimensions, and the file under the
 // extension of another format; plus files that are no picture at all. The fuzzers take it as their seed
-// corpus; the windows that show pictures are tested on it. Needs Qt Gui only.
+// corpus; the windows that show pictures are tested on it (tests/catalogue_indexing/BrokenPicturesTest.cpp):
+// write it, add each file to the album, show each in the window and compare what it shows with `expect`.
+// Needs Qt Gui only.
 namespace brokenpictures {
 
 enum class Expect {
