@@ -24,7 +24,9 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         result.status = failure(reader, path);
         return result;
     }
-    const QSize stored = reader.size();
+    // Qt's BMP reader gives a bitmap stored from its top row down the negative height of its header.
+    const QSize reported = reader.size();
+    const QSize stored = reported == QSize() ? reported : QSize(qAbs(reported.width()), qAbs(reported.height()));
     if (stored.isEmpty()) {
         result.status = PictureLoad::Unreadable;
         return result;

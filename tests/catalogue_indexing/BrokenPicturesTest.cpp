@@ -56,6 +56,16 @@ TEST_F(BrokenPicturesTest, TheDecoderTellsPicturesFromUnreadableFiles)
     }
 }
 
+TEST_F(BrokenPicturesTest, ABitmapStoredFromItsTopRowDownReadsAsTheSamePicture)
+{
+    const auto whole = [](QSize natural) { return natural; };
+    const DecodedPicture bottomUp = decodePicture(path(QStringLiteral("bmp-whole.bmp")), whole);
+    const DecodedPicture topDown = decodePicture(path(QStringLiteral("bmp-top-down.bmp")), whole);
+    ASSERT_EQ(topDown.status, PictureLoad::Loaded);
+    EXPECT_EQ(topDown.naturalSize, bottomUp.naturalSize);
+    EXPECT_EQ(topDown.image, bottomUp.image);
+}
+
 TEST_F(BrokenPicturesTest, TheIndexingWindowShowsWhatCanBeReadAndIndexesEveryFile)
 {
     int n = 0;

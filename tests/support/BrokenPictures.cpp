@@ -225,6 +225,28 @@ std::optional<QByteArray> resizeTiff(QByteArray b, quint32 w, quint32 h)
     return changed ? std::optional<QByteArray>(b) : std::nullopt;
 }
 
+// The same bitmap stored from its top row down, as a negative height says: a sound picture.
+QByteArray topDownBmp(const QByteArray &b)
+{
+    if (b.size() < 54) {
+        return {};
+    }
+    const qsizetype offset = little(b, 10, 4);
+    const int width = int(little(b, 18, 4));
+    const int height = int(little(b, 22, 4));
+    const int bits = int(little(b, 28, 2));
+    const qsizetype row = ((qsizetype(bits) * width + 31) / 32) * 4;
+    if (height <= 0 || offset + row * height > b.size()) {
+        return {};
+    }
+    QByteArray out = b;
+    for (int y = 0; y < height; ++y) {
+        out.replace(offset + row * y, row, b.mid(offset + row * (height - 1 - y), row));
+    }
+    putLittle(out, 22, quint32(-height), 4);
+    return out;
+}
+
 struct Format {
     const char *name; // as Qt's image writers know it
     QString extension;
@@ -301,6 +323,10 @@ QVector<Case> corpus()
                 cases.append({ base + QLatin1String(size.name) + ext, *resized, size.expect });
             }
         }
+    }
+    const QByteArray topDown = topDownBmp(encoded(image, "bmp"));
+    if (!topDown.isEmpty()) {
+        cases.append({ QStringLiteral("bmp-top-down.bmp"), topDown, Expect::Loaded });
     }
     cases.append({ QStringLiteral("empty.jpg"), QByteArray(), Expect::Unreadable });
     cases.append(
