@@ -85,12 +85,15 @@ QByteArray gifOf(const QImage &image)
     return out;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
+QByteArray encoded(const QImage &image, const char *format,
+    QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, format) ? bytes : QByteArray();
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(turn);
+    return writer.write(image) ? bytes : QByteArray();
 }
 
 quint32 crc32(const QByteArray &data)
@@ -324,6 +327,10 @@ QVector<Case> corpus()
             }
         }
     }
+    // Sound pictures stored in less common ways: turned by their EXIF orientation, and from the top row down.
+    const QByteArray turned = encoded(image, "jpeg", QImageIOHandler::TransformationRotate90);
+    cases.append({ QStringLiteral("jpeg-turned.jpg"), turned, Expect::Loaded });
+    cases.append({ QStringLiteral("jpeg-turned-truncated.jpg"), turned.left(turned.size() / 2), Expect::Either });
     const QByteArray topDown = topDownBmp(encoded(image, "bmp"));
     if (!topDown.isEmpty()) {
         cases.append({ QStringLiteral("bmp-top-down.bmp"), topDown, Expect::Loaded });
