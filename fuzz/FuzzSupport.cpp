@@ -18,7 +18,12 @@ namespace fuzzing {
 
 namespace {
 
-QTemporaryDir *scratch = nullptr;
+// Removed at exit, which is how libFuzzer ends a run that found nothing.
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
 
 } // namespace
 
@@ -27,10 +32,9 @@ void startRun(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     // The decoders' warnings about damaged files would bury libFuzzer's own report.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    scratch = new QTemporaryDir; // kept for the whole run; libFuzzer ends by exit()
-    qputenv("XDG_CONFIG_HOME", scratch->filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch().filePath(QStringLiteral("config")).toUtf8());
     GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
-    const QString album = scratch->filePath(QStringLiteral("fuzz.alb"));
+    const QString album = scratch().filePath(QStringLiteral("fuzz.alb"));
     if (!QFile::copy(GeneralModule::albumTemplatePath(), album)) {
         fail("the album template can be copied", GeneralModule::albumTemplatePath());
     }
@@ -42,7 +46,7 @@ void startRun(int *argc, char ***argv)
 
 QString scratchFolder()
 {
-    return scratch->path();
+    return scratch().path();
 }
 
 QString text(const uint8_t *data, size_t size)
