@@ -1,8 +1,10 @@
 // The corpus of broken pictures (the fuzzers' seeds) through the decoder and every window of indexing that
-// shows pictures: each survives every file, shows what can be read and leaves the rest's place empty.
+// shows pictures: each survives every file, shows what can be read and leaves the rest's place empty, and
+// "Next Picture" stops at the pictures only.
 #include "catalogue/PictureBox.h"
 #include "catalogue/PictureIndex.h"
 #include "catalogue/frmEditTables.h"
+#include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
 
 #include "BrokenPictures.h"
@@ -10,6 +12,7 @@
 #include "QtPrinting.h"
 #include "SelectionHelpers.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace GeneralModule;
@@ -28,6 +31,12 @@ protected:
         for (const auto &c : corpus) {
             fixtures::addPicture(c.path);
         }
+    }
+
+    void TearDown() override
+    {
+        pickAtRandom = true;
+        EditImageFixture::TearDown();
     }
 
     // Whether a window showed the picture as the corpus expects; an undamaged header may go either way.
@@ -83,6 +92,30 @@ TEST_F(BrokenPicturesTest, TheIndexingWindowShowsWhatCanBeReadAndIndexesEveryFil
         type(0, value);
         exitWindow();
         EXPECT_EQ(findPicture(c.path)->values[0], value) << qPrintable(c.path);
+    }
+}
+
+TEST_F(BrokenPicturesTest, NextPictureWalksTheCorpusStoppingAtEveryPictureItCanRead)
+{
+    pickAtRandom = false;
+    selectPictures(QStringLiteral("*"));
+    const QString first = pictureSelection().NextPictureFile(false, true);
+    pictureSelection().AcceptPicture();
+    open(first);
+    QSet<QString> stops;
+    for (qsizetype clicks = 0; form->isVisible() && clicks <= corpus.size(); ++clicks) {
+        if (form->PictureFile != first) {
+            stops.insert(form->PictureFile);
+            EXPECT_TRUE(form->imgImage->isVisible()) << qPrintable(form->PictureFile);
+        }
+        QTest::mouseClick(form->cmdNextImage, Qt::LeftButton);
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(caller.isVisible());
+    for (const auto &c : corpus) {
+        if (c.path != first && c.expect != Expect::Either) {
+            EXPECT_EQ(stops.contains(c.path), c.expect == Expect::Loaded) << qPrintable(c.path);
+        }
     }
 }
 
