@@ -23,12 +23,6 @@ struct OpenedPicture {
     PictureLoad status = PictureLoad::Loaded;
 };
 
-// Qt's readers take the suffix as a hint and fall back on the content.
-QByteArray formatHint(const QString &path)
-{
-    return QFileInfo(path).suffix().toLower().toLatin1();
-}
-
 // How the stored pixels are to be turned, and whether Qt's reader leaves that to us: its WebP reader does
 // not look at the EXIF orientation.
 struct Orientation {
@@ -40,7 +34,10 @@ struct Orientation {
 bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &result, Orientation &orientation)
 {
     reader.setAutoTransform(true);
-    const QSize stored = reader.canRead() ? reader.size() : QSize();
+    // Qt's BMP reader gives a bitmap stored from its top row down the negative height of its header.
+    const QSize reported = reader.canRead() ? reader.size() : QSize();
+    const QSize stored
+        = reported.isValid() || reported == QSize() ? reported : QSize(qAbs(reported.width()), qAbs(reported.height()));
     if (stored.isEmpty()) {
         result.status = PictureLoad::Unreadable;
         return false;
@@ -68,7 +65,8 @@ DecodedPicture readPictureSize(const QString &path)
         return readHeifSize(picture.file);
     }
     DecodedPicture result;
-    QImageReader reader(&picture.file, formatHint(path));
+    // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
+    QImageReader reader(&picture.file);
     Orientation orientation;
     if (readHeader(reader, path, result, orientation)) {
         result.status = PictureLoad::Loaded;
@@ -86,12 +84,18 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         return decodeHeif(picture.file, shownSize);
     }
     DecodedPicture result;
-    QImageReader reader(&picture.file, formatHint(path));
+    // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
+    QImageReader reader(&picture.file);
     Orientation orientation;
     if (!readHeader(reader, path, result, orientation)) {
         return result;
     }
-    const QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
+    if (target.isEmpty() && !target.isNull()) {
+        // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel
+        // high, so that a file is never called loaded without being read.
+        target = target.expandedTo(QSize(1, 1));
+    }
     if (target.isEmpty()) {
         result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;
@@ -107,6 +111,10 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     }
     if (orientation.ours) {
         result.image = transformedPicture(std::move(result.image), orientation.transformation);
+    }
+    if (result.image.size() != target) {
+        // A damaged file may decode to another size than its header gives: it is shown at the size it fits.
+        result.image = result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     result.status = PictureLoad::Loaded;
     return result;

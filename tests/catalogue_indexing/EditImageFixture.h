@@ -5,7 +5,10 @@
 
 #include "TestSupport.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +42,20 @@ protected:
         form->show();
         caller.hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->lblFileName->text().startsWith(file); }));
+    }
+
+    void exitWindow()
+    {
+        QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        ASSERT_FALSE(form->isVisible());
+        form->lblFileName->clear();
+    }
+
+    void type(int index, const QString &text)
+    {
+        QLineEdit *edit = form->cboCategory[index]->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
     }
 
     QWidget caller;

@@ -50,20 +50,6 @@ protected:
         form->lblFileName->clear();
     }
 
-    void exitWindow()
-    {
-        QTest::mouseClick(form->cmdExit, Qt::LeftButton);
-        ASSERT_FALSE(form->isVisible());
-        form->lblFileName->clear();
-    }
-
-    void type(int index, const QString &text)
-    {
-        QLineEdit *edit = form->cboCategory[index]->lineEdit();
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-
     QString picture(const QString &name, int width = 320, int height = 240)
     {
         const QString file = fixtures::writePicture(path(name), width, height);

@@ -288,7 +288,9 @@ TEST_F(RepairFromMainWindowTest, TheChapterListIsFilledAgain)
     };
     const std::pair<const char *, QStringList> runs[]
         = { { "Command2", { "A", "C" } }, { "cmdProceed", { "A", "C", "B" } } };
-    for (const auto &[button, expected] : runs) {
+    for (const auto &run : runs) {
+        const char *button = run.first;  // a structured binding cannot be captured by clang 14
+        const QStringList &expected = run.second;
         int shown = 0;
         QTimer::singleShot(0, &window, [&] {
             auto *repairWindow = qobject_cast<frmRepairAlbum *>(QApplication::activeModalWidget());

@@ -1,0 +1,121 @@
+// Writes the harnesses' seed corpora into <folder>/<harness>/: criteria and filters of the kinds the
+// program builds, paragraph texts with markers, and the broken pictures of the shared corpus.
+#include "BrokenPictures.h"
+#include "FuzzSupport.h"
+
+#include "selection/ParagraphMarkup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void write(const QString &folder, int number, const QByteArray &bytes)
+{
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(number, 3, 10, QLatin1Char('0'))));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        fuzzing::fail("a seed can be written", file.fileName());
+    }
+}
+
+void writeTexts(const QString &folder, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        write(folder, i, texts[i].toUtf8());
+    }
+}
+
+QStringList criteriaSeeds()
+{
+    return {
+        QStringLiteral("[Id]=3"),
+        QStringLiteral("[File]='/photos/IMG_0001.jpg'"),
+        QStringLiteral("[Legend]='l''\u00e9t\u00e9'"),
+        QStringLiteral("[Name] like 'A*'"),
+        QStringLiteral("NOT([Car0]='x' OR [Car0]='y') AND ([Car1]<>'z')"),
+        QStringLiteral("[File] LIKE '/photos/IMG##*.jp?'"),
+        QStringLiteral("[Legend] NOT LIKE '*[!a-c]*' AND [Id] >= -2.5"),
+        QStringLiteral("(([Car3]=\"a\"\"b\" OR Car6 == 'a') AND NOT [Id] <= 0)"),
+        QStringLiteral("[File] LIKE '/cd/[[]1]#x[?].gif'"),
+        QStringLiteral("IMG_*.jpg\n/photos/IMG_0001.jpg"),
+        QStringLiteral("[a-z]?#\nb1"),
+        QStringLiteral("*a*a*b\naaaaaaaaaab"),
+        QStringLiteral("100%_\\[*]\n100%_\\*"),
+        QStringLiteral("[]]x[-][!]]\n]x-a"),
+    };
+}
+
+QStringList filterSeeds()
+{
+    const QString stars = QStringLiteral("*\n*\n*\n*\n*\n*\n*\n*\n*\n*\n*\n*\n");
+    return {
+        stars,
+        stars + QStringLiteral("/photos/*.jpg;IMG??.png"),
+        QStringLiteral("1999;2001\n!;Summer\n*\nLake;l'\u00e9t\u00e9\n*\n*\n*\nTown\n*\n\n;\n!\n"),
+        QStringLiteral("*\n*\n*\n[Car7]\n*\n*\n'[Car4]'\n") + stars.left(10) + QStringLiteral("/a[1]#b/*;*.gif"),
+        QStringLiteral("a;;b\n!\n!;!\n*;x\n") + stars.left(16) + QStringLiteral("C:\\My 'Photos'\\100%_*/IMG#?.*"),
+    };
+}
+
+QList<QByteArray> markupSeeds()
+{
+    const QString year = QStringLiteral("<<") + GeneralModule::CharacteristicDisplayName(0) + QStringLiteral(">>");
+    const QString town = QStringLiteral("<<") + GeneralModule::CharacteristicDisplayName(7) + QStringLiteral(">>");
+    const QStringList texts {
+        QStringLiteral("Here <[Picture Legend]> in <[3]>, <[11]> and <[12]>\n, inserted"),
+        QStringLiteral("<P>L'\u00e9t\u00e9 &eacute;tait &agrave; <[0]>.</P>\n&ccedil;a"),
+        QStringLiteral("Shown: ") + year + QStringLiteral(" then ") + town + QStringLiteral(" <<unknown>> <<\n") + year,
+        QStringLiteral("<[<[1]>]> <<[2]>> <[Picture Legend]"),
+        QString(),
+    };
+    const qint16 numbers[][2] = { { 0, 0 }, { 9, 3 }, { -5, 2 }, { 30, 40 }, { 32767, 32767 } };
+    QList<QByteArray> seeds;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QByteArray seed;
+        for (const qint16 n : numbers[i]) {
+            seed += char(n & 0xff);
+            seed += char((n >> 8) & 0xff);
+        }
+        seeds.append(seed + texts[i].toUtf8());
+    }
+    return seeds;
+}
+
+char extensionIndex(const QString &name)
+{
+    for (int i = 0; i < int(std::size(fuzzing::pictureExtensions)); ++i) {
+        const QLatin1String extension(fuzzing::pictureExtensions[i]);
+        if (extension.size() > 0 && name.endsWith(extension)) {
+            return char(i);
+        }
+    }
+    return char(std::size(fuzzing::pictureExtensions) - 1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    fuzzing::startRun(&argc, &argv);
+    writeTexts(out + QStringLiteral("/criteria"), criteriaSeeds());
+    writeTexts(out + QStringLiteral("/filter"), filterSeeds());
+    const QList<QByteArray> markup = markupSeeds();
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        write(out + QStringLiteral("/markup"), int(i), markup[i]);
+    }
+    const auto pictures = brokenpictures::corpus();
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const char shown = char(i % 5);
+        write(out + QStringLiteral("/picture"), int(i),
+            extensionIndex(pictures[i].name) + QByteArray(1, shown) + pictures[i].bytes);
+    }
+    return 0;
+}
