@@ -1,5 +1,5 @@
 // The criteria parser and its SQL: any text either parses into a condition that SQLite runs with one bound
-// value per placeholder, the same inside brackets, or is refused with the engine's syntax errors; the record
+// value per placeholder, the same inside brackets, or is refused with the engine's syntax errors or as too complex; the record
 // set finds with it as the parser says. An input with a line break also compares the LIKE translation with
 // the pattern matcher: the first line is a pattern, the rest a value.
 #include "FuzzSupport.h"
@@ -21,8 +21,10 @@ std::optional<SqlCondition> translated(const QString &criteria)
     try {
         return translateCriteria(criteria, imageColumns);
     } catch (const EngineError &e) {
-        if (e.Number() != EngineErrorNumber::SyntaxError && e.Number() != EngineErrorNumber::UnknownField) {
-            fuzzing::fail("the parser refuses with a syntax error or an unknown field", e.userMessage());
+        // Nesting or lists past the engine's bounds are refused as too complex, never by a crash.
+        if (e.Number() != EngineErrorNumber::SyntaxError && e.Number() != EngineErrorNumber::UnknownField
+            && e.Number() != EngineErrorNumber::TooComplex) {
+            fuzzing::fail("the parser refuses with a syntax error, an unknown field or as too complex", e.userMessage());
         }
         return std::nullopt;
     }

@@ -98,7 +98,8 @@ void checkFolder(const QString &fileSelection)
     const QString criteria = FileSelectionCriteria(fileSelection);
     const SqlCondition condition = mustTranslate(criteria, "the folder restriction parses");
     const QStringList file { QStringLiteral("File") };
-    const QString pattern = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts).value(0);
+    // Patterns are taken without their surrounding blanks, as the file list takes them.
+    const QString pattern = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts).value(0).trimmed();
     if (!pattern.contains(u'[')) {
         QString name = pattern;
         name.remove(u'*').replace(u'?', u'a');
