@@ -1,5 +1,6 @@
-// Album engine against raw SQLite on a large album: look-ups by Id and by File, and opening the album
+// Album engine against raw SQLite on a large album (100,000 pictures, or --pictures=N): look-ups by Id and by File, and opening the album
 // with its chapter list read in reading order.
+#include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kPictures = 100000;
 constexpr int kChapters = 10000;
 
 QString picturePath(int i) { return QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0')); }
@@ -41,7 +41,7 @@ const QString &albumFile()
         sqlite3_stmt *image = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend, Car0, Car1, Car3) VALUES (?, '', ?, ?, ?)", -1, &image, nullptr);
         static const char *seasons[] = {"Spring", "Summer", "Autumn", "Winter"};
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < albumPictures(); ++i) {
             const QByteArray file = picturePath(i).toUtf8();
             const QByteArray year = QByteArray::number(1990 + i % 30);
             sqlite3_bind_text(image, 1, file.constData(), -1, SQLITE_TRANSIENT);
@@ -141,13 +141,13 @@ void FindById_baseline(benchmark::State &state)
 void FindByFile_ours(benchmark::State &state)
 {
     findWithEngine(state, GeneralModule::rsImage, QStringLiteral("Legend"),
-                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % kPictures) + u'\''; });
+                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % albumPictures()) + u'\''; });
 }
 
 void FindByFile_baseline(benchmark::State &state)
 {
     findRaw(state, "SELECT rowid, Legend FROM Image WHERE File = ?", 1, [](sqlite3_stmt *stmt, int i) {
-        const QByteArray file = picturePath((i * 37) % kPictures).toUtf8();
+        const QByteArray file = picturePath((i * 37) % albumPictures()).toUtf8();
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
     });
 }
@@ -223,6 +223,7 @@ BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->U
 
 int main(int argc, char **argv)
 {
+    takeAlbumSize(argc, argv);
     // The album is written, opened once (which turns on its journal) and flushed before anything is timed.
     albumFile();
     {
