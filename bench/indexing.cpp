@@ -74,7 +74,8 @@ struct Setup {
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(raw.db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
         for (int n = 0; n < albumPictures(); ++n) {
-            const QString file = n == 0 ? photograph : folder + QStringLiteral("/IMG_%1.JPG").arg(n, 7, 10, QLatin1Char('0'));
+            const QString file
+                = n == 0 ? photograph : folder + QStringLiteral("/IMG_%1.JPG").arg(n, 7, 10, QLatin1Char('0'));
             if (n > 0 && n <= kWalkFiles) {
                 QFile::link(small, file);
             }
@@ -99,7 +100,7 @@ void showInIndexingWindow(benchmark::State &state)
     Setup &s = setup();
     s.form->PictureFile = s.photograph;
     for (auto _ : state) {
-        s.form->Form_Activate();  // what the window does each time it is opened on a picture
+        s.form->Form_Activate(); // what the window does each time it is opened on a picture
         benchmark::DoNotOptimize(s.form->imgImage->picture().constBits());
     }
     if (!s.form->imgImage->isVisible() || !s.form->lblFileName->text().endsWith(QStringLiteral("k)"))) {
@@ -175,12 +176,15 @@ void nextPictureWalkRaw(benchmark::State &state)
     }
     sqlite3_stmt *read = nullptr;
     sqlite3_stmt *write = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT rowid, " + columns + " FROM Image WHERE File = ?").toUtf8().constData(), -1, &read, nullptr);
-    sqlite3_prepare_v2(db, ("UPDATE Image SET " + assignments + " WHERE rowid = ?").toUtf8().constData(), -1, &write, nullptr);
+    sqlite3_prepare_v2(
+        db, ("SELECT rowid, " + columns + " FROM Image WHERE File = ?").toUtf8().constData(), -1, &read, nullptr);
+    sqlite3_prepare_v2(
+        db, ("UPDATE Image SET " + assignments + " WHERE rowid = ?").toUtf8().constData(), -1, &write, nullptr);
     std::array<sqlite3_stmt *, 12> addValue {};
     for (int i = 0; i < 12; ++i) {
         const int table = GeneralModule::valueTableOf(i);
-        sqlite3_prepare_v2(db, QStringLiteral("INSERT OR IGNORE INTO Car%1 (Name) VALUES (?)").arg(table).toUtf8().constData(), -1,
+        sqlite3_prepare_v2(db,
+            QStringLiteral("INSERT OR IGNORE INTO Car%1 (Name) VALUES (?)").arg(table).toUtf8().constData(), -1,
             &addValue[i], nullptr);
     }
     const QSize shown = s.form->imgImage->picture().size();
@@ -191,7 +195,8 @@ void nextPictureWalkRaw(benchmark::State &state)
             row = sqlite3_column_int64(read, 0);
             values.clear();
             for (int c = 1; c <= 13; ++c) {
-                values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, c)), sqlite3_column_bytes(read, c)));
+                values.append(QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(read, c)), sqlite3_column_bytes(read, c)));
             }
         }
         sqlite3_reset(read);
@@ -200,7 +205,9 @@ void nextPictureWalkRaw(benchmark::State &state)
     int n = 1;
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i, n = n % kWalkFiles + 1) {
-            const QByteArray file = (s.dir.filePath(QStringLiteral("pictures")) + QStringLiteral("/IMG_%1.JPG").arg(n, 7, 10, QLatin1Char('0'))).toUtf8();
+            const QByteArray file = (s.dir.filePath(QStringLiteral("pictures"))
+                + QStringLiteral("/IMG_%1.JPG").arg(n, 7, 10, QLatin1Char('0')))
+                                        .toUtf8();
             QStringList values;
             const qint64 row = readValues(file, values);
             for (int c = 0; c < 12; ++c) {

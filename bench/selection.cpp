@@ -276,12 +276,13 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         const std::string name = c.name;
         if (best.count(name + "/ours")) {
-            std::printf("%s: ours %.2f ms, sqlite %.2f ms\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
+            std::printf("%s: ours_ms=%.6g baseline_ms=%.6g\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
             std::printf("%s: ratio=%.2f\n", c.name, best[name + "/ours"] / best[name + "/sqlite"]);
         }
     }
     if (best.count("screen_of_21") && best.count("select_all/ours")) {
-        std::printf("screen_of_21: %.1f us\n", best["screen_of_21"] * 1e6);
+        std::printf("screen_of_21_vs_select_all: ours_ms=%.6g baseline_ms=%.6g\n", best["screen_of_21"] * 1e3,
+                    best["select_all/ours"] * 1e3);
         std::printf("screen_of_21_vs_select_all: ratio=%.4f\n", best["screen_of_21"] / best["select_all/ours"]);
     }
     CloseAlbum();
