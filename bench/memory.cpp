@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 using namespace GeneralModule;
 
@@ -43,6 +44,7 @@ constexpr int kFolderFiles = 20000;
 constexpr int kChapters = 100;
 constexpr int kParagraphsPerChapter = 100;
 constexpr long kLimitMb = 500;
+constexpr int kScreens = 20;  // of each kind: one new selection and the screen after it
 
 const char *kSeasons[] = { "Spring", "Summer", "Autumn", "Winter" };
 const char *kPersons[] = { "Ann", "Bob", "Carl", "Dora", "Eve", "Frank", "Gina", "Hugo" };
@@ -181,8 +183,7 @@ long worst = 0;
 void require(bool done, const char *what)
 {
     if (!done) {
-        std::fprintf(stderr, "%s\n", what);
-        std::exit(1);
+        throw std::runtime_error(what);
     }
 }
 
@@ -214,29 +215,16 @@ void selectParagraph(qint32 id)
     pictureSelection().SelectParagraphPictures(*rsParagraph, label, kShown);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The next screen, and the events that run while the user looks at it (the look-ahead among them).
+void nextScreen(frmVistamo &form)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--write-album") == 0) {
-        QCoreApplication app(argc, argv);
-        setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
-        albumPictures() = std::atoi(argv[3]);
-        writeAlbum(QString::fromLocal8Bit(argv[2]));
-        return 0;
-    }
-    takeAlbumSize(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
-    QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    if (QProcess::execute(QString::fromLocal8Bit(argv[0]),
-            { QStringLiteral("--write-album"), dir.path(), QString::number(albumPictures()) })
-        != 0) {
-        std::fprintf(stderr, "the album was not written\n");
-        return 1;
-    }
+    form.cmdNextImages_Click();
+    form.repaint();
+    QCoreApplication::processEvents();
+}
+
+void measure(const QTemporaryDir &dir)
+{
     step("start", [] {});
     step("open_and_list_chapters", [&] {
         require(OpenAlbum(dir.filePath(QStringLiteral("big.alb")))
@@ -278,19 +266,17 @@ int main(int argc, char **argv)
         form.resize(2400, 1000);
         form.show();
         form.Nblines = 4;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kScreens; ++i) {
             form.DisplayParagraph();
-            form.cmdNextImages_Click();
-            form.repaint();
+            nextScreen(form);
         }
         require(!form.tag[20].isEmpty(), "the reader did not fill its screen");
     });
     step("browse_undefined", [&] {
         reader.ImageSelection = QStringLiteral("-");
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kScreens; ++i) {
             form.DisplayUndefined(QString(), kShown);
-            form.cmdNextImages_Click();
-            form.repaint();
+            nextScreen(form);
         }
         require(!form.tag[20].isEmpty() && pictureSelection().candidateCount() > 1000,
             "the browsing screen was not filled");
@@ -308,6 +294,38 @@ int main(int argc, char **argv)
         index.hide();
     });
     form.hide();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--write-album") == 0) {
+        QCoreApplication app(argc, argv);
+        setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+        albumPictures() = std::atoi(argv[3]);
+        writeAlbum(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    takeAlbumSize(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    if (QProcess::execute(QString::fromLocal8Bit(argv[0]),
+            { QStringLiteral("--write-album"), dir.path(), QString::number(albumPictures()) })
+        != 0) {
+        std::fprintf(stderr, "the album was not written\n");
+        return 1;
+    }
+    try {
+        measure(dir);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        CloseAlbum();
+        return 1;
+    }
     CloseAlbum();
     std::printf("memory_peak_mb=%ld at %d pictures (limit %ld)\n", worst, albumPictures(), kLimitMb);
     return worst < kLimitMb ? 0 : 1;
