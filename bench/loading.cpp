@@ -1,6 +1,6 @@
-// Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing 20,000 moved
-// pictures, against the same work done with raw SQLite statements in one transaction. The windows' own
-// paths are timed too, against the same baselines, to show what their progress display costs.
+// Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing
+// 20,000 moved pictures, against the same work done with raw SQLite statements in one transaction. The
+// windows' own paths are timed too, against the same baselines, to show what their progress display costs.
 #include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"

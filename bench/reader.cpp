@@ -1,6 +1,8 @@
-// The reader on real 12-megapixel photographs, against plain QImageReader decoding of the same files at the
-// sizes the reader shows them at, divided over the cores; and against painting the decoded pictures.
-// Before the benchmarks, the peak memory of a screen of 21 pictures of 50 megapixels is measured.
+// The reader on an album of 100,000 pictures (or --pictures=N) of real 12-megapixel photographs, against
+// plain QImageReader decoding of the same files at the sizes the reader shows them at, divided over the
+// cores; and against painting the decoded pictures. A new selection (a paragraph, or browsing the pictures
+// not indexed yet) is timed with the decodes of its screen. Before the benchmarks, the peak memory of a
+// screen of 21 pictures of 50 megapixels is measured.
 #include "AlbumSize.h"
 #include "RatioMain.h"
 
