@@ -333,6 +333,49 @@ void ReloadMovedWindow_ours(benchmark::State &state)
     }
 }
 
+// The folders the reload window lists when it opens: a walk over every picture, a folder listed again
+// wherever the pictures of another lie between.
+QStringList rawOldFolders(sqlite3_stmt *files)
+{
+    QStringList folders;
+    while (sqlite3_step(files) == SQLITE_ROW) {
+        const QString folder = GeneralModule::FolderOf(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(files, 0)), sqlite3_column_bytes(files, 0)));
+        if (folders.isEmpty() || folder.compare(folders.last(), Qt::CaseInsensitive) != 0) {
+            folders.append(folder);
+        }
+    }
+    sqlite3_reset(files);
+    return folders;
+}
+
+const char *kAllFiles = "SELECT File FROM Image ORDER BY rowid";
+
+void ListOldFolders_ours(benchmark::State &state)
+{
+    EngineAlbum album;
+    sqlite3_stmt *files = nullptr;
+    sqlite3_prepare_v2(GeneralModule::dbAlbum->handle(), kAllFiles, -1, &files, nullptr);
+    const QStringList expected = rawOldFolders(files);
+    sqlite3_finalize(files);
+    for (auto _ : state) {
+        if (GeneralModule::OldReferenceFolders() != expected) {
+            state.SkipWithError("other folders listed");
+        }
+    }
+}
+
+void ListOldFolders_baseline(benchmark::State &state)
+{
+    const RawAlbum raw(setup().album);
+    sqlite3_stmt *files = nullptr;
+    sqlite3_prepare_v2(raw.db, kAllFiles, -1, &files, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rawOldFolders(files));
+    }
+    sqlite3_finalize(files);
+}
+
 } // namespace
 
 BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -343,6 +386,9 @@ BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisec
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+BENCHMARK(ListOldFolders_ours)->Name("ListOldFolders/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ListOldFolders_baseline)->Name("ListOldFolders/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
