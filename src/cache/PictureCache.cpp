@@ -151,17 +151,24 @@ void bufferPicture(const QString &path)
 
 } // namespace
 
+namespace {
+
+// The picture's cached copy as its row records it, empty when it has none; rsImage stays on the row.
+QString recordedCopy(const QString &file)
+{
+    if (!albumIsOpen()) {
+        return {};
+    }
+    rsImage->FindFirst(criteriaOn("File", file));
+    return rsImage->NoMatch() ? QString() : rsImage->Fields(QStringLiteral("SourceFile")).toString();
+}
+
+} // namespace
+
 QString GetBufferedFile(const QString &file)
 {
     try {
-        if (!albumIsOpen()) {
-            return file;
-        }
-        rsImage->FindFirst(criteriaOn("File", file));
-        if (rsImage->NoMatch()) {
-            return file;
-        }
-        const QString copy = rsImage->Fields(QStringLiteral("SourceFile")).toString();
+        const QString copy = recordedCopy(file);
         if (copy.isEmpty()) {
             return file;
         }
@@ -171,6 +178,19 @@ QString GetBufferedFile(const QString &file)
         rsImage->Edit();
         rsImage->Fields(QStringLiteral("SourceFile")) = QString();
         rsImage->Update();
+    } catch (const EngineError &) {
+        // The picture's own path still serves.
+    }
+    return file;
+}
+
+QString BufferedFileUnchanged(const QString &file)
+{
+    try {
+        const QString copy = recordedCopy(file);
+        if (!copy.isEmpty() && QFileInfo(copy).isFile()) {
+            return copy;
+        }
     } catch (const EngineError &) {
         // The picture's own path still serves.
     }

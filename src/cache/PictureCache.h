@@ -13,6 +13,8 @@ inline qint64 cacheTotalBytes = 0;
 // The path to load a picture from: its cached copy when it has one that still exists, else the picture's
 // own path. A copy that has disappeared loses its link.
 QString GetBufferedFile(const QString &file);
+// The same path, found without writing to the album: a copy that has disappeared keeps its link.
+QString BufferedFileUnchanged(const QString &file);
 
 // Copies a picture just loaded from the CD-ROM into the cache, emptying the cache of its copies first when
 // the budget would be exceeded. Any failure leaves the picture uncached, silently.

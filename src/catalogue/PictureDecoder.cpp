@@ -1,33 +1,57 @@
 #include "catalogue/PictureDecoder.h"
 
+#include "catalogue/ExifOrientation.h"
+#include "catalogue/HeifDecoder.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace {
 
-PictureLoad failure(const QImageReader &reader, const QString &path)
-{
-    if (reader.error() == QImageReader::FileNotFoundError && !QFileInfo::exists(path)) {
-        return PictureLoad::Missing;
+// The picture file, opened once for all that is read of it.
+struct OpenedPicture {
+    explicit OpenedPicture(const QString &path)
+        : file(path)
+    {
+        if (!file.open(QIODevice::ReadOnly)) {
+            status = QFileInfo::exists(path) ? PictureLoad::Unreadable : PictureLoad::Missing;
+        }
     }
-    return PictureLoad::Unreadable;
+    bool isOpen() const { return file.isOpen(); }
+    QFile file;
+    PictureLoad status = PictureLoad::Loaded;
+};
+
+// Qt's readers take the suffix as a hint and fall back on the content.
+QByteArray formatHint(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
 }
 
-// Opens the picture and reads its natural size; false (with the status set) when it cannot be read.
-bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &result, bool &turned)
+// How the stored pixels are to be turned, and whether Qt's reader leaves that to us: its WebP reader does
+// not look at the EXIF orientation.
+struct Orientation {
+    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
+    bool ours = false;
+};
+
+// Reads the natural size; false (with the status set) when the picture cannot be read.
+bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &result, Orientation &orientation)
 {
     reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        result.status = failure(reader, path);
-        return false;
-    }
-    const QSize stored = reader.size();
+    const QSize stored = reader.canRead() ? reader.size() : QSize();
     if (stored.isEmpty()) {
         result.status = PictureLoad::Unreadable;
         return false;
     }
+    if (reader.supportsOption(QImageIOHandler::ImageTransformation)) {
+        orientation.transformation = reader.transformation();
+    } else if (reader.format() == "webp" && !reader.device()->isSequential()) {
+        orientation = { webpTransformation(path), true };
+    }
     // The scaled size applies before the orientation is.
-    turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const bool turned = orientation.transformation.testFlag(QImageIOHandler::TransformationRotate90);
     result.naturalSize = turned ? stored.transposed() : stored;
     return true;
 }
@@ -36,10 +60,17 @@ bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &resul
 
 DecodedPicture readPictureSize(const QString &path)
 {
+    OpenedPicture picture(path);
+    if (!picture.isOpen()) {
+        return DecodedPicture { picture.status, {}, {} };
+    }
+    if (isHeifFile(picture.file)) {
+        return readHeifSize(picture.file);
+    }
     DecodedPicture result;
-    QImageReader reader(path);
-    bool turned = false;
-    if (readHeader(reader, path, result, turned)) {
+    QImageReader reader(&picture.file, formatHint(path));
+    Orientation orientation;
+    if (readHeader(reader, path, result, orientation)) {
         result.status = PictureLoad::Loaded;
     }
     return result;
@@ -47,24 +78,35 @@ DecodedPicture readPictureSize(const QString &path)
 
 DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
 {
+    OpenedPicture picture(path);
+    if (!picture.isOpen()) {
+        return DecodedPicture { picture.status, {}, {} };
+    }
+    if (isHeifFile(picture.file)) {
+        return decodeHeif(picture.file, shownSize);
+    }
     DecodedPicture result;
-    QImageReader reader(path);
-    bool turned = false;
-    if (!readHeader(reader, path, result, turned)) {
+    QImageReader reader(&picture.file, formatHint(path));
+    Orientation orientation;
+    if (!readHeader(reader, path, result, orientation)) {
         return result;
     }
     const QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
     if (target.isEmpty()) {
-        result.status = PictureLoad::Loaded;  // no room to show it: nothing to decode
+        result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;
     }
     if (target != result.naturalSize) {
+        const bool turned = orientation.transformation.testFlag(QImageIOHandler::TransformationRotate90);
         reader.setScaledSize(turned ? target.transposed() : target);
     }
     if (!reader.read(&result.image)) {
         result.image = QImage();
-        result.status = failure(reader, path);
+        result.status = PictureLoad::Unreadable;
         return result;
+    }
+    if (orientation.ours) {
+        result.image = transformedPicture(std::move(result.image), orientation.transformation);
     }
     result.status = PictureLoad::Loaded;
     return result;

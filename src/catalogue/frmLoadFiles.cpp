@@ -21,7 +21,9 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     dirPicturesToLoad = named<FolderList>("dirPicturesToLoad", this);
     dirPicturesToLoad->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
     filPicturesToLoad = named<FileList>("filPicturesToLoad", this);
-    filPicturesToLoad->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe"));
+    // Besides the classic formats, those of phones and cameras (".hif" is the HEIF name some cameras use).
+    filPicturesToLoad->setPattern(
+        QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
     lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));

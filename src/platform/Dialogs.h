@@ -23,6 +23,8 @@ public:
     virtual std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) = 0;
     // Asks before an existing file is chosen.
     virtual std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    // The standard folder dialog, which can also make a new folder; nullopt when cancelled.
+    virtual std::optional<QString> chooseFolder(const QString &title, const QString &folder) = 0;
 };
 
 namespace GeneralModule {

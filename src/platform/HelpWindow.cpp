@@ -3,33 +3,185 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFile>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 
-HelpWindow::HelpWindow(QWidget *parent) : QTextBrowser(parent)
-{
-    setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(GeneralModule::programTitle() + QStringLiteral(" Help"));
-    setOpenExternalLinks(false);
-    resize(720, 640);
-}
+const QString HelpWindow::contents = QStringLiteral("contents");
 
-HelpWindow *HelpWindow::showHelp()
+namespace {
+
+// The one help window of the run; a closed one is made again.
+HelpWindow &theWindow()
 {
     static QPointer<HelpWindow> window;
     if (!window) {
         window = new HelpWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    QFile file(GeneralModule::helpFilePath());
-    if (file.open(QIODevice::ReadOnly)) {
-        window->setHtml(QString::fromUtf8(file.readAll()));
-    } else {
-        window->setPlainText(QStringLiteral("The help file %1 cannot be read.").arg(GeneralModule::helpFilePath()));
+    return *window;
+}
+
+// The modal window nearest above a widget, if any.
+QWidget *modalOwnerOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow() && w->isVisible() && w->isModal()) {
+            return w;
+        }
     }
-    window->scrollToAnchor(QStringLiteral("contents"));
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return nullptr;
+}
+
+class F1Handler : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+            return false;
+        }
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier)) {
+            return false;
+        }
+        // Taken before any window sees it: the reader's keys, and the slide-show delay they restart, stay
+        // as they were.
+        HelpWindow::showHelpFor(static_cast<QWidget *>(watched));
+        return true;
+    }
+};
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowFlag(Qt::Window);
+    setWindowTitle(GeneralModule::programTitle() + QStringLiteral(" Help"));
+    setOpenExternalLinks(false);
+    QSize preferred(760, 680);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        preferred = preferred.boundedTo(screen->availableGeometry().size() * 4 / 5); // never past the screen's edge
+    }
+    resize(preferred);
+    load();
+}
+
+void HelpWindow::load()
+{
+    const QString path = GeneralModule::helpFilePath();
+    if (!QFileInfo(path).isReadable()) {
+        setPlainText(QStringLiteral("The help file %1 cannot be read.").arg(path));
+        return;
+    }
+    setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+}
+
+HelpWindow *HelpWindow::showHelp(const QString &section)
+{
+    HelpWindow &window = theWindow();
+    window.stayUsableOver(QApplication::activeModalWidget());
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.goTo(window.hasSection(section) ? section : contents);
+    return &window;
+}
+
+HelpWindow *HelpWindow::showHelpFor(const QWidget *widget)
+{
+    return showHelp(theWindow().sectionFor(widget));
+}
+
+void HelpWindow::installContextHelp()
+{
+    static QPointer<F1Handler> handler;
+    if (!handler) {
+        handler = new F1Handler(qApp);
+        qApp->installEventFilter(handler);
+    }
+}
+
+bool HelpWindow::hasSection(const QString &name) const
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString HelpWindow::sectionFor(const QWidget *widget) const
+{
+    for (const QWidget *w = widget ? widget->window() : nullptr; w; w = w->parentWidget()) {
+        if (w->isWindow() && !w->objectName().isEmpty() && hasSection(w->objectName())) {
+            return w->objectName();
+        }
+    }
+    return contents;
+}
+
+void HelpWindow::goTo(const QString &section)
+{
+    const QUrl shown = source();
+    if (shown.isEmpty()) {
+        return; // the help file could not be read: its message stays
+    }
+    QUrl target = shown;
+    target.setFragment(section);
+    if (target == shown) {
+        scrollToAnchor(section); // the user may have scrolled away since
+    } else {
+        setSource(target, QTextDocument::HtmlResource);
+    }
+    if (section == contents) {
+        verticalScrollBar()->setValue(0);
+    }
+}
+
+void HelpWindow::stayUsableOver(QWidget *modal)
+{
+    // A modal window blocks every other window but its own: over one, the help becomes one of its windows.
+    if (modal && modal != this && modal != parentWidget()) {
+        moveTo(modal);
+    }
+}
+
+void HelpWindow::moveTo(QWidget *owner)
+{
+    if (QWidget *old = parentWidget()) {
+        old->removeEventFilter(this);
+    }
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(owner, Qt::Window);
+    if (shown) {
+        setGeometry(place); // where the user sees it; a first showing is placed by the desktop
+    }
+    if (owner) {
+        owner->installEventFilter(this);
+    }
+    if (shown) {
+        show();
+    }
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
+        // The modal window goes: the help stays open, over the window that opened it if that one is modal.
+        moveTo(modalOwnerOf(parentWidget()->parentWidget()));
+    }
+    return QTextBrowser::eventFilter(watched, event);
 }

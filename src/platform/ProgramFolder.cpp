@@ -7,15 +7,25 @@
 
 namespace {
 QString chosenFolder;
-}
+
+bool holdsProgramFiles(const QString &folder) { return QFileInfo::exists(folder + QStringLiteral("/Album.tpl")); }
+} // namespace
 
 namespace GeneralModule {
+
+QString programFolderFor(const QString &executableFolder)
+{
+    if (holdsProgramFiles(executableFolder)) {
+        return executableFolder;
+    }
+    const QString installed = QDir::cleanPath(executableFolder + u'/' + QStringLiteral(LUMIBOOK_DATA_FROM_BIN));
+    return holdsProgramFiles(installed) ? installed : QStringLiteral(LUMIBOOK_DATA_DIR);
+}
 
 QString programFolder()
 {
     if (chosenFolder.isEmpty()) {
-        const QString exeFolder = QCoreApplication::applicationDirPath();
-        chosenFolder = QFileInfo::exists(exeFolder + QStringLiteral("/Album.tpl")) ? exeFolder : QStringLiteral(LUMIBOOK_DATA_DIR);
+        chosenFolder = programFolderFor(QCoreApplication::applicationDirPath());
     }
     return chosenFolder;
 }

@@ -90,3 +90,12 @@ std::optional<QString> QtDialogs::saveFile(const QString &title, const QString &
     }
     return dialog.selectedFiles().constFirst();
 }
+
+std::optional<QString> QtDialogs::chooseFolder(const QString &title, const QString &folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
+}

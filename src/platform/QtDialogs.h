@@ -10,4 +10,5 @@ public:
                                  const QString &title) override;
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
 };

@@ -28,9 +28,15 @@ ScriptedDialogs &ScriptedDialogs::expectSaveFile(const QString &title, std::opti
     return *this;
 }
 
+ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &title, std::optional<QString> reply)
+{
+    steps_.push_back({Kind::Folder, title, Answer::Ok, std::move(reply)});
+    return *this;
+}
+
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QString &text)
 {
-    static const char *names[] = {"message", "input", "open file", "save file"};
+    static const char *names[] = {"message", "input", "open file", "save file", "folder"};
     asked_.append(QStringLiteral("%1: %2").arg(QLatin1String(names[int(kind)]), text));
     if (steps_.empty()) {
         failures_.append(QStringLiteral("unexpected %1: %2").arg(QLatin1String(names[int(kind)]), text));
@@ -78,5 +84,12 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString &title, const QSt
     lastFolder_ = folder;
     lastFilter_ = filter;
     const auto step = take(Kind::SaveFile, title);
+    return step ? step->reply : std::nullopt;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString &title, const QString &folder)
+{
+    lastFolder_ = folder;
+    const auto step = take(Kind::Folder, title);
     return step ? step->reply : std::nullopt;
 }

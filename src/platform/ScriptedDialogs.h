@@ -10,7 +10,7 @@
 // A question nobody expected is recorded as a failure and answered with Cancel.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder };
     struct Step {
         Kind kind;
         QString text;  // the message, prompt or title expected; empty accepts any
@@ -25,12 +25,14 @@ public:
     ScriptedDialogs &expectInput(const QString &prompt, std::optional<QString> reply);
     ScriptedDialogs &expectOpenFile(const QString &title, std::optional<QString> reply);
     ScriptedDialogs &expectSaveFile(const QString &title, std::optional<QString> reply);
+    ScriptedDialogs &expectFolder(const QString &title, std::optional<QString> reply);
 
     Answer message(const QString &text, Buttons buttons, Icon icon, std::optional<Answer> defaultButton) override;
     std::optional<QString> input(const QString &prompt, const QString &proposal, bool masked,
                                  const QString &title) override;
     std::optional<QString> openFile(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> saveFile(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &folder) override;
 
     const QStringList &failures() const { return failures_; }
     std::size_t pending() const { return steps_.size(); }

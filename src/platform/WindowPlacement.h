@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 // The size, place and state that the full-size windows share (GeneralModule::sharedWindow*), so that
 // switching between them keeps the window where the user put it. Places are those of the client area:
@@ -36,16 +37,26 @@ inline void setWindowStateCode(QWidget &window, qint16 code)
     }
 }
 
+// A window shown again is placed by the desktop as it likes (beside the window still on screen, or in the
+// corner) unless its position was asked for, even when the position did not change.
+inline void placeAt(QWidget &window, const QRect &place)
+{
+    window.setGeometry(place);
+    if (QWindow *handle = window.windowHandle()) {
+        handle->setPosition(place.topLeft());
+    }
+}
+
 inline void moveToSharedPlace(QWidget &window)
 {
-    window.setGeometry(
-        qRound(sharedWindowLeft), qRound(sharedWindowTop), qRound(sharedWindowWidth), qRound(sharedWindowHeight));
+    placeAt(window,
+        QRect(qRound(sharedWindowLeft), qRound(sharedWindowTop), qRound(sharedWindowWidth), qRound(sharedWindowHeight)));
 }
 
 // The shared place without the shared size (the main window keeps its own size).
 inline void moveToSharedPosition(QWidget &window)
 {
-    window.setGeometry(QRect(QPoint(qRound(sharedWindowLeft), qRound(sharedWindowTop)), window.size()));
+    placeAt(window, QRect(QPoint(qRound(sharedWindowLeft), qRound(sharedWindowTop)), window.size()));
 }
 
 inline void recordSharedPlace(const QWidget &window)

@@ -4,12 +4,15 @@
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
+#include "export/frmExportStory.h"
 #include "platform/Dialogs.h"
 #include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
+#include "sample/SampleStory.h"
 #include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
@@ -23,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -165,6 +169,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuReadChapter, &QAction::triggered, this, &frmOpenChapter::cmdReadChapter_Click);
     connect(mnuRename, &QAction::triggered, this, &frmOpenChapter::mnuRename_Click);
     connect(mnuDeleteChapter, &QAction::triggered, this, &frmOpenChapter::mnuDeleteChapter_Click);
+    connect(mnuExportStory, &QAction::triggered, this, &frmOpenChapter::mnuExportStory_Click);
+    connect(mnuExportChapter, &QAction::triggered, this, &frmOpenChapter::mnuExportChapter_Click);
     connect(cmdMoveUp, &QPushButton::clicked, this, &frmOpenChapter::cmdMoveUp_Click);
     connect(cmdMoveDown, &QPushButton::clicked, this, &frmOpenChapter::cmdMoveDown_Click);
     connect(lstChapter, &QListWidget::itemClicked, this, &frmOpenChapter::lstChapter_Click);
@@ -185,8 +191,6 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdExit, &QPushButton::click);
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::ApplicationShortcut);
-    connect(f1, &QShortcut::activated, this, &frmOpenChapter::mnuHelpContents_Click);
 
     resize(640, 460);
 }
@@ -200,6 +204,8 @@ void frmOpenChapter::buildMenus()
     mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
     mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
     mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    mnuSep6 = rule(m, "mnuSep6");
+    mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
     mnuExit = item(m, "mnuExit", QStringLiteral("Exit (ESC)"));
     mnuChapter = menuOf(bar, "mnuChapter", QStringLiteral("Chapter"), m);
@@ -207,6 +213,8 @@ void frmOpenChapter::buildMenus()
     mnuCreateChapter = item(m, "mnuCreateChapter", QStringLiteral("Create New Chapter"));
     mnuRename = item(m, "mnuRename", QStringLiteral("Rename Chapter"));
     mnuDeleteChapter = item(m, "mnuDeleteChapter", QStringLiteral("Delete Chapter"));
+    mnuSep7 = rule(m, "mnuSep7");
+    mnuExportChapter = item(m, "mnuExportChapter", QStringLiteral("Export Chapter..."));
     mnuImages = menuOf(bar, "mnuImages", QStringLiteral("Pictures"), m);
     mnuLoadPictures = item(m, "mnuLoadPictures", QStringLiteral("Load Picture Files in Album"));
     mnuReloadPictures = item(m, "mnuReloadPictures", QStringLiteral("Reload Moved Pictures"));
@@ -227,15 +235,96 @@ void frmOpenChapter::buildMenus()
     mnuAbout = item(m, "mnuAbout", QStringLiteral("About Lumibook"));
 }
 
-bool frmOpenChapter::Form_Load()
+bool frmOpenChapter::Form_Load(const QString &album)
 {
-    if (!StartProgram()) {
+    if (!StartProgram(album)) {
         return false;
     }
+    connect(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver, this, &frmOpenChapter::OpenHandedOverAlbum,
+        Qt::UniqueConnection);
     sharedWindowState = -1;
-    const QString last = GetLastAlbum();
-    albumOpen = !last.isEmpty() && OpenAlbum(last);
+    const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
+    albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
     return true;
+}
+
+void frmOpenChapter::OfferSampleStory()
+{
+    const QString last = GetLastAlbum();
+    if (albumOpen || (!last.isEmpty() && QFileInfo::exists(last)) || !SampleStory::isInstalled()) {
+        return;
+    }
+    const QString offer
+        = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
+                         "it in your own folder, so you can change it as you please.");
+    if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes)
+        != Dialogs::Answer::Yes) {
+        return;
+    }
+    const QString copy = SampleStory::userCopy();
+    if (!copy.isEmpty()) {
+        openAlbumFile(copy, false); // the current folder stays where the user's own pictures are
+    }
+    RefreshStatus();
+    if (albumOpen && lstChapter->count() > 0) {
+        // Asked as the window first showed, the question may have come before the desktop placed it: the
+        // reader takes the place where it stands now.
+        recordSharedPosition(*this);
+        list_->select(0);
+        cmdReadChapter_Click();
+    }
+}
+
+QWidget *frmOpenChapter::frontWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (isVisible()) {
+        return this;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::Window) {
+            return w;
+        }
+    }
+    return this;
+}
+
+void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
+{
+    QWidget *front = frontWindow();
+    if (!front->isVisible()) {
+        front->show();
+    }
+    front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+    if (album.isEmpty()) {
+        return;
+    }
+    if (front != this) {
+        // The reader, the editor or a dialog works on the open album; it is not taken from under them.
+        dialogs().message(
+            QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
+                           "the album again.")
+                .arg(album),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        return;
+    }
+    if (albumOpen && albumIsOpen()) {
+        const QString current = dbAlbum->Path();
+        if (QFileInfo(current).canonicalFilePath() == QFileInfo(album).canonicalFilePath()) {
+            return; // already open
+        }
+        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(current), album);
+        if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
+            return;
+        }
+    }
+    startAlbumCommand();
+    openAlbumFile(album, true);
+    RefreshStatus();
 }
 
 void frmOpenChapter::showEvent(QShowEvent *event)
@@ -347,6 +436,8 @@ void frmOpenChapter::RefreshStatus()
     mnuReadChapter->setEnabled(listed);
     mnuDeleteChapter->setEnabled(listed);
     mnuRename->setEnabled(listed);
+    mnuExportStory->setEnabled(open && listed);
+    mnuExportChapter->setEnabled(open && listed);
     cmdMoveUp->setEnabled(listed && selected > 0);
     cmdMoveDown->setEnabled(listed && selected < lstChapter->count() - 1);
     if (lstChapter->isVisible()) {
@@ -372,22 +463,25 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
     if (chosen) {
-        bool ready = true;
-        if (create) {
-            ready = CreateAlbumFile(*chosen);
-            if (!ready) {
-                dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
-            }
-        }
-        albumOpen = ready && OpenAlbum(*chosen);
-        if (albumOpen) {
-            if (!create) {
-                QDir::setCurrent(FolderOf(*chosen));
-            }
-            FillChapterList();
+        const bool ready = !create || CreateAlbumFile(*chosen);
+        if (ready) {
+            openAlbumFile(*chosen, !create);
+        } else {
+            dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
         }
     }
     RefreshStatus();
+}
+
+void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
+{
+    albumOpen = OpenAlbum(file);
+    if (albumOpen) {
+        if (enterFolder) {
+            QDir::setCurrent(FolderOf(file));
+        }
+        FillChapterList();
+    }
 }
 
 void frmOpenChapter::cmdCreateAlbum_Click() { chooseAndOpenAlbum(true); }
@@ -580,6 +674,38 @@ void frmOpenChapter::mnuRepair_Click()
     window.exec();
     FillChapterList();
     RefreshStatus();
+}
+
+void frmOpenChapter::mnuExportStory_Click()
+{
+    QVector<qint32> chapters;
+    try {
+        for (const ChapterOperations::ChapterEntry &chapter : ChapterOperations::chaptersInOrder()) {
+            chapters.append(chapter.id);
+        }
+    } catch (const EngineError &e) {
+        dialogs().message(e.userMessage());
+        return;
+    }
+    frmExportStory window(chapters, QString(), this);
+    window.exec();
+}
+
+void frmOpenChapter::mnuExportChapter_Click()
+{
+    const int selected = list_->selectedIndex();
+    qint32 chapter = 0;
+    try {
+        chapter = ChapterOperations::selectedChapterId(*list_);
+    } catch (const EngineError &e) {
+        dialogs().message(e.userMessage());
+        return;
+    }
+    if (chapter == 0) {
+        return;
+    }
+    frmExportStory window({ chapter }, list_->entry(selected), this);
+    window.exec();
 }
 
 void frmOpenChapter::mnuHelpContents_Click() { HelpWindow::showHelp(); }

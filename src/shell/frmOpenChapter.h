@@ -19,8 +19,9 @@ public:
     explicit frmOpenChapter(QWidget *parent = nullptr);
     ~frmOpenChapter() override;
 
-    // Runs the start-up steps; false when the program must end at once (a second instance).
-    bool Form_Load();
+    // Runs the start-up steps and opens `album`, or the album remembered when none is given; false when the
+    // program must end at once (a second instance, which has handed `album` to the running one).
+    bool Form_Load(const QString &album = {});
     void Form_Activate();
     void RefreshStatus();
     void FillChapterList();
@@ -42,6 +43,8 @@ public:
     QAction *mnuFile;
     QAction *mnuOpenScript;
     QAction *mnuCreateScript;
+    QAction *mnuSep6;
+    QAction *mnuExportStory;
     QAction *mnuSep3;
     QAction *mnuExit;
     QAction *mnuChapter;
@@ -49,6 +52,8 @@ public:
     QAction *mnuCreateChapter;
     QAction *mnuRename;
     QAction *mnuDeleteChapter;
+    QAction *mnuSep7;
+    QAction *mnuExportChapter;
     QAction *mnuImages;
     QAction *mnuLoadPictures;
     QAction *mnuReloadPictures;
@@ -69,6 +74,12 @@ public:
     QAction *mnuAbout;
 
 public slots:
+    // When the user has no album yet (none remembered, or the one remembered is gone), offers to read the
+    // sample story, and reads it from the user's copy at once.
+    void OfferSampleStory();
+    // An album handed over by a later start of the program: shown as the open-album command opens it, after
+    // asking whether to close the album open now.
+    void OpenHandedOverAlbum(const QString &album);
     void cmdCreateAlbum_Click();
     void cmdOpenAlbum_Click();
     void cmdExit_Click();
@@ -81,6 +92,8 @@ public slots:
     void lstChapter_DblClick();
     void mnuRename_Click();
     void mnuDeleteChapter_Click();
+    void mnuExportStory_Click();
+    void mnuExportChapter_Click();
     void mnuAllPictures_Click();
     void cmdLoadPictures_Click();
     void mnuReloadPictures_Click();
@@ -103,6 +116,10 @@ private:
     void buildMenus();
     void startAlbumCommand();
     void chooseAndOpenAlbum(bool create);
+    // `enterFolder`: make the album's folder the current folder, as opening a chosen album does.
+    void openAlbumFile(const QString &file, bool enterFolder);
+    // The window the user works in now: a modal window, a full-size window shown in place of this one, or this.
+    QWidget *frontWindow();
     void browsePictures(const QString &selection);
     // True when an album is open; else tells the user that `what` needs one.
     bool albumNeededFor(const QString &what);

@@ -41,11 +41,14 @@ QString paramCriteria(const QString &name) { return QStringLiteral("[Param] = '"
 
 } // namespace
 
-bool StartProgram()
+bool StartProgram(const QString &albumToHandOver)
 {
     Randomize();
-    static SingleInstance instance;
-    if (!instance.isFirst()) {
+    if (!SingleInstance::ofProgram().isFirst()) {
+        // The running instance shows itself; an album asked for goes to it, which asks what to do with it.
+        if (SingleInstance::handOver(albumToHandOver) && !albumToHandOver.isEmpty()) {
+            return false;
+        }
         dialogs().message(QStringLiteral("You have already Lumibook running on your system"), Dialogs::Buttons::Ok,
                           Dialogs::Icon::Critical);
         return false;

@@ -18,8 +18,9 @@ inline std::unique_ptr<Recordset> rsChapter;
 inline std::unique_ptr<Recordset> rsLinkedImages;
 
 // Start-up: seeds the random generator, refuses a second instance (false: the program must end), makes
-// the program's folder the current folder.
-bool StartProgram();
+// the program's folder the current folder. A second instance hands `albumToHandOver`, when given, to the
+// running one and ends without a message.
+bool StartProgram(const QString &albumToHandOver = {});
 
 // Opens the album, asking for its password while it does not fit. Reports its own failures.
 bool OpenAlbum(const QString &path);

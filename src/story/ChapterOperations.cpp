@@ -60,14 +60,14 @@ bool findChapterByName(const QString &name)
     return findChapter(first);
 }
 
-QStringList chapterNamesInOrder()
+QVector<ChapterEntry> chaptersInOrder()
 {
-    QStringList names;
+    QVector<ChapterEntry> chapters;
     const qint32 count = rsChapter->RecordCount();
     if (count < 1) {
-        return names;
+        return chapters;
     }
-    names.reserve(count);
+    chapters.reserve(count);
     QSet<qint32> listed;
     listed.reserve(count);
     // One read of the album for the whole walk, rather than one per chapter.
@@ -79,12 +79,21 @@ QStringList chapterNamesInOrder()
             break;  // a damaged chain that loops back; the album repair mends it
         }
         listed.insert(id);
-        names.append(rsChapter->Fields(kName).toString());
+        chapters.append({id, rsChapter->Fields(kName).toString()});
         const qint32 next = field(kNext);
         if (next == 0) {
             break;
         }
         rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(next));
+    }
+    return chapters;
+}
+
+QStringList chapterNamesInOrder()
+{
+    QStringList names;
+    for (const ChapterEntry &chapter : chaptersInOrder()) {
+        names.append(chapter.name);
     }
     return names;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -24,8 +25,13 @@ public:
 // follows. Each operation works on the selected entry, found by name.
 namespace ChapterOperations {
 
-// Names in reading order from the chapter with no previous one; a link to a missing row or back to a
-// chapter already listed ends the walk.
+struct ChapterEntry {
+    qint32 id = 0;
+    QString name;
+};
+// The chapters in reading order from the one with no previous chapter; a link to a missing row or back to
+// a chapter already listed ends the walk.
+QVector<ChapterEntry> chaptersInOrder();
 QStringList chapterNamesInOrder();
 void FillChapterList(ChapterListView &list);
 

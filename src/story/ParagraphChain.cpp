@@ -119,6 +119,17 @@ qint32 LastParagraphOfChapter(qint32 chapterId)
     return LastParagraphFrom(FirstParagraphOfChapter(chapterId));
 }
 
+QVector<qint32> ParagraphsFrom(qint32 first)
+{
+    QVector<qint32> ids;
+    QSet<qint32> met;
+    for (qint32 id = first; id > 0 && !met.contains(id) && findParagraph(id); id = paragraphField(kNext)) {
+        met.insert(id);
+        ids.append(id);
+    }
+    return ids;
+}
+
 QString ListLine(const QString &text)
 {
     if (text.isEmpty()) {
@@ -151,15 +162,13 @@ void ParagraphOrganizer::FillParagraphList(qint32 paragraphId)
         caption_ = rsChapter->Fields(QStringLiteral("Name")).toString();
         first = chapterField(kFirst);
     }
-    ParagraphList.reserve(1001);
-    QSet<qint32> met;
+    ParagraphList = ParagraphsFrom(first);
     int selected = 0;
-    for (qint32 id = first; id > 0 && !met.contains(id) && findParagraph(id); id = paragraphField(kNext)) {
-        met.insert(id);
-        if (id == paragraphId) {
-            selected = int(ParagraphList.size());
+    for (int line = 0; line < ParagraphList.size(); ++line) {
+        if (ParagraphList[line] == paragraphId) {
+            selected = line;
         }
-        ParagraphList.append(id);
+        findParagraph(ParagraphList[line]);
         lines_.append(ListLine(rsParagraph->Fields(QStringLiteral("Text")).toString()));
     }
     selectedLine_ = ParagraphList.isEmpty() ? -1 : selected;

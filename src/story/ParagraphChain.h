@@ -26,6 +26,8 @@ qint32 FirstParagraphFrom(qint32 id);
 // The chapter's FirstParagraph when it names a row, else 0; its last paragraph, walking from there.
 qint32 FirstParagraphOfChapter(qint32 chapterId);
 qint32 LastParagraphOfChapter(qint32 chapterId);
+// The paragraphs of the chain from `first` on, in reading order.
+QVector<qint32> ParagraphsFrom(qint32 first);
 
 // How a paragraph stands in the organizer's list: its text with markers in display form, on one line, or
 // "<<Empty Paragraph>>".

@@ -71,7 +71,7 @@ TEST_F(LoadFilesTest, OpensOnTheCurrentFolderAndCountsWhatThePatternSelects)
     EXPECT_EQ(window.dirPicturesToLoad->path(), pictures);
     EXPECT_EQ(window.filPicturesToLoad->path(), pictures);
     EXPECT_EQ(window.drvPicturesToLoad->drive(), DriveOf(pictures));
-    EXPECT_EQ(window.txtPictureTypes->text(), "*.jpg;*.gif;*.bmp;*.jpeg;*.jpe");
+    EXPECT_EQ(window.txtPictureTypes->text(), "*.jpg;*.gif;*.bmp;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff");
     EXPECT_EQ(window.lblFeedback->text(), "3 picture(s) selected");
     EXPECT_EQ(window.cmdLoad->text(), "Load Pictures");
     EXPECT_EQ(window.cmdLoad->toolTip(), "Load the selected pictures in the database");

@@ -288,7 +288,9 @@ TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_TRUE(QFile::exists(pictures[1]));
     EXPECT_FALSE(findPicture(pictures[1]));
-    EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
+    // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
+        << GetParam(QStringLiteral("BadFile")).toStdString();
     form->hide();
 
     // Suspects of a parallel batch: each decoded alone, only the one that fails again is asked about.
@@ -300,7 +302,9 @@ TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
     EXPECT_FALSE(findPicture(damaged));
     EXPECT_TRUE(findPicture(pictures[2])); // innocent: stays in the album
     EXPECT_EQ(shownFiles(), QStringList { pictures[2] });
-    EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
+    // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
+        << GetParam(QStringLiteral("BadFile")).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QImageIOHandler>
+#include <QString>
+
+// The transformation that an EXIF Orientation tag asks for, read from EXIF data in its TIFF layout (with or
+// without the "Exif\0\0" prefix of a JPEG segment); none when the data holds no valid tag.
+QImageIOHandler::Transformations exifTransformation(const QByteArray &exif);
+
+// The orientation carried by the EXIF chunk of an extended WebP file; none for any other file.
+QImageIOHandler::Transformations webpTransformation(const QString &path);
+
+// Applies a transformation the way Qt's own readers do: mirror and flip first, then a quarter turn clockwise.
+QImage transformedPicture(QImage image, QImageIOHandler::Transformations transformation);

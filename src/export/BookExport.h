@@ -1,0 +1,63 @@
+#pragma once
+
+#include "export/BookPictures.h"
+#include "export/BookPlan.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+// Writes a story as a book into an empty folder: plans it paragraph by paragraph on this thread (the album is
+// read here only), writes the pictures on every core, then the pages. Everything is written into a folder
+// beside the chosen one and moved in at the end, so a cancelled or failed export leaves the folder as it
+// was. Runs from the event loop; `finished` tells the outcome.
+class BookExport : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { Running, Done, Cancelled, Failed };
+
+    BookExport(QString title, QVector<qint32> chapterIds, QString folder, int longEdge = BookPictures::DefaultLongEdge);
+    ~BookExport() override;
+
+    static bool isEmptyFolder(const QString &folder);
+    static QString notEmptyMessage(const QString &folder);
+
+    void start();
+    void cancel();
+
+    Outcome outcome() const { return outcome_; }
+    const QString &error() const { return error_; }
+    // Pictures that could not be read, left out of the book.
+    QStringList leftOut() const;
+    const BookPlan &plan() const;
+
+signals:
+    void planning(int paragraphs, int total);
+    void picturesWritten(int pictures, int total);
+    void finished();
+
+private:
+    void planSome();
+    void writePictures();
+    void picturesDone();
+    void writePages();
+    void moveIn();
+    void finish(Outcome outcome, const QString &error = {});
+
+    QString title_;
+    QVector<qint32> chapterIds_;
+    QString folder_;
+    int longEdge_;
+    std::optional<BookPlanner> planner_;
+    std::unique_ptr<QTemporaryDir> staging_;
+    QFutureWatcher<BookPictures::Written> watcher_;
+    QByteArray randomState_; // taken at the start, given back at the end
+    QVector<bool> written_;
+    QStringList unreadable_;
+    bool cancelled_ = false;
+    Outcome outcome_ = Outcome::Running;
+    QString error_;
+};

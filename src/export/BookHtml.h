@@ -1,0 +1,24 @@
+#pragma once
+
+#include "export/BookPlan.h"
+
+#include <QString>
+#include <QVector>
+
+// The book's pages: plain HTML with one style sheet and no script, readable on a phone and a large screen,
+// a chapter to a printed page.
+namespace BookHtml {
+
+constexpr auto PictureFolder = "pictures";
+
+// The text as typed: < > & and quotes escaped, line breaks kept.
+QString escape(const QString &text);
+
+QString styleSheet();
+// The album's name and its chapters in reading order.
+QString indexPage(const BookPlan &plan);
+// One chapter with its paragraphs in order; only the pictures marked in `written` are shown, at the size of
+// their copies.
+QString chapterPage(const BookPlan &plan, int chapter, const QVector<bool> &written, int longEdge);
+
+} // namespace BookHtml

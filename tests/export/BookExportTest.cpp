@@ -1,0 +1,300 @@
+#include "ExportFixture.h"
+
+#include "export/BookHtml.h"
+#include "platform/Random.h"
+#include "selection/PictureSelection.h"
+#include "store/GeneralModule.h"
+#include "story/ChapterOperations.h"
+
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QRegularExpression>
+
+using namespace GeneralModule;
+
+namespace {
+
+struct Shown {
+    QString name;
+    QSize size;
+    QString alt;
+};
+
+struct Section {
+    QVector<Shown> pictures;
+    QString text; // as written in the page
+};
+
+QVector<Section> sections(const QString &page)
+{
+    static const QRegularExpression section(
+        QStringLiteral("<section class=\"paragraph\">(.*?)</section>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression img(
+        QStringLiteral("<img src=\"pictures/([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\" alt=\"([^\"]*)\">"));
+    static const QRegularExpression text(
+        QStringLiteral("<p>(.*?)</p>"), QRegularExpression::DotMatchesEverythingOption);
+    QVector<Section> out;
+    for (auto s = section.globalMatch(page); s.hasNext();) {
+        const QString body = s.next().captured(1);
+        Section one;
+        for (auto i = img.globalMatch(body); i.hasNext();) {
+            const auto m = i.next();
+            one.pictures.append({ m.captured(1), QSize(m.captured(2).toInt(), m.captured(3).toInt()), m.captured(4) });
+        }
+        one.text = text.match(body).captured(1);
+        out.append(one);
+    }
+    return out;
+}
+
+QStringList altTexts(const Section &s)
+{
+    QStringList alts;
+    for (const Shown &p : s.pictures) {
+        alts.append(p.alt);
+    }
+    return alts;
+}
+
+QByteArray albumBytes(const QString &file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &part : { file, file + QStringLiteral("-wal") }) {
+        QFile f(part);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(f.readAll());
+        }
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class BookExportTest : public ExportFixture {
+protected:
+    QVector<qint32> albumOrder() const
+    {
+        QVector<qint32> ids;
+        for (const auto &c : ChapterOperations::chaptersInOrder()) {
+            ids.append(c.id);
+        }
+        return ids;
+    }
+
+    // Only the book's folder and the test's own files lie in the temporary folder: no staging folder is left.
+    void expectNoStaging() const
+    {
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &e : entries) {
+            EXPECT_FALSE(e.startsWith(u'.')) << e.toStdString();
+        }
+    }
+};
+
+TEST_F(BookExportTest, WholeAlbumReadsInOrderWithEscapedTextsAndUprightPictures)
+{
+    const QString folder = book();
+    BookExport exporting(QStringLiteral("Holidays"), albumOrder(), folder);
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+    EXPECT_EQ(exporting.leftOut(), QStringList { broken });
+    expectNoStaging();
+
+    const QString index = read(folder + QStringLiteral("/index.html"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<h1>Holidays</h1>")));
+    const QStringList pages { QStringLiteral("001-sea-sky.html"), QStringLiteral("002-empty.html"),
+        QStringLiteral("003-home.html") };
+    qsizetype at = 0;
+    for (const QString &name :
+        { QStringLiteral("Sea &amp; &lt;Sky&gt;"), QStringLiteral("Empty"), QStringLiteral("Home") }) {
+        const qsizetype found = index.indexOf(name, at);
+        EXPECT_GT(found, at) << name.toStdString();
+        at = found;
+    }
+    for (const QString &page : pages) {
+        EXPECT_TRUE(index.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + page)) << page.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+
+    // The sea paragraph: both sea pictures fill its screen; the text reads for the last of them.
+    const QString sea = read(folder + u'/' + pages[0]);
+    EXPECT_TRUE(sea.contains(QStringLiteral("<h1>Sea &amp; &lt;Sky&gt;</h1>")));
+    const QVector<Section> seaSections = sections(sea);
+    ASSERT_EQ(seaSections.size(), 2);
+    const QString sunset = QStringLiteral("Sunset &lt;red&gt; &amp; &quot;warm&quot;");
+    const QStringList seaAlts = altTexts(seaSections[0]);
+    EXPECT_EQ(QSet<QString>(seaAlts.begin(), seaAlts.end()), (QSet<QString> { sunset, QStringLiteral("Tall sea") }));
+    EXPECT_EQ(seaSections[0].text,
+        QStringLiteral("At the &lt;sea&gt; &amp; &quot;beach&quot;: ") + seaSections[0].pictures.last().alt);
+    // The garden paragraph: its linked picture; the broken one is left out.
+    ASSERT_EQ(seaSections[1].pictures.size(), 1);
+    EXPECT_EQ(seaSections[1].pictures[0].alt, QStringLiteral("Green"));
+    EXPECT_EQ(seaSections[1].text, QStringLiteral("A garden"));
+
+    // The empty chapter shows its name only.
+    const QString empty = read(folder + u'/' + pages[1]);
+    EXPECT_TRUE(empty.contains(QStringLiteral("<h1>Empty</h1>")));
+    EXPECT_FALSE(empty.contains(QStringLiteral("<section")));
+
+    // Home: its three linked pictures, the marker expanded for the last one shown.
+    const QVector<Section> home = sections(read(folder + u'/' + pages[2]));
+    ASSERT_EQ(home.size(), 1);
+    const QHash<QString, QString> car0 { { sunset, QStringLiteral("Sea") },
+        { QStringLiteral("Turned"), QStringLiteral("Home") },
+        { QStringLiteral("From the disc"), QStringLiteral("Attic") } };
+    const QStringList homeAlts = altTexts(home[0]);
+    EXPECT_EQ(QSet<QString>(homeAlts.begin(), homeAlts.end()), QSet<QString>(car0.keyBegin(), car0.keyEnd()));
+    EXPECT_EQ(home[0].text, QStringLiteral("Home in ") + car0.value(home[0].pictures.last().alt));
+
+    // Each picture once, at the size its page gives, never enlarged, upright; the disc's from its cached copy.
+    QHash<QString, Shown> byAlt;
+    for (const Section &s : seaSections + home) {
+        for (const Shown &p : s.pictures) {
+            byAlt.insert(p.alt, p);
+        }
+    }
+    EXPECT_EQ(QDir(folder + QStringLiteral("/pictures")).entryList(QDir::Files).size(), 5);
+    const QHash<QString, QSize> sizes { { sunset, QSize(400, 300) }, { QStringLiteral("Tall sea"), QSize(1066, 1600) },
+        { QStringLiteral("Turned"), QSize(200, 300) }, { QStringLiteral("From the disc"), QSize(320, 240) } };
+    for (auto it = sizes.begin(); it != sizes.end(); ++it) {
+        const Shown p = byAlt.value(it.key());
+        const QImage image(folder + QStringLiteral("/pictures/") + p.name);
+        EXPECT_EQ(image.size(), it.value()) << it.key().toStdString();
+        EXPECT_EQ(p.size, it.value()) << it.key().toStdString();
+    }
+    const QImage upright(folder + QStringLiteral("/pictures/") + byAlt.value(QStringLiteral("Turned")).name);
+    EXPECT_GT(qRed(upright.pixel(100, 20)), 200);
+    EXPECT_LT(qBlue(upright.pixel(100, 20)), 60);
+    EXPECT_GT(qBlue(upright.pixel(100, 280)), 200);
+    const QImage disc(folder + QStringLiteral("/pictures/") + byAlt.value(QStringLiteral("From the disc")).name);
+    EXPECT_GT(qRed(disc.pixel(160, 120)), 200);
+    EXPECT_GT(qGreen(disc.pixel(160, 120)), 200);
+}
+
+TEST_F(BookExportTest, PictureSizeChosenBoundsTheLongEdgeAndNeverEnlarges)
+{
+    struct Case {
+        int longEdge;
+        QSize tall;
+    };
+    for (const Case c :
+        { Case { 800, QSize(533, 800) }, Case { 0, QSize(2000, 3000) }, Case { 2400, QSize(1600, 2400) } }) {
+        const QString folder = book(QStringLiteral("book%1").arg(c.longEdge));
+        BookExport exporting(QStringLiteral("Holidays"), { chapters[0] }, folder, c.longEdge);
+        run(exporting);
+        ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done);
+        EXPECT_EQ(QDir(folder).entryList(QStringList { QStringLiteral("*.html") }, QDir::Files),
+            (QStringList { QStringLiteral("001-sea-sky.html"), QStringLiteral("index.html") }));
+        QHash<QString, QSize> found;
+        for (const Section &s : sections(read(folder + QStringLiteral("/001-sea-sky.html")))) {
+            for (const Shown &p : s.pictures) {
+                found.insert(p.alt, QImageReader(folder + QStringLiteral("/pictures/") + p.name).size());
+            }
+        }
+        EXPECT_EQ(found.value(QStringLiteral("Tall sea")), c.tall) << c.longEdge;
+        EXPECT_EQ(found.value(QStringLiteral("Sunset &lt;red&gt; &amp; &quot;warm&quot;")), QSize(400, 300))
+            << c.longEdge;
+    }
+}
+
+TEST_F(BookExportTest, CancelledExportLeavesTheFolderEmpty)
+{
+    for (const bool whilePlanning : { true, false }) {
+        const QString folder = book(whilePlanning ? QStringLiteral("planning") : QStringLiteral("writing"));
+        BookExport exporting(QStringLiteral("Holidays"), albumOrder(), folder);
+        if (whilePlanning) {
+            QObject::connect(&exporting, &BookExport::planning, &exporting, &BookExport::cancel);
+        } else {
+            // Once the workers are under way.
+            QObject::connect(&exporting, &BookExport::picturesWritten, &exporting, [&exporting](int done) {
+                if (done > 0) {
+                    exporting.cancel();
+                }
+            });
+        }
+        run(exporting);
+        EXPECT_EQ(exporting.outcome(), BookExport::Outcome::Cancelled) << whilePlanning;
+        EXPECT_TRUE(BookExport::isEmptyFolder(folder)) << whilePlanning;
+        expectNoStaging();
+    }
+}
+
+TEST_F(BookExportTest, FolderThatIsNotEmptyIsRefusedAndKept)
+{
+    const QString folder = book();
+    const QString mine = fixtures::writePicture(folder + QStringLiteral("/mine.jpg"));
+    BookExport exporting(QStringLiteral("Holidays"), albumOrder(), folder);
+    run(exporting);
+    EXPECT_EQ(exporting.outcome(), BookExport::Outcome::Failed);
+    EXPECT_EQ(exporting.error(), BookExport::notEmptyMessage(QDir::cleanPath(folder)));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { QStringLiteral("mine.jpg") });
+    expectNoStaging();
+}
+
+TEST_F(BookExportTest, AlbumAndReaderSelectionAreUntouched)
+{
+    // A cached copy that has disappeared: the reader would drop its link, an export must not.
+    rsImage->FindFirst(QStringLiteral("[File]='") + tall + u'\'');
+    rsImage->Edit();
+    rsImage->Fields(QStringLiteral("SourceFile")) = path(QStringLiteral("gone.jpg"));
+    rsImage->Update();
+
+    // The reader stands on a screen of the sea paragraph.
+    PictureSelection &selection = pictureSelection();
+    rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraphs[0]));
+    struct : ProgressLabel {
+        void setText(const QString &) override { }
+        void repaint() override { }
+    } progress;
+    selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
+    selection.NextPictureFile(false, true);
+    selection.AcceptPicture();
+    pickAtRandom = false;
+    const QByteArray random = randomState();
+    const QStringList shown = selection.shownList();
+    const QStringList history = selection.history();
+    const int candidates = selection.candidateCount();
+
+    const QVector<qint32> order = albumOrder();
+    CloseAlbum();
+    const QByteArray before = albumBytes(albumFile);
+    ASSERT_TRUE(OpenAlbum(albumFile));
+    BookExport exporting(QStringLiteral("Holidays"), order, book());
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done);
+    CloseAlbum();
+    EXPECT_EQ(albumBytes(albumFile), before);
+
+    EXPECT_EQ(selection.shownList(), shown);
+    EXPECT_EQ(selection.history(), history);
+    EXPECT_EQ(selection.candidateCount(), candidates);
+    EXPECT_FALSE(pickAtRandom);
+    EXPECT_EQ(randomState(), random);
+    pickAtRandom = true;
+}
+
+TEST(BookNames, SafeOnEveryFileSystem)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("Sea & <Sky>"), QStringLiteral("sea-sky") },
+        { QStringLiteral("\u00c9t\u00e9 \u00e0 Paris"), QStringLiteral("ete-a-paris") },
+        { QStringLiteral("../../etc/passwd"), QStringLiteral("etc-passwd") },
+        { QStringLiteral("a:b*c?d\"e|f\\g"), QStringLiteral("a-b-c-d-e-f-g") },
+        { QStringLiteral("\u65e5\u672c"), QStringLiteral("picture") },
+        { QStringLiteral("..."), QStringLiteral("picture") },
+        { QString(60, u'x'), QString(40, u'x') },
+    };
+    for (const auto &[text, name] : cases) {
+        EXPECT_EQ(safeFileName(text, QStringLiteral("picture")), name) << text.toStdString();
+    }
+}
+
+TEST(BookNames, TextIsEscapedAsTyped)
+{
+    EXPECT_EQ(BookHtml::escape(QStringLiteral("a < b & \"c\" > 'd'")),
+        QStringLiteral("a &lt; b &amp; &quot;c&quot; &gt; &#39;d&#39;"));
+    EXPECT_EQ(BookHtml::escape(QStringLiteral("one\r\ntwo\nthree")), QStringLiteral("one<br>\ntwo<br>\nthree"));
+    EXPECT_EQ(BookHtml::escape(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
+}

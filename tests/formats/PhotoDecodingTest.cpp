@@ -1,0 +1,150 @@
+// Pictures from phones and cameras decode at the shown size, turned upright as their files ask.
+#include "PhotoFiles.h"
+#include "TestSupport.h"
+
+#include "catalogue/PictureDecoder.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QThreadPool>
+
+#include <functional>
+
+namespace {
+
+using namespace photos;
+
+class PhotoDecoding : public AlbumFixture { };
+
+struct Format {
+    const char *name;
+    std::function<bool(const QString &, const QImage &)> write; // turned a quarter clockwise
+};
+
+const Format formats[] = {
+    { "jpg", [](const QString &f, const QImage &i) { return writeJpeg(f, i, 6); } },
+    { "tif", writeTiffTurned },
+    { "webp", [](const QString &f, const QImage &i) { return writeWebp(f, i, 6); } },
+    { "heic", [](const QString &f, const QImage &i) { return writeHeif(f, i, heif_orientation_rotate_90_cw); } },
+    { "avif",
+        [](const QString &f, const QImage &i) {
+            return writeHeif(f, i, heif_orientation_rotate_90_cw, heif_compression_AV1);
+        } },
+};
+
+TEST_F(PhotoDecoding, EveryFormatIsTurnedUprightAndDecodedAtTheShownSize)
+{
+    for (const Format &format : formats) {
+        SCOPED_TRACE(format.name);
+        const QString file = path(QStringLiteral("photo.") + QLatin1String(format.name));
+        ASSERT_TRUE(format.write(file, quarters(QSize(320, 192))));
+
+        const DecodedPicture header = readPictureSize(file);
+        EXPECT_EQ(header.status, PictureLoad::Loaded);
+        EXPECT_EQ(header.naturalSize, QSize(192, 320));
+        QSize asked;
+        const DecodedPicture picture = decodePicture(file, [&](QSize natural) {
+            asked = natural;
+            return QSize(96, 160);
+        });
+        EXPECT_EQ(picture.status, PictureLoad::Loaded);
+        EXPECT_EQ(asked, QSize(192, 320));
+        EXPECT_EQ(picture.image.size(), QSize(96, 160));
+        EXPECT_TRUE(sameQuarters(quartersOf(picture.image), turnedClockwise()));
+        // Never enlarged.
+        EXPECT_EQ(decodePicture(file, [](QSize) { return QSize(960, 1600); }).image.size(), QSize(192, 320));
+    }
+}
+
+// Qt's own JPEG reader is the reference for what each EXIF orientation means; WebP's is read by us.
+TEST_F(PhotoDecoding, WebpFollowsEveryExifOrientationAsJpegDoes)
+{
+    const QImage stored = quarters(QSize(120, 80));
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QString jpeg = path(QStringLiteral("o%1.jpg").arg(orientation));
+        const QString webp = path(QStringLiteral("o%1.webp").arg(orientation));
+        ASSERT_TRUE(writeJpeg(jpeg, stored, orientation));
+        ASSERT_TRUE(writeWebp(webp, stored, orientation));
+        QImageReader reference(jpeg);
+        reference.setAutoTransform(true);
+        const QImage expected = reference.read();
+        const DecodedPicture picture = decodePicture(webp, [](QSize natural) { return natural; });
+        EXPECT_EQ(readPictureSize(webp).naturalSize, expected.size());
+        EXPECT_EQ(picture.image.size(), expected.size());
+        EXPECT_TRUE(sameQuarters(quartersOf(picture.image), quartersOf(expected)));
+    }
+}
+
+TEST_F(PhotoDecoding, HeicUsesItsThumbnailOnlyWhenItCoversTheShownSize)
+{
+    const QString file = path(QStringLiteral("thumbnailed.heic"));
+    QImage grey(640, 384, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    // The thumbnail is 160 x 96 before its turn.
+    ASSERT_TRUE(
+        writeHeif(file, quarters(QSize(640, 384)), heif_orientation_rotate_90_cw, heif_compression_HEVC, grey, 160));
+
+    const DecodedPicture small = decodePicture(file, [](QSize) { return QSize(96, 160); });
+    EXPECT_EQ(small.naturalSize, QSize(384, 640));
+    ASSERT_EQ(small.image.size(), QSize(96, 160));
+    EXPECT_TRUE(sameQuarters(quartersOf(small.image), { Qt::gray, Qt::gray, Qt::gray, Qt::gray }));
+
+    const DecodedPicture large = decodePicture(file, [](QSize) { return QSize(97, 162); });
+    ASSERT_EQ(large.image.size(), QSize(97, 162));
+    EXPECT_TRUE(sameQuarters(quartersOf(large.image), turnedClockwise()));
+}
+
+TEST_F(PhotoDecoding, HeifIsKnownByItsContentAndABrokenOneIsUnreadable)
+{
+    const QString whole = path(QStringLiteral("whole.heic"));
+    ASSERT_TRUE(writeHeif(whole, quarters(QSize(320, 192)), heif_orientation_normal));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const auto copy = [&](const QString &name, const QByteArray &content) {
+        QFile out(path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return out.fileName();
+    };
+    const auto any = [](QSize natural) { return natural / 2; };
+
+    const DecodedPicture misnamed = decodePicture(copy(QStringLiteral("misnamed.jpg"), bytes), any);
+    EXPECT_EQ(misnamed.status, PictureLoad::Loaded);
+    EXPECT_EQ(misnamed.image.size(), QSize(160, 96));
+
+    for (const double part : { 0.02, 0.3, 0.6, 0.95 }) {
+        SCOPED_TRACE(part);
+        const QString cut = copy(QStringLiteral("cut.heic"), bytes.left(qsizetype(bytes.size() * part)));
+        EXPECT_NE(readPictureSize(cut).status, PictureLoad::Missing);
+        const DecodedPicture picture = decodePicture(cut, any);
+        EXPECT_EQ(picture.status, PictureLoad::Unreadable);
+        EXPECT_TRUE(picture.image.isNull());
+    }
+    EXPECT_EQ(decodePicture(path(QStringLiteral("gone.heic")), any).status, PictureLoad::Missing);
+    EXPECT_EQ(readPictureSize(path(QStringLiteral("gone.heic"))).status, PictureLoad::Missing);
+}
+
+// The threads of the reader decode HEIF pictures side by side within a shared memory budget; every decode
+// gives back what it held, so that no later one waits for ever.
+TEST_F(PhotoDecoding, ParallelHeifDecodesAllFinish)
+{
+    const QString file = path(QStringLiteral("shared.heic"));
+    ASSERT_TRUE(writeHeif(file, quarters(QSize(320, 192)), heif_orientation_rotate_90_cw));
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    QAtomicInt loaded = 0;
+    constexpr int decodes = 400;
+    for (int i = 0; i < decodes; ++i) {
+        pool.start([&] {
+            if (decodePicture(file, [](QSize natural) { return natural / 2; }).image.size() == QSize(96, 160)) {
+                loaded.fetchAndAddRelaxed(1);
+            }
+        });
+    }
+    ASSERT_TRUE(pool.waitForDone(60000));
+    EXPECT_EQ(loaded.loadRelaxed(), decodes);
+}
+
+} // namespace
