@@ -26,7 +26,7 @@ public:
             if (slash == std::string::npos) {
                 continue;
             }
-            times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime();
+            times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime() * secondsIn(run.time_unit);
         }
     }
 
@@ -38,12 +38,27 @@ public:
             const auto baseline = sides.find("baseline");
             if (ours != sides.end() && baseline != sides.end() && baseline->second > 0) {
                 std::printf("%s: ratio=%.3f\n", name.c_str(), ours->second / baseline->second);
+                std::printf("%s: ours_ms=%.6g baseline_ms=%.6g\n", name.c_str(), ours->second * 1e3, baseline->second * 1e3);
             }
         }
         std::fflush(stdout);
     }
 
 private:
+    static double secondsIn(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        default:
+            return 1.0;
+        }
+    }
+
     std::map<std::string, std::map<std::string, double>> times_;
 };
 

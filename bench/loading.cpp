@@ -1,6 +1,7 @@
-// Loading a folder of 20,000 files into an album of 100,000 pictures, and re-pointing 20,000 moved
-// pictures, against the same work done with raw SQLite statements in one transaction. The windows' own
-// paths are timed too, against the same baselines, to show what their progress display costs.
+// Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing
+// 20,000 moved pictures, against the same work done with raw SQLite statements in one transaction. The
+// windows' own paths are timed too, against the same baselines, to show what their progress display costs.
+#include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
 
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kPictures = 100000;
 constexpr int kFolderFiles = 20000;
 constexpr int kLinks = 2000;
 const QString kPattern = QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe");
@@ -73,10 +73,11 @@ const Setup &setup()
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *image = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend) VALUES (?, '')", -1, &image, nullptr);
-        for (int i = 0; i < kPictures; ++i) {
-            // Every fifth picture is one of those that were moved.
-            const QString file = i % 5 == 0
-                ? s.oldFolder + fileName(i / 5)
+        // 20,000 pictures spread over the album, every fifth one at 100,000, are those that were moved.
+        const int stride = albumPictures() / kFolderFiles;
+        for (int i = 0; i < albumPictures(); ++i) {
+            const QString file = i % stride == 0 && i / stride < kFolderFiles
+                ? s.oldFolder + fileName(i / stride)
                 : QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0'));
             const QByteArray utf8 = file.toUtf8();
             sqlite3_bind_text(image, 1, utf8.constData(), -1, SQLITE_TRANSIENT);
@@ -134,7 +135,7 @@ QString moveBack(const char *table)
 
 QStringList afterLoad()
 {
-    return { QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(kPictures), kCheckpoint };
+    return { QStringLiteral("DELETE FROM Image WHERE rowid > %1").arg(albumPictures()), kCheckpoint };
 }
 QStringList afterReload()
 {
@@ -226,7 +227,7 @@ void LoadFolderWindow_ours(benchmark::State &state)
         window.filPicturesToLoad->refresh();
         window.cmdLoad_Click();
         state.PauseTiming();
-        check(state, GeneralModule::rsImage->RecordCount(), kPictures + kFolderFiles);
+        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + kFolderFiles);
         for (const QString &sql : afterLoad()) {
             album.exec(sql);
         }
@@ -332,6 +333,49 @@ void ReloadMovedWindow_ours(benchmark::State &state)
     }
 }
 
+// The folders the reload window lists when it opens: a walk over every picture, a folder listed again
+// wherever the pictures of another lie between.
+QStringList rawOldFolders(sqlite3_stmt *files)
+{
+    QStringList folders;
+    while (sqlite3_step(files) == SQLITE_ROW) {
+        const QString folder = GeneralModule::FolderOf(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(files, 0)), sqlite3_column_bytes(files, 0)));
+        if (folders.isEmpty() || folder.compare(folders.last(), Qt::CaseInsensitive) != 0) {
+            folders.append(folder);
+        }
+    }
+    sqlite3_reset(files);
+    return folders;
+}
+
+const char *kAllFiles = "SELECT File FROM Image ORDER BY rowid";
+
+void ListOldFolders_ours(benchmark::State &state)
+{
+    EngineAlbum album;
+    sqlite3_stmt *files = nullptr;
+    sqlite3_prepare_v2(GeneralModule::dbAlbum->handle(), kAllFiles, -1, &files, nullptr);
+    const QStringList expected = rawOldFolders(files);
+    sqlite3_finalize(files);
+    for (auto _ : state) {
+        if (GeneralModule::OldReferenceFolders() != expected) {
+            state.SkipWithError("other folders listed");
+        }
+    }
+}
+
+void ListOldFolders_baseline(benchmark::State &state)
+{
+    const RawAlbum raw(setup().album);
+    sqlite3_stmt *files = nullptr;
+    sqlite3_prepare_v2(raw.db, kAllFiles, -1, &files, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rawOldFolders(files));
+    }
+    sqlite3_finalize(files);
+}
+
 } // namespace
 
 BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -343,8 +387,12 @@ BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::k
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMovedWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+BENCHMARK(ListOldFolders_ours)->Name("ListOldFolders/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ListOldFolders_baseline)->Name("ListOldFolders/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 int main(int argc, char **argv)
 {
+    takeAlbumSize(argc, argv);
     // The files and the album are written before any timing, and flushed, so that no run pays for the
     // system writing them out.
     setup();

@@ -1,6 +1,9 @@
-// The reader on real 12-megapixel photographs, against plain QImageReader decoding of the same files at the
-// sizes the reader shows them at, divided over the cores; and against painting the decoded pictures.
-// Before the benchmarks, the peak memory of a screen of 21 pictures of 50 megapixels is measured.
+// The reader on an album of 100,000 pictures (or --pictures=N) of real 12-megapixel photographs, against
+// plain QImageReader decoding of the same files at the sizes the reader shows them at, divided over the
+// cores; and against painting the decoded pictures. A new selection (a paragraph, or browsing the pictures
+// not indexed yet) is timed with the decodes of its screen. Before the benchmarks, the peak memory of a
+// screen of 21 pictures of 50 megapixels is measured.
+#include "AlbumSize.h"
 #include "RatioMain.h"
 
 #include "catalogue/PictureBox.h"
@@ -32,7 +35,9 @@ using namespace GeneralModule;
 
 namespace {
 
-const int kPictures = 100000;
+// A selection for a screen takes at most this many candidates, in index order: pictures beyond them are
+// never shown, and need no file.
+const int kBound = 30000;
 
 // A camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
 void writePhotograph(const QString &file, int width, int height)
@@ -51,9 +56,9 @@ void writePhotograph(const QString &file, int width, int height)
     image.save(file, "JPG", 90);
 }
 
-// An album of `count` pictures, all links to one photograph, and one chapter of one paragraph that shows
-// them all; written with plain SQLite in one transaction.
-void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count)
+// An album of `count` pictures, the first `files` of them links to one photograph, and one chapter of one
+// paragraph that shows them all; written with plain SQLite in one transaction.
+void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count, int files)
 {
     QFile::copy(albumTemplatePath(), album);
     QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
@@ -65,7 +70,9 @@ void buildAlbum(const QString &album, const QString &photograph, const QString &
     sqlite3_prepare_v2(db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
     for (int n = 0; n < count; ++n) {
         const QString file = folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0'));
-        QFile::link(photograph, file);
+        if (n < files) {
+            QFile::link(photograph, file);
+        }
         const QByteArray utf8 = file.toUtf8();
         sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
@@ -140,7 +147,7 @@ struct Setup {
         const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
         writePhotograph(photograph, 4000, 3000);
         const QString album = dir.filePath(QStringLiteral("bench.alb"));
-        buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), kPictures);
+        buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
         OpenAlbum(album);
         form = &openReader(QSize(2400, 1000));
         form->Nblines = 4;
@@ -291,9 +298,47 @@ void selectionAndDecodeBaseline(benchmark::State &state)
         rsParagraph->FindFirst(QStringLiteral("[Id]=1"));
         NoProgress progress;
         PictureSelection selection;
-        selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
+        selection.SelectParagraphPictures(*rsParagraph, progress, kBound);
         decodeOverTheCores(s.level4);
     }
+}
+
+// Browsing the pictures not indexed yet (all of this album's), as the main window's "Index Pictures" starts it.
+void browseOurs(benchmark::State &state)
+{
+    Setup &s = setup();
+    reader.ImageSelection = QStringLiteral("-");
+    for (auto _ : state) {
+        s.form->DisplayUndefined(QString(), kBound);
+    }
+    checkScreen(state, *s.form, 21);
+}
+
+// The same pictures from one query, and the screen's decodes.
+void browseBaseline(benchmark::State &state)
+{
+    Setup &s = setup();
+    QString sql = QStringLiteral("SELECT File FROM Image WHERE Car0 = '-'");
+    for (int i = 1; i < 12; ++i) {
+        sql += QStringLiteral(" AND Car%1 = '-'").arg(i);
+    }
+    sql += QStringLiteral(" ORDER BY rowid LIMIT %1").arg(kBound);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(dbAlbum->handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
+    for (auto _ : state) {
+        QStringList files;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            files.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_reset(stmt);
+        if (files.size() != kBound) {
+            state.SkipWithError("the query found other pictures");
+            break;
+        }
+        decodeOverTheCores(s.level4);
+    }
+    sqlite3_finalize(stmt);
 }
 
 // The highest resident size of this process, in megabytes.
@@ -312,7 +357,7 @@ void measureMemory(const char *program)
     // Written by a child, so that the 50-megapixel image it encodes is not counted here.
     QProcess::execute(QString::fromLocal8Bit(program), { QStringLiteral("--write-photograph"), photograph });
     const QString album = dir.filePath(QStringLiteral("large.alb"));
-    buildAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21);
+    buildAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21, 21);
     OpenAlbum(album);
     const long before = peakMegabytes();
     frmVistamo &form = openReader(QSize(2400, 1000));
@@ -335,8 +380,10 @@ BENCHMARK(resizeOurs)->Name("resize_and_back/ours")->Unit(benchmark::kMillisecon
 BENCHMARK(resizeBaseline)->Name("resize_and_back/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(nextPicturesOurs)->Name("next_pictures_after_1s/ours")->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(paintBaseline)->Name("next_pictures_after_1s/baseline")->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(displayParagraphOurs)->Name("display_paragraph_100000/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(selectionAndDecodeBaseline)->Name("display_paragraph_100000/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(displayParagraphOurs)->Name("display_paragraph/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(selectionAndDecodeBaseline)->Name("display_paragraph/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(browseOurs)->Name("browse_undefined/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(browseBaseline)->Name("browse_undefined/baseline")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -344,6 +391,7 @@ int main(int argc, char **argv)
         writePhotograph(QString::fromLocal8Bit(argv[2]), 8660, 5774);
         return 0;
     }
+    takeAlbumSize(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));

@@ -1,5 +1,7 @@
-// The picture selection on an album of 100,000 pictures, against the raw SQLite query that returns the same
+// The picture selection on an album of 100,000 pictures (or --pictures=N), against the raw SQLite query that returns the same
 // files in the same order.
+#include "AlbumSize.h"
+
 #include "platform/ProgramFolder.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
@@ -22,7 +24,6 @@ using namespace GeneralModule;
 
 namespace {
 
-const int kPictures = 100000;
 const int kPicturesPerFolder = 500;
 const qint32 kBound = 30000;
 const int kScreen = 21;
@@ -82,7 +83,7 @@ Paragraphs buildAlbum(const QString &path)
           db);
     std::mt19937 random(2024);
     const auto any = [&](const QStringList &values) { return values[int(random() % values.size())]; };
-    for (int n = 0; n < kPictures; ++n) {
+    for (int n = 0; n < albumPictures(); ++n) {
         const int folder = n / kPicturesPerFolder;
         const QString year = yearOf(folder);
         const QString occasion = occasionOf(folder);
@@ -198,6 +199,7 @@ double timed(Work work)
 
 int main(int argc, char **argv)
 {
+    takeAlbumSize(argc, argv);
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toUtf8());
     QCoreApplication app(argc, argv);
@@ -274,12 +276,13 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         const std::string name = c.name;
         if (best.count(name + "/ours")) {
-            std::printf("%s: ours %.2f ms, sqlite %.2f ms\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
+            std::printf("%s: ours_ms=%.6g baseline_ms=%.6g\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
             std::printf("%s: ratio=%.2f\n", c.name, best[name + "/ours"] / best[name + "/sqlite"]);
         }
     }
     if (best.count("screen_of_21") && best.count("select_all/ours")) {
-        std::printf("screen_of_21: %.1f us\n", best["screen_of_21"] * 1e6);
+        std::printf("screen_of_21_vs_select_all: ours_ms=%.6g baseline_ms=%.6g\n", best["screen_of_21"] * 1e3,
+                    best["select_all/ours"] * 1e3);
         std::printf("screen_of_21_vs_select_all: ratio=%.4f\n", best["screen_of_21"] / best["select_all/ours"]);
     }
     CloseAlbum();

@@ -1,5 +1,6 @@
-// Album engine against raw SQLite on a large album: look-ups by Id and by File, and opening the album
+// Album engine against raw SQLite on a large album (100,000 pictures, or --pictures=N): look-ups by Id and by File, and opening the album
 // with its chapter list read in reading order.
+#include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
 
@@ -17,10 +18,13 @@
 
 namespace {
 
-constexpr int kPictures = 100000;
 constexpr int kChapters = 10000;
 
 QString picturePath(int i) { return QStringLiteral("/photos/roll%1/IMG_%2.JPG").arg(i / 500).arg(i, 6, 10, QLatin1Char('0')); }
+
+// One picture in fifty has a copy in the CD-ROM cache.
+constexpr int kCopyEvery = 50;
+QString copyPath(int i) { return QStringLiteral("/home/me/.cache/TEMP%1IMG_%2.JPG").arg(i % 9973).arg(i, 6, 10, QLatin1Char('0')); }
 
 // Pictures of a folder whose name has letters other than ASCII ones, as stored and as a look-up may spell it.
 constexpr int kAccented = 2000;
@@ -39,18 +43,26 @@ const QString &albumFile()
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *image = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend, Car0, Car1, Car3) VALUES (?, '', ?, ?, ?)", -1, &image, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO Image (File, Legend, Car0, Car1, Car3, SourceFile) VALUES (?, '', ?, ?, ?, ?)", -1, &image,
+                           nullptr);
         static const char *seasons[] = {"Spring", "Summer", "Autumn", "Winter"};
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < albumPictures(); ++i) {
             const QByteArray file = picturePath(i).toUtf8();
             const QByteArray year = QByteArray::number(1990 + i % 30);
             sqlite3_bind_text(image, 1, file.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(image, 2, year.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(image, 3, seasons[i % 4], -1, SQLITE_STATIC);
             sqlite3_bind_text(image, 4, i % 7 ? "Anna" : "Tom", -1, SQLITE_STATIC);
+            const QByteArray copy = copyPath(i).toUtf8();
+            if (i % kCopyEvery == 0) {
+                sqlite3_bind_text(image, 5, copy.constData(), -1, SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_null(image, 5);
+            }
             sqlite3_step(image);
             sqlite3_reset(image);
         }
+        sqlite3_clear_bindings(image);
         for (int i = 0; i < kAccented; ++i) {
             const QByteArray file = accentedPath(i).toUtf8();
             sqlite3_bind_text(image, 1, file.constData(), -1, SQLITE_TRANSIENT);
@@ -141,13 +153,13 @@ void FindById_baseline(benchmark::State &state)
 void FindByFile_ours(benchmark::State &state)
 {
     findWithEngine(state, GeneralModule::rsImage, QStringLiteral("Legend"),
-                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % kPictures) + u'\''; });
+                   [](int i) { return QStringLiteral("[File]='") + picturePath((i * 37) % albumPictures()) + u'\''; });
 }
 
 void FindByFile_baseline(benchmark::State &state)
 {
     findRaw(state, "SELECT rowid, Legend FROM Image WHERE File = ?", 1, [](sqlite3_stmt *stmt, int i) {
-        const QByteArray file = picturePath((i * 37) % kPictures).toUtf8();
+        const QByteArray file = picturePath((i * 37) % albumPictures()).toUtf8();
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
     });
 }
@@ -164,6 +176,23 @@ void FindByAccentedFile_baseline(benchmark::State &state)
 {
     findRaw(state, "SELECT rowid, Legend FROM Image WHERE File = ?", 1, [](sqlite3_stmt *stmt, int i) {
         const QByteArray file = accentedPath((i * 37) % kAccented).toUtf8();
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    });
+}
+
+// The CD-ROM cache's look-up by a copy's path, made for each picture it copies or forgets.
+QString copyName(int i) { return copyPath((i * 37) % (albumPictures() / kCopyEvery) * kCopyEvery); }
+
+void FindBySourceFile_ours(benchmark::State &state)
+{
+    findWithEngine(state, GeneralModule::rsImage, QStringLiteral("File"),
+                   [](int i) { return QStringLiteral("[SourceFile]='") + copyName(i) + u'\''; });
+}
+
+void FindBySourceFile_baseline(benchmark::State &state)
+{
+    findRaw(state, "SELECT rowid, File FROM Image WHERE SourceFile = ?", 1, [](sqlite3_stmt *stmt, int i) {
+        const QByteArray file = copyName(i).toUtf8();
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
     });
 }
@@ -218,11 +247,14 @@ BENCHMARK(FindByFile_ours)->Name("FindFirstByFile/ours")->Repetitions(5);
 BENCHMARK(FindByFile_baseline)->Name("FindFirstByFile/baseline")->Repetitions(5);
 BENCHMARK(FindByAccentedFile_ours)->Name("FindFirstByAccentedFile/ours")->Repetitions(5);
 BENCHMARK(FindByAccentedFile_baseline)->Name("FindFirstByAccentedFile/baseline")->Repetitions(5);
+BENCHMARK(FindBySourceFile_ours)->Name("FindFirstBySourceFile/ours")->Repetitions(5);
+BENCHMARK(FindBySourceFile_baseline)->Name("FindFirstBySourceFile/baseline")->Repetitions(5);
 BENCHMARK(OpenAndListChapters_ours)->Name("OpenAndListChapters/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(OpenAndListChapters_baseline)->Name("OpenAndListChapters/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
+    takeAlbumSize(argc, argv);
     // The album is written, opened once (which turns on its journal) and flushed before anything is timed.
     albumFile();
     {

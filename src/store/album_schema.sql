@@ -53,6 +53,8 @@ CREATE TABLE Image (
     Car11 TEXT(20) COLLATE NOCASE NOT NULL DEFAULT '-'
 );
 CREATE UNIQUE INDEX ImageFile ON Image (File);
+-- The CD-ROM cache finds a picture by its copy's path, and a free name for a new copy, once for each picture shown.
+CREATE INDEX ImageSourceFile ON Image (SourceFile);
 
 CREATE TABLE LinkedImages (
     ParagraphId INTEGER NOT NULL DEFAULT 0,
