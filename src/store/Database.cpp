@@ -337,7 +337,10 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
     // A password change that was stopped before its rename leaves its copy and the copy's journal behind;
     // while we hold the album's lock nobody else can be writing one.
     FileReplacement::removeLeftovers(path);
-    return std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
+    auto album = std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
+    // Albums made before the cache looked its copies up by index get the index once.
+    album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
+    return album;
 }
 
 Database::Database(sqlite3 *db, const QString &path, const QString &password)

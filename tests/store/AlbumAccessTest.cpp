@@ -174,3 +174,20 @@ TEST_F(AlbumAccessTest, OpeningAnotherAlbumClosesTheOpenOneFirst)
     CloseAlbum();
     EXPECT_NO_THROW(Database::Open(first, {})) << "the first album's lock is gone";
 }
+
+TEST_F(AlbumAccessTest, AnOlderAlbumGetsTheIndexOfCachedCopiesWhenOpened)
+{
+    const QString file = newAlbumFile();
+    rawSql(file, "DROP INDEX ImageSourceFile");
+    ASSERT_TRUE(OpenAlbum(file));
+    CloseAlbum();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'ImageSourceFile'", -1,
+                       &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
