@@ -1,5 +1,6 @@
 #include "catalogue/FullSizeWindow.h"
 
+#include "platform/ActivationPerShowing.h"
 #include "platform/FreshPaint.h"
 #include "platform/WindowPlacement.h"
 #include "store/AlbumAccess.h"
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
 
 FullSizeWindow::FullSizeWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -18,6 +18,7 @@ FullSizeWindow::FullSizeWindow(QWidget *parent)
         resize(screen->availableGeometry().size() * 2 / 3);
     }
     new FreshPaint(*this);
+    new ActivationPerShowing(*this, [this] { Form_Activate(); });
 }
 
 void FullSizeWindow::Form_Deactivate()
@@ -27,36 +28,10 @@ void FullSizeWindow::Form_Deactivate()
 
 bool FullSizeWindow::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        if (activationPending_) {
-            activationPending_ = false;
-            Form_Activate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
+    if (event->type() == QEvent::WindowDeactivate) {
         Form_Deactivate();
-        break;
-    default:
-        break;
     }
     return QWidget::event(event);
-}
-
-void FullSizeWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        activationPending_ = true;
-        activateWindow();
-        // A desktop that keeps the focus elsewhere must not leave the window showing what it showed before.
-        QTimer::singleShot(0, this, [this] {
-            if (activationPending_ && isVisible()) {
-                activationPending_ = false;
-                Form_Activate();
-            }
-        });
-    }
 }
 
 void FullSizeWindow::resizeEvent(QResizeEvent *event)

@@ -20,11 +20,7 @@ protected:
     virtual void leaveWindow() = 0; // what "Exit" does
 
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool activationPending_ = false; // shown since the last activation
 };

@@ -1,17 +1,17 @@
 #include "reader/PictureScreen.h"
 
 #include "catalogue/PictureBox.h"
+#include "platform/ActivationPerShowing.h"
 #include "platform/WindowScale.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QShowEvent>
-#include <QTimer>
 
 PictureScreen::PictureScreen(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    new ActivationPerShowing(*this, [this] { Form_Activate(); });
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(12);
     setFont(font);
@@ -110,32 +110,6 @@ void PictureScreen::applyPlaces()
             const QRectF &r = place[i]->rect;
             imgImage[i]->setGeometry(s.rect(r.left(), r.top(), r.width(), r.height()));
         }
-    }
-}
-
-bool PictureScreen::event(QEvent *event)
-{
-    // A message box closing is no new activation: only a showing is.
-    if (event->type() == QEvent::WindowActivate && activationPending_) {
-        activationPending_ = false;
-        Form_Activate();
-    }
-    return QWidget::event(event);
-}
-
-void PictureScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        activationPending_ = true;
-        activateWindow();
-        // A desktop that keeps the focus elsewhere must not leave the window showing old pictures.
-        QTimer::singleShot(0, this, [this] {
-            if (activationPending_ && isVisible()) {
-                activationPending_ = false;
-                Form_Activate();
-            }
-        });
     }
 }
 

@@ -57,8 +57,6 @@ signals:
     void hidden();
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +64,5 @@ protected:
 private:
     void fitLegendText();
 
-    bool activationPending_ = false;
     bool legendClickable_ = false;
 };
