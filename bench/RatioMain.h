@@ -1,7 +1,8 @@
 #pragma once
 
 // Each benchmark pair is registered as "<name>/ours" and "<name>/baseline"; after the run the ratio of
-// their times is printed as "<name>: ratio=R", so results hold on a noisy machine.
+// their times is printed as "<name>: ratio=R", so results hold on a noisy machine. A benchmark that times
+// both sides in turns gives them as the counters "ours_ms" and "baseline_ms".
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -24,6 +25,14 @@ public:
             const std::string &name = run.run_name.function_name;
             const auto slash = name.rfind('/');
             if (slash == std::string::npos) {
+                continue;
+            }
+            const auto ours = run.counters.find("ours_ms");
+            const auto baseline = run.counters.find("baseline_ms");
+            if (ours != run.counters.end() && baseline != run.counters.end()) {
+                // Both sides timed in turns by one benchmark.
+                times_[name.substr(0, slash)] = { { "ours", ours->second.value / 1e3 },
+                    { "baseline", baseline->second.value / 1e3 } };
                 continue;
             }
             times_[name.substr(0, slash)][name.substr(slash + 1)] = run.GetAdjustedRealTime() * secondsIn(run.time_unit);

@@ -27,9 +27,13 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace GeneralModule;
 
@@ -123,15 +127,25 @@ QList<Decode> shownDecodes(const frmVistamo &form)
     return list;
 }
 
-void decodeOverTheCores(const QList<Decode> &decodes)
+QImage decodeAtShownSize(const Decode &d)
+{
+    QImageReader reader(d.path);
+    reader.setAutoTransform(true);
+    reader.setScaledSize(d.size);
+    return reader.read();
+}
+
+QThreadPool &corePool()
 {
     static QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
-    QtConcurrent::blockingMap(&pool, decodes, [](const Decode &d) {
-        QImageReader reader(d.path);
-        reader.setAutoTransform(true);
-        reader.setScaledSize(d.size);
-        const QImage image = reader.read();
+    return pool;
+}
+
+void decodeOverTheCores(const QList<Decode> &decodes)
+{
+    QtConcurrent::blockingMap(&corePool(), decodes, [](const Decode &d) {
+        const QImage image = decodeAtShownSize(d);
         benchmark::DoNotOptimize(image.constBits());
     });
 }
@@ -156,6 +170,7 @@ struct Setup {
         form->cmdZoomIn_Click();
         level3 = shownDecodes(*form);
         form->cmdZoomOut_Click();
+        ::sync(); // the album and the links written back before any timing, not during the first benchmark
     }
 };
 
@@ -236,11 +251,14 @@ void resizeBaseline(benchmark::State &state)
 
 // The user reads the screen for a second, the program's events running meanwhile. Both sides pause alike,
 // so that a processor slowed down by the pause counts on both.
-void readForASecond(benchmark::State &state)
+void readForASecond(benchmark::State &state, const std::function<void()> &meanwhile = {})
 {
     state.PauseTiming();
     QElapsedTimer pause;
     pause.start();
+    if (meanwhile) {
+        meanwhile();
+    }
     while (pause.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(5);
@@ -248,32 +266,42 @@ void readForASecond(benchmark::State &state)
     state.ResumeTiming();
 }
 
-void nextPicturesOurs(benchmark::State &state)
+double median(std::vector<double> times)
 {
-    Setup &s = setup();
-    for (auto _ : state) {
-        readForASecond(state);
-        s.form->cmdNextImages_Click();
-        s.form->repaint();
-    }
-    checkScreen(state, *s.form, 21);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
-// The 21 controls given decoded pictures, and painted.
-void paintBaseline(benchmark::State &state)
+// Next Pictures after the user read the screen for a second, against the 21 controls given pictures
+// decoded over the cores as the user starts reading, and painted (pictures as the look-ahead leaves them,
+// not the same ones painted again). A repaint of the whole screen varies by milliseconds from one process
+// to the next, so both sides take turns in one run and their medians are compared.
+void nextPicturesPaired(benchmark::State &state)
 {
     Setup &s = setup();
-    std::vector<QImage> pictures;
-    for (const PictureBox *box : s.form->imgImage) {
-        pictures.push_back(box->picture());
-    }
+    const QList<Decode> shown = shownDecodes(*s.form);
+    std::vector<double> ours;
+    std::vector<double> baseline;
     for (auto _ : state) {
         readForASecond(state);
-        for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        s.form->cmdNextImages_Click();
+        s.form->repaint();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        QList<QImage> pictures;
+        readForASecond(state, [&] { pictures = QtConcurrent::blockingMapped(&corePool(), shown, decodeAtShownSize); });
+        timer.restart();
+        for (int i = 0; i < int(pictures.size()); ++i) {
             s.form->imgImage[i]->setPicture(pictures[i], s.form->imgImage[i]->naturalSize());
         }
         s.form->repaint();
+        baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    checkScreen(state, *s.form, 21);
+    state.counters["ours_ms"] = median(ours);
+    state.counters["baseline_ms"] = median(baseline);
 }
 
 void displayParagraphOurs(benchmark::State &state)
@@ -328,8 +356,8 @@ void browseBaseline(benchmark::State &state)
     for (auto _ : state) {
         QStringList files;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            files.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-                sqlite3_column_bytes(stmt, 0)));
+            files.append(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
         }
         sqlite3_reset(stmt);
         if (files.size() != kBound) {
@@ -378,8 +406,7 @@ BENCHMARK(zoomOurs)->Name("zoom_in_and_out/ours")->Unit(benchmark::kMillisecond)
 BENCHMARK(zoomBaseline)->Name("zoom_in_and_out/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(resizeOurs)->Name("resize_and_back/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(resizeBaseline)->Name("resize_and_back/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(nextPicturesOurs)->Name("next_pictures_after_1s/ours")->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK(paintBaseline)->Name("next_pictures_after_1s/baseline")->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(nextPicturesPaired)->Name("next_pictures_after_1s/paired")->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(displayParagraphOurs)->Name("display_paragraph/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(selectionAndDecodeBaseline)->Name("display_paragraph/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(browseOurs)->Name("browse_undefined/ours")->Unit(benchmark::kMillisecond);

@@ -163,8 +163,8 @@ void frmCDBuffer::dirBuffer_Change()
 void frmCDBuffer::cmdNewFolder_Click()
 {
     const QString current = dirBuffer->path();
-    const auto answer
-        = GeneralModule::dialogs().input(QStringLiteral("Please enter new folder name"), QStringLiteral("NewFolder"));
+    const auto answer = GeneralModule::dialogs().input(
+        QStringLiteral("Please enter new folder name"), QStringLiteral("NewFolder"), false, current);
     if (!answer || answer->isEmpty()) {
         return;
     }

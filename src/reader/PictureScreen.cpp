@@ -70,6 +70,10 @@ void PictureScreen::setLegendGeometry(const QRect &rect)
 void PictureScreen::fitLegendText()
 {
     constexpr int smallest = 7;
+    FittedLegend wanted { lblLegend->text(), lblLegend->size(), lblLegend->alignment(), font() };
+    if (wanted == fitted_) {
+        return;
+    }
     QFont f = font();
     const QRect box(QPoint(0, 0), lblLegend->size());
     for (int points = f.pointSize(); points >= smallest; --points) {
@@ -81,6 +85,7 @@ void PictureScreen::fitLegendText()
         }
     }
     lblLegend->setFont(f);
+    fitted_ = std::move(wanted);
 }
 
 void PictureScreen::setLegendClickable(bool clickable)
@@ -108,7 +113,7 @@ void PictureScreen::applyPlaces()
     for (int i = 0; i < PictureCount; ++i) {
         if (place[i]) {
             const QRectF &r = place[i]->rect;
-            imgImage[i]->setGeometry(s.rect(r.left(), r.top(), r.width(), r.height()));
+            imgImage[i]->setGeometry(s.sizedRect(r.left(), r.top(), r.width(), r.height()));
         }
     }
 }

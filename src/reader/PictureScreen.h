@@ -2,6 +2,8 @@
 
 #include "reader/GridPlacement.h"
 
+#include <QFont>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -65,4 +67,13 @@ private:
     void fitLegendText();
 
     bool legendClickable_ = false;
+    // What the legend's font was last fitted to: a new screen with the same legend measures nothing.
+    struct FittedLegend {
+        QString text;
+        QSize size;
+        Qt::Alignment alignment;
+        QFont font;
+        bool operator==(const FittedLegend &) const = default;
+    };
+    FittedLegend fitted_;
 };

@@ -220,7 +220,7 @@ void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize na
     const QSizeF size = FitPictureSize(inUnits(natural, form), form.MaxTotalHeight, 100);
     const WindowScale s(form.size());
     form.imgFullSize->setGeometry(
-        s.rect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
+        s.sizedRect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
     form.fullSizeTag = file;
     // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
     const DecodedPicture decoded = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).result();

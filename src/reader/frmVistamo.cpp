@@ -417,15 +417,19 @@ void frmVistamo::cmdTimer_Click()
 {
     QString legend;
     if (!autoviewOn) {
-        bool reduced = false;
+        std::optional<SlideShowDelay::Delay> delay;
         reportEngineErrors([&] {
             const auto answer = dialogs().input(QStringLiteral("Please enter delay in seconds : "),
                 SlideShowDelay::proposal(GetTimerDelay()), false, QStringLiteral("Autoview Mode"));
-            const SlideShowDelay::Delay delay = SlideShowDelay::fromAnswer(answer);
-            reduced = delay.reduced;
-            SetTimerDelay(delay.milliseconds);
-            timImage->setInterval(GetTimerDelay());
+            delay = SlideShowDelay::fromAnswer(answer);
+            // The delay given runs even when the album cannot keep it (the error is shown).
+            timImage->setInterval(delay->milliseconds);
+            SetTimerDelay(delay->milliseconds);
         });
+        if (!delay) {
+            return; // no question could be asked: no show without a delay
+        }
+        const bool reduced = delay->reduced;
         legend = QStringLiteral("Timer On");
         if (reduced) {
             legend += QStringLiteral(" (the longest delay is 32.767 seconds)");

@@ -204,6 +204,7 @@ TEST_F(CDBufferTest, NewFolderCreatesANamedFolderInsideTheCurrentOneOnly)
     dialogs.expectInput(prompt, QStringLiteral("Pictures' cache"));
     QTest::mouseClick(window.cmdNewFolder, Qt::LeftButton);
     EXPECT_EQ(dialogs.lastProposal(), "NewFolder");
+    EXPECT_EQ(dialogs.lastInputTitle(), cache);
     EXPECT_TRUE(QFileInfo(cache + "/Pictures' cache").isDir());
     EXPECT_EQ(window.dirBuffer->path(), cache + "/Pictures' cache");
 

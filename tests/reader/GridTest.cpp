@@ -56,6 +56,11 @@ TEST_F(GridTest, EveryZoomLevelCentresItsRowsOnTheirBottomLines)
         form->DisplayImagesFromList(form->Nblines, true);
         SCOPED_TRACE(level);
         expectRowsCentred(level);
+        for (const PictureBox *box : form->imgImage) {
+            if (box->isVisible()) {
+                EXPECT_EQ(box->picture().size(), box->size()); // decoded for its control, pixel for pixel
+            }
+        }
         if (level == 0) {
             ASSERT_EQ(shownFiles().size(), 1);
             const QRect r = form->imgImage[0]->geometry();

@@ -89,6 +89,28 @@ TEST_F(SlideShowTest, TheShowStartsWithTheStoredDelayAndStopsWithoutAQuestion)
     EXPECT_TRUE(form->timImage->isActive());
 }
 
+TEST_F(SlideShowTest, ADelayTheAlbumCannotKeepStillRuns)
+{
+    open(chapters[0]);
+    for (const char *change : { "INSERT", "UPDATE" }) {
+        dbAlbum->exec(QStringLiteral("CREATE TEMP TRIGGER failing_%1 BEFORE %1 ON main.Params "
+                                     "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                          .arg(QLatin1String(change)));
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(QStringLiteral("Please enter delay in seconds : "), QStringLiteral("3"));
+        dialogs.expectMessage({});
+        QTest::mouseClick(form->cmdTimer, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+        EXPECT_TRUE(dialogs.asked().last().contains(QStringLiteral("disk is full")));
+    }
+    EXPECT_TRUE(form->timImage->isActive());
+    EXPECT_EQ(form->timImage->interval(), 3000); // never the timer's earlier interval, 0 at first
+    dbAlbum->exec(QStringLiteral("DROP TRIGGER temp.failing_INSERT"));
+    dbAlbum->exec(QStringLiteral("DROP TRIGGER temp.failing_UPDATE"));
+}
+
 TEST_F(SlideShowTest, TicksAdvanceOnlyWhileTheReaderOrTheFullScreenViewIsActive)
 {
     open(chapters[3]);
