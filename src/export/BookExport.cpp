@@ -8,10 +8,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <cerrno>
+#include <cstdio>
 #include <numeric>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,25 +32,201 @@ bool writeText(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0 && file.flush();
 }
 
-// Beside the chosen folder, hidden; inside it when its parent cannot be written (the root of a stick).
-std::unique_ptr<QTemporaryDir> stagingFor(const QString &folder)
+// A staging folder is named ".<the chosen folder's name>-export-" beside it, or ".lumibook-export-" inside it,
+// and six letters or digits. While its export runs the export holds a lock on it; the lock goes with the
+// process, so one of these whose lock can be taken was left by an export that was killed.
+constexpr int kSuffixLength = 6;
+const QString kInsidePrefix = QStringLiteral(".lumibook-export-");
+
+QString besidePrefix(const QFileInfo &folder)
 {
-    const QFileInfo info(folder);
-    auto beside = std::make_unique<QTemporaryDir>(
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral("-export-XXXXXX"));
-    if (beside->isValid() && !info.fileName().isEmpty()) {
-        return beside;
+    return u'.' + folder.fileName() + QStringLiteral("-export-");
+}
+
+bool isStagingName(const QString &name, const QString &prefix)
+{
+    if (name.size() != prefix.size() + kSuffixLength || !name.startsWith(prefix)) {
+        return false;
     }
-    auto inside = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.lumibook-export-XXXXXX"));
-    return inside->isValid() ? std::move(inside) : nullptr;
+    for (const QChar c : QStringView(name).sliced(prefix.size())) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int openFolder(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder open as `fd` is still the one at `path` (not removed nor replaced meanwhile).
+bool stillAt(int fd, const QString &path)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The locked folder when `name` in `parent` is a staging folder left by a killed export, else -1.
+int takeLeftOver(const QString &parent, const QString &name, const QString &prefix)
+{
+    if (!isStagingName(name, prefix)) {
+        return -1;
+    }
+    const QString path = parent + u'/' + name;
+    const int fd = openFolder(path);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path)) {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+void removeLeftOvers(const QString &parent, const QString &prefix)
+{
+    const QDir dir(parent);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const int fd = takeLeftOver(parent, name, prefix);
+        if (fd >= 0) {
+            QDir(dir.filePath(name)).removeRecursively();
+            ::close(fd);
+        }
+    }
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool sameFileSystem(const QString &a, const QString &b)
+{
+    struct stat first { };
+    struct stat second { };
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev;
+}
+
+// A POSIX access or default ACL, which a folder made anew would not have.
+bool hasAcl(const QByteArray &path)
+{
+    return ::lgetxattr(path.constData(), "system.posix_acl_access", nullptr, 0) >= 0
+        || ::lgetxattr(path.constData(), "system.posix_acl_default", nullptr, 0) >= 0;
 }
 
 } // namespace
 
+struct BookExport::Staging {
+    QString path;
+    int fd = -1;
+    bool inside = false;
+    bool replacedFolder = false;
+
+    ~Staging()
+    {
+        if (!replacedFolder) {
+            QDir(path).removeRecursively(); // what is left of it, under the lock
+        }
+        ::close(fd);
+    }
+
+    static std::unique_ptr<Staging> make(const QString &parent, const QString &prefix, bool inside)
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QString path = parent + u'/' + prefix;
+            for (int i = 0; i < kSuffixLength; ++i) {
+                path += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+            }
+            if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
+                if (errno == EEXIST) {
+                    continue;
+                }
+                return nullptr;
+            }
+            const int fd = openFolder(path);
+            if (fd < 0) {
+                if (errno == ENOENT) {
+                    continue; // another export took it for a left-over between the two steps
+                }
+                ::rmdir(QFile::encodeName(path).constData());
+                return nullptr;
+            }
+            // Where locks cannot be taken no export removes a left-over, so it goes unlocked.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 ? stillAt(fd, path) : errno != EWOULDBLOCK) {
+                auto staging = std::make_unique<Staging>();
+                staging->path = std::move(path);
+                staging->fd = fd;
+                staging->inside = inside;
+                return staging;
+            }
+            ::close(fd);
+        }
+        return nullptr;
+    }
+
+    // Beside the chosen folder; inside it when its parent cannot be written (the root of a stick) or lies on
+    // another file system (a mount point), as nothing could be moved from there in one step.
+    static std::unique_ptr<Staging> makeFor(const QString &folder)
+    {
+        const QFileInfo info(folder);
+        if (!info.fileName().isEmpty() && sameFileSystem(info.absolutePath(), folder)) {
+            if (auto beside = make(info.absolutePath(), besidePrefix(info), false)) {
+                return beside;
+            }
+        }
+        return make(folder, kInsidePrefix, true);
+    }
+
+    enum class Replaced { Done, NotEmpty, Impossible };
+
+    // The staging folder takes the chosen folder's place in one rename, which replaces an empty folder, so a
+    // kill leaves either the empty folder or the whole book. Only for a folder of ours that the staging folder
+    // can be made like (a link, another owner or an ACL could not be kept).
+    Replaced replace(const QString &folder)
+    {
+        const QByteArray target = QFile::encodeName(folder);
+        struct stat chosen { };
+        struct stat own { };
+        if (inside || ::lstat(target.constData(), &chosen) != 0 || !S_ISDIR(chosen.st_mode)
+            || chosen.st_uid != ::geteuid() || hasAcl(target) || ::fstat(fd, &own) != 0) {
+            return Replaced::Impossible;
+        }
+        if (own.st_gid != chosen.st_gid && ::fchown(fd, uid_t(-1), chosen.st_gid) != 0) {
+            return Replaced::Impossible;
+        }
+        if (::fchmod(fd, chosen.st_mode & 07777) != 0) {
+            return Replaced::Impossible;
+        }
+        if (std::rename(QFile::encodeName(path).constData(), target.constData()) == 0) {
+            replacedFolder = true;
+            return Replaced::Done;
+        }
+        const int error = errno;
+        ::fchmod(fd, 0700); // for the entries to be moved out of it or removed
+        return error == ENOTEMPTY || error == EEXIST ? Replaced::NotEmpty : Replaced::Impossible;
+    }
+};
+
 bool BookExport::isEmptyFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    return dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!QDir(folder).exists()) {
+        return false;
+    }
+    for (const QString &name : entriesOf(folder)) {
+        const int leftOver = takeLeftOver(folder, name, kInsidePrefix);
+        if (leftOver < 0) {
+            return false;
+        }
+        ::close(leftOver);
+    }
+    return true;
 }
 
 QString BookExport::notEmptyMessage(const QString &folder)
@@ -85,12 +270,18 @@ void BookExport::start()
         finish(Outcome::Failed, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
-    if (!isEmptyFolder(folder_)) {
+    // Only what an export that was killed left here: the folder's own entries are never touched.
+    const QFileInfo info(folder_);
+    if (!info.fileName().isEmpty()) {
+        removeLeftOvers(info.absolutePath(), besidePrefix(info));
+    }
+    removeLeftOvers(folder_, kInsidePrefix);
+    if (!entriesOf(folder_).isEmpty()) {
         finish(Outcome::Failed, notEmptyMessage(folder_));
         return;
     }
-    staging_ = stagingFor(folder_);
-    if (!staging_ || !QDir(staging_->path()).mkdir(QLatin1String(BookHtml::PictureFolder))) {
+    staging_ = Staging::makeFor(folder_);
+    if (!staging_ || !QDir(staging_->path).mkdir(QLatin1String(BookHtml::PictureFolder))) {
         finish(Outcome::Failed,
             QStringLiteral("The book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
         return;
@@ -150,7 +341,7 @@ void BookExport::writePictures()
     }
     QVector<int> pictures(total);
     std::iota(pictures.begin(), pictures.end(), 0);
-    const QString folder = staging_->path() + u'/' + QLatin1String(BookHtml::PictureFolder) + u'/';
+    const QString folder = staging_->path + u'/' + QLatin1String(BookHtml::PictureFolder) + u'/';
     const int longEdge = longEdge_;
     watcher_.setFuture(QtConcurrent::mapped(std::move(pictures), [plan, folder, longEdge](int i) {
         const BookPicture &p = plan->pictures[i];
@@ -188,7 +379,7 @@ void BookExport::picturesDone()
 void BookExport::writePages()
 {
     const BookPlan &plan = planner_->plan();
-    const QString folder = staging_->path() + u'/';
+    const QString folder = staging_->path + u'/';
     bool ok = writeText(folder + QStringLiteral("style.css"), BookHtml::styleSheet())
         && writeText(folder + QStringLiteral("index.html"), BookHtml::indexPage(plan));
     for (int c = 0; ok && c < plan.chapters.size(); ++c) {
@@ -205,14 +396,36 @@ void BookExport::writePages()
 void BookExport::moveIn()
 {
     // Something may have come into the folder meanwhile: a book is never written over it.
-    QStringList present
-        = QDir(folder_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    present.removeOne(QFileInfo(staging_->path()).fileName()); // when it lies inside
+    QStringList present = entriesOf(folder_);
+    if (staging_->inside) {
+        present.removeOne(QFileInfo(staging_->path).fileName());
+    }
     if (!present.isEmpty()) {
         finish(Outcome::Failed, notEmptyMessage(folder_));
         return;
     }
-    const QDir staging(staging_->path());
+    switch (staging_->replace(folder_)) {
+    case Staging::Replaced::Done:
+        finish(Outcome::Done);
+        return;
+    case Staging::Replaced::NotEmpty:
+        finish(Outcome::Failed, notEmptyMessage(folder_));
+        return;
+    case Staging::Replaced::Impossible:
+        break;
+    }
+    if (!moveItemByItem()) {
+        finish(Outcome::Failed,
+            QStringLiteral("The book cannot be moved into %1.").arg(QDir::toNativeSeparators(folder_)));
+        return;
+    }
+    finish(Outcome::Done);
+}
+
+// Where the folder cannot be replaced; what was moved goes back when one entry cannot be.
+bool BookExport::moveItemByItem()
+{
+    const QDir staging(staging_->path);
     QDir dir;
     QStringList moved;
     for (const QString &name : staging.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -220,13 +433,11 @@ void BookExport::moveIn()
             for (const QString &back : moved) {
                 dir.rename(folder_ + u'/' + back, staging.filePath(back));
             }
-            finish(Outcome::Failed,
-                QStringLiteral("The book cannot be moved into %1.").arg(QDir::toNativeSeparators(folder_)));
-            return;
+            return false;
         }
         moved.append(name);
     }
-    finish(Outcome::Done);
+    return true;
 }
 
 void BookExport::finish(Outcome outcome, const QString &error)

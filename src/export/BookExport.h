@@ -5,15 +5,15 @@
 
 #include <QFutureWatcher>
 #include <QObject>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
 
 // Writes a story as a book into an empty folder: plans it paragraph by paragraph on this thread (the album is
-// read here only), writes the pictures on every core, then the pages. Everything is written into a folder
-// beside the chosen one and moved in at the end, so a cancelled or failed export leaves the folder as it
-// was. Runs from the event loop; `finished` tells the outcome.
+// read here only), writes the pictures on every core, then the pages. Everything is written into a hidden folder
+// beside the chosen one, which takes the chosen one's place in one step at the end, so a cancelled, failed or
+// killed export leaves the folder as it was; what a killed export left is removed by the next one into the
+// same folder. Runs from the event loop; `finished` tells the outcome.
 class BookExport : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
     BookExport(QString title, QVector<qint32> chapterIds, QString folder, int longEdge = BookPictures::DefaultLongEdge);
     ~BookExport() override;
 
+    // Empty but for what a killed export may have left in it.
     static bool isEmptyFolder(const QString &folder);
     static QString notEmptyMessage(const QString &folder);
 
@@ -45,6 +46,7 @@ private:
     void picturesDone();
     void writePages();
     void moveIn();
+    bool moveItemByItem();
     void finish(Outcome outcome, const QString &error = {});
 
     QString title_;
@@ -52,7 +54,8 @@ private:
     QString folder_;
     int longEdge_;
     std::optional<BookPlanner> planner_;
-    std::unique_ptr<QTemporaryDir> staging_;
+    struct Staging;
+    std::unique_ptr<Staging> staging_;
     QFutureWatcher<BookPictures::Written> watcher_;
     QByteArray randomState_; // taken at the start, given back at the end
     QVector<bool> written_;

@@ -9,6 +9,12 @@
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace GeneralModule;
 
@@ -81,13 +87,46 @@ protected:
         return ids;
     }
 
-    // Only the book's folder and the test's own files lie in the temporary folder: no staging folder is left.
-    void expectNoStaging() const
+    static QStringList hiddenIn(const QString &folder)
     {
-        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        for (const QString &e : entries) {
-            EXPECT_FALSE(e.startsWith(u'.')) << e.toStdString();
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+            .filter(QRegularExpression(QStringLiteral("^\\.")));
+    }
+
+    // Only the book's folder and the test's own files lie in the temporary folder, and nothing hidden in the
+    // book: no staging folder is left.
+    void expectNoStaging(const QString &book = {}) const
+    {
+        EXPECT_EQ(hiddenIn(dir.path()), QStringList {});
+        if (!book.isEmpty()) {
+            EXPECT_EQ(hiddenIn(book), QStringList {});
         }
+    }
+
+    // The book of the first chapter, whole, and nothing else in its folder.
+    static void expectFirstChapterBook(const QString &folder)
+    {
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            (QStringList { QStringLiteral("001-sea-sky.html"), QStringLiteral("index.html"), QStringLiteral("pictures"),
+                QStringLiteral("style.css") }));
+        EXPECT_EQ(QDir(folder + QStringLiteral("/pictures")).entryList(QDir::Files).size(), 3);
+        EXPECT_TRUE(read(folder + QStringLiteral("/001-sea-sky.html"))
+                        .contains(QStringLiteral("<h1>Sea &amp; &lt;Sky&gt;</h1>")));
+    }
+
+    static struct stat statOf(const QString &path)
+    {
+        struct stat st { };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st;
+    }
+
+    // A half-written staging folder.
+    static void makeHalfBook(const QString &folder)
+    {
+        QDir().mkpath(folder + QStringLiteral("/pictures"));
+        fixtures::writePicture(folder + QStringLiteral("/pictures/half.jpg"));
     }
 };
 
@@ -98,7 +137,7 @@ TEST_F(BookExportTest, WholeAlbumReadsInOrderWithEscapedTextsAndUprightPictures)
     run(exporting);
     ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
     EXPECT_EQ(exporting.leftOut(), QStringList { broken });
-    expectNoStaging();
+    expectNoStaging(folder);
 
     const QString index = read(folder + QStringLiteral("/index.html"));
     EXPECT_TRUE(index.contains(QStringLiteral("<h1>Holidays</h1>")));
@@ -216,7 +255,7 @@ TEST_F(BookExportTest, CancelledExportLeavesTheFolderEmpty)
         run(exporting);
         EXPECT_EQ(exporting.outcome(), BookExport::Outcome::Cancelled) << whilePlanning;
         EXPECT_TRUE(BookExport::isEmptyFolder(folder)) << whilePlanning;
-        expectNoStaging();
+        expectNoStaging(folder);
     }
 }
 
@@ -231,6 +270,117 @@ TEST_F(BookExportTest, FolderThatIsNotEmptyIsRefusedAndKept)
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { QStringLiteral("mine.jpg") });
     expectNoStaging();
+}
+
+TEST_F(BookExportTest, BookTakesTheFolderPlaceInOneStepAndTheFolderKeepsItsMode)
+{
+    for (const mode_t mode : { mode_t(0700), mode_t(0751), mode_t(02775) }) {
+        const QString folder = book(QStringLiteral("book%1").arg(mode, 0, 8));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        const struct stat before = statOf(folder);
+        BookExport exporting(QStringLiteral("Holidays"), { chapters[0] }, folder);
+        run(exporting);
+        ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+        const struct stat after = statOf(folder);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the folder is replaced, not filled";
+        EXPECT_EQ(after.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        expectFirstChapterBook(folder);
+    }
+    expectNoStaging();
+}
+
+TEST_F(BookExportTest, LinkedFolderGetsTheBookItemByItem)
+{
+    // Replacing the link would leave the folder it points to empty.
+    const QString real = book(QStringLiteral("real"));
+    const QString link = path(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const struct stat before = statOf(real);
+    BookExport exporting(QStringLiteral("Holidays"), { chapters[0] }, link);
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(statOf(real).st_ino, before.st_ino);
+    EXPECT_EQ(statOf(real).st_mode, before.st_mode);
+    expectFirstChapterBook(real);
+    expectNoStaging();
+}
+
+TEST_F(BookExportTest, BookIsStagedInsideTheFolderWhenItsParentCannotBeWritten)
+{
+    const QString stick = path(QStringLiteral("stick"));
+    const QString folder = book(QStringLiteral("stick/book"));
+    ASSERT_EQ(::chmod(QFile::encodeName(stick).constData(), 0555), 0);
+    const auto writable = qScopeGuard([&stick] { ::chmod(QFile::encodeName(stick).constData(), 0755); });
+    if (::access(QFile::encodeName(stick).constData(), W_OK) == 0) {
+        GTEST_SKIP() << "this user may write in any folder";
+    }
+    const struct stat before = statOf(folder);
+    BookExport exporting(QStringLiteral("Holidays"), { chapters[0] }, folder);
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+    EXPECT_EQ(statOf(folder).st_ino, before.st_ino);
+    expectFirstChapterBook(folder);
+    EXPECT_EQ(hiddenIn(stick), QStringList {});
+}
+
+TEST_F(BookExportTest, WhatKilledExportsLeftIsRemovedByTheNextOneAndNothingElse)
+{
+    const QString place = path(QStringLiteral("place"));
+    const QString folder = book(QStringLiteral("place/book"));
+    // Beside the folder, and inside it (when its parent could not be written then).
+    const QStringList leftOvers { place + QStringLiteral("/.book-export-Ab3dEf"),
+        folder + QStringLiteral("/.lumibook-export-zY9xWv") };
+    for (const QString &f : leftOvers) {
+        makeHalfBook(f);
+    }
+    EXPECT_TRUE(BookExport::isEmptyFolder(folder));
+
+    // Not of an export into this folder, or not a folder.
+    const QStringList others { QStringLiteral(".book-export-Abcde"), QStringLiteral(".book-export-Abcdefg"),
+        QStringLiteral(".book-export-Ab-dEf"), QStringLiteral(".other-export-Abcdef"),
+        QStringLiteral("book-export-Abcdef") };
+    for (const QString &name : others) {
+        makeHalfBook(place + u'/' + name);
+    }
+    fixtures::writePicture(place + QStringLiteral("/.book-export-File00"));
+    makeHalfBook(path(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), place + QStringLiteral("/.book-export-Linked")));
+    // Of an export that runs still: it holds its staging folder locked.
+    const QString running = place + QStringLiteral("/.book-export-Runnin");
+    makeHalfBook(running);
+    const int lock = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+
+    BookExport exporting(QStringLiteral("Holidays"), { chapters[0] }, folder);
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+    expectFirstChapterBook(folder);
+    for (const QString &f : leftOvers) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    }
+    for (const QString &name : others + QStringList { QStringLiteral(".book-export-Runnin") }) {
+        EXPECT_TRUE(QFileInfo::exists(place + u'/' + name + QStringLiteral("/pictures/half.jpg")))
+            << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(place + QStringLiteral("/.book-export-File00")).isFile());
+    EXPECT_TRUE(QFileInfo(place + QStringLiteral("/.book-export-Linked")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("elsewhere/pictures/half.jpg"))));
+
+    // A running export's staging folder inside a folder makes it not empty, until that export ends.
+    const QString other = book(QStringLiteral("other"));
+    const QString inside = other + QStringLiteral("/.lumibook-export-Runnin");
+    QDir().mkpath(inside);
+    const int insideLock = ::open(QFile::encodeName(inside).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(insideLock, 0);
+    ASSERT_EQ(::flock(insideLock, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(BookExport::isEmptyFolder(other));
+    ::close(insideLock);
+    EXPECT_TRUE(BookExport::isEmptyFolder(other));
 }
 
 TEST_F(BookExportTest, AlbumAndReaderSelectionAreUntouched)
