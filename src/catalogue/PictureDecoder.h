@@ -12,6 +12,10 @@ enum class PictureLoad {
     Unreadable,  // the file is there but is no picture we can decode
 };
 
+// The most memory, in MB, that decoding one picture may take; beyond it the picture is unreadable. Qt's image
+// readers are held to it (main.cpp), and HEIF decodes too.
+constexpr int pictureMemoryLimitMB = 1024;
+
 struct DecodedPicture {
     PictureLoad status = PictureLoad::Unreadable;
     QImage image;

@@ -1,3 +1,4 @@
+#include "catalogue/PictureDecoder.h"
 #include "editor/frmEditParagraph.h"
 #include "platform/HelpWindow.h"
 #include "platform/ProgramIcon.h"
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
     // Qt refuses pictures over 128 MB decoded, which turns a TIFF or WebP photograph of 35 megapixels or more
     // into an "invalid picture" that the reader offers to delete; only absurd sizes are refused.
-    QImageReader::setAllocationLimit(1024);
+    QImageReader::setAllocationLimit(pictureMemoryLimitMB);
     QApplication::setWindowIcon(GeneralModule::programIcon());
     const QString album = albumArgument(app);
     QtDialogs dialogs;

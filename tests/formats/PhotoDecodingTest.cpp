@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,38 @@ TEST_F(PhotoDecoding, ParallelHeifDecodesAllFinish)
     }
     ASSERT_TRUE(pool.waitForDone(60000));
     EXPECT_EQ(loaded.loadRelaxed(), decodes);
+}
+
+// A photograph that alone needs more memory than HEIF decodes share (8192 x 7168, about 340 MB) decodes alone
+// instead of being refused; two at once both decode, and small ones beside them still finish.
+TEST_F(PhotoDecoding, HeicBeyondTheSharedBudgetDecodesAlone)
+{
+    const QSize natural(8192, 7168);
+    const QString large = path(QStringLiteral("large.heic"));
+    ASSERT_TRUE(writeHeif(large, quarters(natural), heif_orientation_normal));
+    const QString small = path(QStringLiteral("small.heic"));
+    ASSERT_TRUE(writeHeif(small, quarters(QSize(320, 192)), heif_orientation_rotate_90_cw));
+
+    std::vector<DecodedPicture> larges(2);
+    std::vector<DecodedPicture> smalls(24);
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    for (DecodedPicture &picture : larges) {
+        pool.start([&] { picture = decodePicture(large, [](QSize) { return QSize(256, 224); }); });
+    }
+    for (DecodedPicture &picture : smalls) {
+        pool.start([&] { picture = decodePicture(small, [](QSize natural) { return natural / 2; }); });
+    }
+    ASSERT_TRUE(pool.waitForDone(60000));
+    for (const DecodedPicture &picture : larges) {
+        EXPECT_EQ(picture.status, PictureLoad::Loaded);
+        EXPECT_EQ(picture.naturalSize, natural);
+        ASSERT_EQ(picture.image.size(), QSize(256, 224));
+        EXPECT_TRUE(sameQuarters(quartersOf(picture.image), quartersOf(quarters(QSize(8, 8)))));
+    }
+    for (const DecodedPicture &picture : smalls) {
+        EXPECT_EQ(picture.image.size(), QSize(96, 160));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QtEndian>
 
 #include <memory>
@@ -14,12 +15,11 @@ QImage quarters(QSize size)
     QImage image(size, QImage::Format_RGB32);
     const int w = size.width() / 2;
     const int h = size.height() / 2;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            const QColor c = y < h ? (x < w ? Qt::red : Qt::green) : (x < w ? Qt::blue : Qt::yellow);
-            image.setPixel(x, y, c.rgb());
-        }
-    }
+    QPainter painter(&image);
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::green);
+    painter.fillRect(0, h, w, size.height() - h, Qt::blue);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
     return image;
 }
 
@@ -159,6 +159,9 @@ bool writeHeif(const QString &file, const QImage &image, heif_orientation orient
     }
     Encoder ownedEncoder(encoder, heif_encoder_release);
     heif_encoder_set_lossy_quality(encoder, 90);
+    if (compression == heif_compression_HEVC) {
+        heif_encoder_set_parameter(encoder, "preset", "ultrafast"); // flat pictures need no slower search
+    }
     Options options(heif_encoding_options_alloc(), heif_encoding_options_free);
     options->image_orientation = orientation;
     heif_image_handle *handle = nullptr;
