@@ -1,5 +1,6 @@
 #include "reader/BadFileRecovery.h"
 
+#include "cache/PictureCache.h"
 #include "catalogue/BadFileGuard.h"
 #include "catalogue/PictureDecoder.h"
 #include "catalogue/PictureIndex.h"
@@ -17,12 +18,12 @@ namespace {
 const QString badFile = QStringLiteral("BadFile");
 const QChar separator = u'\n';
 
-// A suspect decoded again, as large as a screen shows it.
+// A suspect decoded again, as large as a screen shows it, from where it was read (its cached copy, if any).
 bool failsAlone(const QString &file)
 {
     const BadFileGuard guard(file);
-    const DecodedPicture decoded
-        = decodePicture(file, [](QSize natural) { return natural.boundedTo(QSize(2560, 1600)); });
+    const DecodedPicture decoded = decodePicture(
+        GetBufferedFile(file), [](QSize natural) { return natural.boundedTo(QSize(2560, 1600)); });
     return decoded.status == PictureLoad::Unreadable;
 }
 

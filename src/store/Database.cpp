@@ -171,8 +171,10 @@ void useKey(sqlite3 *db, FileKind kind, const QString &password)
 // byte for byte as it was. Throws the reason of a refusal.
 void probe(const QString &path, FileKind kind, const QString &password)
 {
-    // A read-only look at a file in WAL mode makes its -wal and -shm files; those it made go again.
-    const QString beside[] = {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+    // A read-only look at a file in WAL mode makes its -wal and -shm files; those it made go again. SQLite
+    // makes them beside the file a symbolic link leads to.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString beside[] = {real + QStringLiteral("-wal"), real + QStringLiteral("-shm")};
     bool existed[2];
     for (int i = 0; i < 2; ++i) {
         existed[i] = QFileInfo::exists(beside[i]);
@@ -292,7 +294,8 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     FileKind kind = classify(path);
     if (kind == FileKind::PlainCutShort) {
         // Opening is never stricter than SQLite: with journal frames to recover from, SQLite is the judge.
-        kind = QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? FileKind::Plain : FileKind::NotAnAlbum;
+        kind = QFileInfo(QFileInfo(path).canonicalFilePath() + QStringLiteral("-wal")).size() > 0 ? FileKind::Plain
+                                                                                                 : FileKind::NotAnAlbum;
     }
     if (kind == FileKind::NotAnAlbum) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);

@@ -17,9 +17,21 @@ namespace FileReplacement {
 
 namespace {
 
-QString prefixOf(const QString &target)
+// The file a symbolic link leads to is the one replaced: replacing the link would leave the old content
+// (an album without its new password) where the link pointed, and the link broken off.
+QString realTarget(const QString &target)
 {
     const QFileInfo info(target);
+    if (!info.isSymLink()) {
+        return target;
+    }
+    const QString resolved = info.canonicalFilePath();
+    return resolved.isEmpty() ? info.symLinkTarget() : resolved; // a dangling link: made where it points
+}
+
+QString prefixOf(const QString &target)
+{
+    const QFileInfo info(realTarget(target));
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
 }
 
@@ -69,18 +81,18 @@ bool createLike(const QString &temporary, const QString &target)
 bool replace(const QString &temporary, const QString &target)
 {
     const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(realTarget(target));
     if (!syncPath(from, O_RDONLY) || std::rename(from.constData(), to.constData()) != 0) {
         QFile::remove(temporary);
         return false;
     }
-    syncPath(QFile::encodeName(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
+    syncPath(QFile::encodeName(QFileInfo(realTarget(target)).absolutePath()), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
 void removeLeftovers(const QString &target)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(realTarget(target));
     static const QRegularExpression ours(QStringLiteral("^[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
     const QString prefix = u'.' + info.fileName() + u'.';
     const QDir folder(info.absolutePath());

@@ -124,6 +124,7 @@ void Recordset::releaseStatements()
         sqlite3_finalize(stmt);
     }
     statements_.clear();
+    lastScanStmt_ = nullptr;
 }
 
 void Recordset::dropScan()
@@ -370,8 +371,9 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
             }
         }
     }
-    if (lastScanKey_.isNull() || where != lastScanWhere_ || (after >= 0) != lastScanAfter_ || isMove != lastScanMove_ ||
-        columnsChanged) {
+    const bool sameScan = !lastScanKey_.isNull() && where == lastScanWhere_ && (after >= 0) == lastScanAfter_
+        && isMove == lastScanMove_ && !columnsChanged;
+    if (!sameScan) {
         QString key = isMove ? QStringLiteral("move") : where;
         if (after >= 0) {
             key += QStringLiteral(" AND rowid > ?");
@@ -381,25 +383,41 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
         lastScanAfter_ = after >= 0;
         lastScanMove_ = isMove;
     }
-    const QString &key = lastScanKey_;
-    sqlite3_stmt *stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));
+    // A walk of look-ups by one field asks for the same statement each time: no hashing of its key.
+    sqlite3_stmt *stmt = lastScanStmt_;
+    if (sameScan && stmt) {
+        requireOpen();
+        if (stmt == scan_) {
+            loadRow();
+            scan_ = nullptr;
+        }
+        sqlite3_reset(stmt);
+    } else {
+        const QString &key = lastScanKey_;
+        stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));
+        lastScanStmt_ = stmt;
+    }
     loadRow();
     if (scan_ && scan_ != stmt) {
         sqlite3_reset(scan_);  // a scan left open would hold back the commit of every later write
     }
-    QVector<QVariant> bound = values;
     if (after >= 0) {
+        QVector<QVariant> bound = values;
         bound.append(after);
+        bindValues(stmt, bound);
+    } else {
+        bindValues(stmt, values);
     }
-    bindValues(stmt, bound);
     scan_ = stmt;
     scanCriteria_ = criteria;
     scanIsMove_ = isMove;
     scanWhere_ = where;
     scanValues_ = values;
-    scanSlot_.fill(0, columns_.size());
-    for (int k = 0; k < columns.size(); ++k) {
-        scanSlot_[columns[k]] = k + 1;
+    if (columnsChanged || scanSlot_.size() != columns_.size()) {
+        scanSlot_.fill(0, columns_.size());
+        for (int k = 0; k < columns.size(); ++k) {
+            scanSlot_[columns[k]] = k + 1;
+        }
     }
 }
 

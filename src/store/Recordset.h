@@ -129,6 +129,7 @@ private:
     bool lastScanAfter_ = false;
     bool lastScanMove_ = false;
     QString lastScanKey_;
+    sqlite3_stmt *lastScanStmt_ = nullptr; // the statement of lastScanKey_, while statements_ holds it
 
     // The current row. While it is the row the open scan stands on, its values are read from the scan as
     // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values

@@ -310,6 +310,27 @@ TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
     // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
     EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
         << GetParam(QStringLiteral("BadFile")).toStdString();
+    form->hide();
+
+    // A CD-ROM picture whose disc is out was read from its cached copy: that copy is decoded again.
+    const QString copy = path(QStringLiteral("TEMP0001.jpg"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture either");
+    }
+    rsImage->FindFirst(QStringLiteral("[File]='%1'").arg(missing));
+    ASSERT_FALSE(rsImage->NoMatch());
+    rsImage->Edit();
+    rsImage->Fields(QStringLiteral("SourceFile")) = copy;
+    rsImage->Update();
+    SetParam(QStringLiteral("BadFile"), pictures[2] + "\n" + missing);
+    dialogs.expectMessage(missing + " is a corrupted file. Delete this picture ?", Dialogs::Answer::No);
+    browse();
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(findPicture(missing));
+    EXPECT_TRUE(findPicture(pictures[2]));
 }
 
 } // namespace

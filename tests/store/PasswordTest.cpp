@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -125,6 +126,24 @@ TEST_F(PasswordTest, PasswordChangesAndNewAlbumsKeepTheFilesMode)
     EXPECT_EQ(modeOf(fresh), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"fresh.alb", "test.alb"}))
         << "nothing is left beside the albums";
+}
+
+TEST_F(PasswordTest, AnAlbumReachedThroughALinkIsReplacedWhereTheLinkLeads)
+{
+    const QString real = newAlbumFile();
+    const QString link = path(QStringLiteral("link.alb"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(OpenAlbum(link));
+    addChapter(QStringLiteral("Kept"));
+    dbAlbum->NewPassword(QString(), QStringLiteral("secret"));
+    CloseAlbum();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
+    EXPECT_FALSE(plainSqliteFile(real)) << "the album the link leads to has the password, no copy is left plain";
+
+    EXPECT_TRUE(CreateAlbumFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(plainSqliteFile(real));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList { "link.alb", "test.alb" }));
 }
 
 TEST_F(PasswordTest, OpeningRemovesWhatAStoppedPasswordChangeLeftAndNothingElse)
