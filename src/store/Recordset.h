@@ -107,12 +107,12 @@ private:
     QStringList columns_;
     QHash<QString, int> columnIndex_;  // name as in the schema, and in lower case -> index
     // The names looked up last, by the text they share with the caller's constant: walks ask for the same
-    // few fields row after row.
+    // fields row after row, a load or an indexing for every field of the picture table (14).
     struct NameSlot {
         QString name;
         int index = -1;
     };
-    mutable std::array<NameSlot, 4> recentNames_;
+    mutable std::array<NameSlot, 16> recentNames_;
     mutable int nextNameSlot_ = 0;
     int idColumn_ = -1;                // the auto-numbered Id, if the table has one
     QVector<int> uniqueColumns_;       // text columns with a unique index of their own
