@@ -2,12 +2,14 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSize>
 #include <QString>
 
-// A 12-megapixel camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
-inline QString writePhotograph(const QString &file)
+// A camera-like picture, 12 megapixels unless told: smooth light with fine detail, so that the decoder has
+// real work to do.
+inline QString writePhotograph(const QString &file, QSize size = QSize(4000, 3000))
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QRandomGenerator noise(42);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));

@@ -64,12 +64,6 @@ qint32 buildAlbum(const QString &path, const QString &photograph)
     return 1;
 }
 
-class NoLabel : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 struct Setup {
     QTemporaryDir dir;
     QString photograph;
@@ -120,7 +114,7 @@ void selectAndDecode(benchmark::State &state)
 {
     Setup &s = setup();
     const QSize shown = s.form->imgImage->picture().size();
-    NoLabel label;
+    SilentProgress label;
     for (auto _ : state) {
         rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(s.paragraph));
         pictureSelection().SelectParagraphPictures(*rsParagraph, label, 5000);

@@ -30,12 +30,6 @@ constexpr qint32 kBound = 30000;
 constexpr int kWalkFiles = kBound;
 constexpr int kSteps = 50;
 
-class NoLabel : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 struct Setup {
     QTemporaryDir dir;
     QString photograph;
@@ -133,7 +127,7 @@ void selectUndefined()
     for (int i = 0; i < 12; ++i) {
         rsParagraph->Fields(QStringLiteral("Car%1").arg(i)) = QStringLiteral("-");
     }
-    NoLabel label;
+    SilentProgress label;
     pictureSelection().SelectParagraphPictures(*rsParagraph, label, kBound);
     rsParagraph->CancelUpdate();
 }

@@ -324,7 +324,7 @@ void ReloadMovedWindow_ours(benchmark::State &state)
         state.ResumeTiming();
         window.cmdReloadPictures_Click();
         state.PauseTiming();
-        GeneralModule::rsImage->FindFirst(GeneralModule::fileCriteria(s.newFolder + fileName(0)));
+        GeneralModule::rsImage->FindFirst(GeneralModule::TextEquals(QStringLiteral("File"), s.newFolder + fileName(0)));
         check(state, GeneralModule::rsImage->NoMatch() ? 0 : 1, 1);
         for (const QString &sql : afterReload()) {
             album.exec(sql);

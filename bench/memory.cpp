@@ -202,16 +202,10 @@ void step(const char *name, const std::function<void()> &work)
     std::fflush(stdout);
 }
 
-class NoLabel : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 void selectParagraph(qint32 id)
 {
     rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
-    NoLabel label;
+    SilentProgress label;
     pictureSelection().SelectParagraphPictures(*rsParagraph, label, kShown);
 }
 

@@ -4,6 +4,7 @@
 // not indexed yet) is timed with the decodes of its screen. Before the benchmarks, the peak memory of a
 // screen of 21 pictures of 50 megapixels is measured.
 #include "AlbumSize.h"
+#include "Photograph.h"
 #include "RatioMain.h"
 
 #include "catalogue/PictureBox.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -42,23 +42,6 @@ namespace {
 // A selection for a screen takes at most this many candidates, in index order: pictures beyond them are
 // never shown, and need no file.
 const int kBound = 30000;
-
-// A camera-like picture: smooth light with fine detail, so that the decoder has real work to do.
-void writePhotograph(const QString &file, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    QRandomGenerator noise(42);
-    for (int y = 0; y < image.height(); ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(noise.bounded(48));
-            line[3 * x] = uchar((x / 16 + grain) & 0xff);
-            line[3 * x + 1] = uchar((y / 12 + grain) & 0xff);
-            line[3 * x + 2] = uchar(((x + y) / 28 + grain) & 0xff);
-        }
-    }
-    image.save(file, "JPG", 90);
-}
 
 // An album of `count` pictures, the first `files` of them links to one photograph, and one chapter of one
 // paragraph that shows them all; written with plain SQLite in one transaction.
@@ -159,7 +142,7 @@ struct Setup {
     Setup()
     {
         const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
-        writePhotograph(photograph, 4000, 3000);
+        writePhotograph(photograph);
         const QString album = dir.filePath(QStringLiteral("bench.alb"));
         buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
         OpenAlbum(album);
@@ -313,18 +296,12 @@ void displayParagraphOurs(benchmark::State &state)
     checkScreen(state, *s.form, 21);
 }
 
-class NoProgress : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 void selectionAndDecodeBaseline(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
         rsParagraph->FindFirst(QStringLiteral("[Id]=1"));
-        NoProgress progress;
+        SilentProgress progress;
         PictureSelection selection;
         selection.SelectParagraphPictures(*rsParagraph, progress, kBound);
         decodeOverTheCores(s.level4);
@@ -415,7 +392,7 @@ BENCHMARK(browseBaseline)->Name("browse_undefined/baseline")->Unit(benchmark::kM
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-photograph") == 0) {
-        writePhotograph(QString::fromLocal8Bit(argv[2]), 8660, 5774);
+        writePhotograph(QString::fromLocal8Bit(argv[2]), QSize(8660, 5774));
         return 0;
     }
     takeAlbumSize(argc, argv);

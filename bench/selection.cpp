@@ -119,16 +119,10 @@ Paragraphs buildAlbum(const QString &path)
     return p;
 }
 
-class NoLabel : public ProgressLabel {
-public:
-    void setText(const QString &) override {}
-    void repaint() override {}
-};
-
 QStringList ourSelection(qint32 paragraphId)
 {
     rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraphId));
-    NoLabel label;
+    SilentProgress label;
     PictureSelection &selection = pictureSelection();
     selection.SelectParagraphPictures(*rsParagraph, label, kBound);
     QStringList files;
@@ -237,7 +231,7 @@ int main(int argc, char **argv)
         const qint32 paragraph = c.paragraph;
         benchmark::RegisterBenchmark(c.name, [name, paragraph, &raw](benchmark::State &state) {
             rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
-            NoLabel label;
+            SilentProgress label;
             bool oursFirst = true;
             for (auto _ : state) {
                 const auto ours = [&] { pictureSelection().SelectParagraphPictures(*rsParagraph, label, kBound); };
@@ -257,7 +251,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("screen_of_21", [&p](benchmark::State &state) {
         PictureSelection &selection = pictureSelection();
         rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(p.all));
-        NoLabel label;
+        SilentProgress label;
         for (auto _ : state) {
             state.PauseTiming();
             selection.SelectParagraphPictures(*rsParagraph, label, kBound);

@@ -19,10 +19,7 @@ constexpr qint64 kBytesPerMb = 1000000;
 constexpr int kNameAttempts = 100;
 const QString kCopyPrefix = QStringLiteral("TEMP");
 
-QString criteriaOn(const char *field, const QString &path)
-{
-    return u'[' + QLatin1String(field) + QStringLiteral("]='") + QuoteText(path) + u'\'';
-}
+QString criteriaOn(const char *field, const QString &path) { return TextEquals(QLatin1String(field), path); }
 
 // Only a copy that the cache itself made may ever be deleted: a plain file directly in the cache folder
 // whose name starts with TEMP. Whether a row of this album records it does not matter: copies of pictures

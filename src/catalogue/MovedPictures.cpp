@@ -91,7 +91,7 @@ qint32 ReloadMovedPictures(const QString &oldFolder, const QString &newFolder, c
         moved.remove(CompareKey(file)); // a group written again starts from the old paths
         if (again) {
             // Back on the row, so that the walk goes on after the group's last row.
-            rsImage->FindFirst(fileCriteria(file));
+            rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
             if (rsImage->NoMatch()) {
                 return false;
             }

@@ -18,7 +18,7 @@ const QString undefinedMark = QStringLiteral("-");
 
 QString carField(int characteristic) { return QStringLiteral("Car") + QString::number(characteristic); }
 
-QString fileCriteria(const QString &file) { return QStringLiteral("[File]='") + QuoteText(file) + u'\''; }
+QString fileCriteria(const QString &file) { return TextEquals(QStringLiteral("File"), file); }
 
 QString nameCriteria(const QString &value) { return QStringLiteral("[Name] = '") + QuoteText(value) + u'\''; }
 
@@ -116,7 +116,7 @@ bool replaceValueEverywhere(Recordset &table, int tableNumber, const QString &ol
     }
     QStringList terms;
     for (const QString &field : fields) {
-        terms.append(u'[' + field + QStringLiteral("]='") + QuoteText(oldValue) + u'\'');
+        terms.append(TextEquals(field, oldValue));
     }
     const QString criteria = terms.join(QStringLiteral(" OR "));
 

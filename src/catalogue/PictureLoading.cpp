@@ -8,11 +8,6 @@
 
 namespace GeneralModule {
 
-QString fileCriteria(const QString &path)
-{
-    return QStringLiteral("[File]='") + QuoteText(path) + u'\'';
-}
-
 qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, const WriteProgress &progress)
 {
     if (!dbAlbum || !rsImage) {
@@ -41,7 +36,7 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
         return true;
     };
     const auto addIfNew = [&](const QString &file, bool) {
-        rsImage->FindFirst(fileCriteria(file));
+        rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
         if (!rsImage->NoMatch()) {
             return false;
         }

@@ -12,7 +12,4 @@ namespace GeneralModule {
 // or row fails is skipped and not counted.
 qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, const WriteProgress &progress = {});
 
-// "[File]='<path>'" with the path's apostrophes doubled.
-QString fileCriteria(const QString &path);
-
 } // namespace GeneralModule

@@ -16,12 +16,6 @@ namespace {
 constexpr int kMaxImages = 30000; // as the reader searches
 constexpr int kNameLength = 40;
 
-class NoProgress : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 // A story's pictures come at random after the linked ones, as in the reader; the flag is the reader's.
 class PickingAtRandom {
 public:
@@ -111,7 +105,7 @@ bool BookPlanner::planNext()
     }
     const QString text = rsParagraph->Fields(QStringLiteral("Text")).toString();
     const PickingAtRandom random;
-    NoProgress progress;
+    SilentProgress progress;
     selection_.SelectParagraphPictures(*rsParagraph, progress, kMaxImages);
 
     // The linked pictures all, then pictures at random while the reader's first screen has room for them.

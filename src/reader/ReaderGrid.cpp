@@ -277,15 +277,6 @@ void frmVistamo::imgFullSize_MouseDown(Qt::MouseButton Button)
 
 // Reading ahead -----------------------------------------------------------------------------------------
 
-namespace {
-
-class NoProgress : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
-} // namespace
 
 void frmVistamo::scheduleLookAhead()
 {
@@ -317,7 +308,7 @@ void frmVistamo::lookAhead()
         if (next.show == StoryWalk::Target::Show::Nothing || !StoryWalk::findParagraph(paragraph)) {
             return;
         }
-        NoProgress progress;
+        SilentProgress progress;
         selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
         pickAtRandom = true;
         // The records stand where the paragraph shown left them.

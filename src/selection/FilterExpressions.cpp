@@ -58,7 +58,7 @@ QString BuildFilterCriteria(const Recordset &paragraph)
             if (k > 0) {
                 out += QStringLiteral(" OR ");
             }
-            out += u'[' + field + QStringLiteral("]='") + QuoteText(values[k]) + u'\'';
+            out += TextEquals(field, values[k]);
         }
     }
     if (!nothingWritten) {

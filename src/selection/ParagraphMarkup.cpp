@@ -106,7 +106,7 @@ QString InsertText(const QString &text, const QString &insertion, qint16 positio
 
 QString ExpandPictureMarkers(const QString &text, const QString &file)
 {
-    rsImage->FindFirst(QStringLiteral("[File]='") + QuoteText(file) + u'\'');
+    rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
     const bool indexed = !rsImage->NoMatch();
     const auto value = [&](const QString &field, const QString &unindexed) {
         return indexed ? rsImage->Fields(field).toString() : unindexed;

@@ -16,6 +16,13 @@ public:
     virtual void repaint() = 0;  // at once, during the search
 };
 
+// For a search that nobody watches: a look-ahead, an export, a benchmark.
+class SilentProgress : public ProgressLabel {
+public:
+    void setText(const QString &) override { }
+    void repaint() override { }
+};
+
 // The pictures that illustrate a paragraph, handed out one at a time: linked pictures first, then the
 // others at random or in index order, avoiding the last hundred shown; a screen can be shown again.
 class PictureSelection {

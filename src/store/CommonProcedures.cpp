@@ -147,4 +147,9 @@ QString QuoteText(const QString &text)
     return t.replace(u'\'', QStringLiteral("''"));
 }
 
+QString TextEquals(const QString &field, const QString &text)
+{
+    return u'[' + field + QStringLiteral("]='") + QuoteText(text) + u'\'';
+}
+
 } // namespace GeneralModule

@@ -31,6 +31,8 @@ QSizeF FitPictureSize(QSizeF natural, double maxHeight, double maxWidth);
 
 // Doubles each apostrophe, for a text between apostrophes in a criteria.
 QString QuoteText(const QString &text);
+// "[field]='text'", the text quoted: a criteria that a field equals a text.
+QString TextEquals(const QString &field, const QString &text);
 
 // The album's one rule for letter case, for every letter: a character stands for its simple Unicode case
 // folding, except that no character outside ASCII is taken for an ASCII one (the Kelvin sign is not a "k"),

@@ -283,16 +283,21 @@ void Recordset::setValue(int column, const QVariant &value)
     dirty_[column] = true;
 }
 
+sqlite3_stmt *Recordset::reused(sqlite3_stmt *stmt)
+{
+    if (stmt == scan_) {
+        loadRow();
+        scan_ = nullptr;
+    }
+    sqlite3_reset(stmt);
+    return stmt;
+}
+
 sqlite3_stmt *Recordset::statement(const QString &key, const QString &sql)
 {
     requireOpen();
     if (sqlite3_stmt *cached = statements_.value(key)) {
-        if (cached == scan_) {
-            loadRow();
-            scan_ = nullptr;
-        }
-        sqlite3_reset(cached);
-        return cached;
+        return reused(cached);
     }
     if (statements_.size() >= kMaxStatements) {
         releaseStatements();
@@ -387,11 +392,7 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     sqlite3_stmt *stmt = lastScanStmt_;
     if (sameScan && stmt) {
         requireOpen();
-        if (stmt == scan_) {
-            loadRow();
-            scan_ = nullptr;
-        }
-        sqlite3_reset(stmt);
+        reused(stmt);
     } else {
         const QString &key = lastScanKey_;
         stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));

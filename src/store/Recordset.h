@@ -75,6 +75,8 @@ private:
     bool readsFromScan(int column, int type) const;
     // A prepared statement kept under `key`; `sql` is its text when it differs from the key.
     sqlite3_stmt *statement(const QString &key, const QString &sql = {});
+    // A kept statement made ready to run again; the scan it was running gives up its row first.
+    sqlite3_stmt *reused(sqlite3_stmt *stmt);
     void beginWalk();
     QString scanSql(const QString &where, qint64 after, const QVector<int> &columns) const;
     // Scans the rows that meet `where` (an SQL condition with `values`), after rowid `after` when it is not

@@ -6,6 +6,7 @@
 #include "catalogue/FolderList.h"
 #include "catalogue/PictureLoading.h"
 #include "catalogue/frmLoadFiles.h"
+#include "store/CommonProcedures.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,14 +123,14 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
     EXPECT_EQ(files.size(), 6);
     EXPECT_TRUE(files.contains(folder + "/Bob's party.jpg"));
     EXPECT_TRUE(files.contains(folder + "/IMG_0001.JPG"));
-    rsImage->FindFirst(fileCriteria(folder + "/Bob's party.jpg"));
+    rsImage->FindFirst(TextEquals(QStringLiteral("File"), folder + "/Bob's party.jpg"));
     ASSERT_FALSE(rsImage->NoMatch());
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(rsImage->Fields(QStringLiteral("Car%1").arg(i)).toString(), "-");
     }
     EXPECT_EQ(rsImage->Fields("Legend").toString(), "");
     EXPECT_TRUE(rsImage->Fields("SourceFile").toString().isEmpty());
-    rsImage->FindFirst(fileCriteria(folder + "/known.jpg"));
+    rsImage->FindFirst(TextEquals(QStringLiteral("File"), folder + "/known.jpg"));
     EXPECT_EQ(rsImage->Fields("Car0").toString(), "1999") << "the row already there is left alone";
 
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);

@@ -20,16 +20,10 @@ const QString offer
     = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
                      "it in your own folder, so you can change it as you please.");
 
-class NoProgress : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
-
 QSet<QString> selectionOf(qint32 paragraph)
 {
     rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
-    NoProgress progress;
+    SilentProgress progress;
     PictureSelection selection;
     selection.SelectParagraphPictures(*rsParagraph, progress, 1000);
     QSet<QString> names;
