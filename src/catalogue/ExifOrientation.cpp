@@ -37,6 +37,11 @@ quint32 le32(const char *p)
     return qFromLittleEndian<quint32>(p);
 }
 
+quint32 be32(const char *p)
+{
+    return qFromBigEndian<quint32>(p);
+}
+
 } // namespace
 
 QImageIOHandler::Transformations exifTransformation(const QByteArray &exif)
@@ -104,6 +109,44 @@ QImageIOHandler::Transformations webpTransformation(const QString &path)
         at += 8 + size + (size & 1);
     }
     return QImageIOHandler::TransformationNone;
+}
+
+QImageIOHandler::Transformations pngTransformation(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArrayView("\x89PNG\r\n\x1a\n", 8)) {
+        return QImageIOHandler::TransformationNone;
+    }
+    // Chunk headers only, up to the end: writers put eXIf before the pixels or, some of them, after.
+    qint64 at = 8;
+    while (at + 8 <= file.size()) {
+        file.seek(at);
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8) {
+            break;
+        }
+        const qint64 size = be32(chunk.constData());
+        const QByteArrayView type = QByteArrayView(chunk).sliced(4);
+        if (type == "eXIf") {
+            return exifTransformation(file.read(qMin(size, largestExifRead)));
+        }
+        if (type == "IEND") {
+            break;
+        }
+        at += 12 + size; // length, type, data and CRC
+    }
+    return QImageIOHandler::TransformationNone;
+}
+
+std::optional<QImageIOHandler::Transformations> containerTransformation(const QByteArray &format, const QString &path)
+{
+    if (format == "webp") {
+        return webpTransformation(path);
+    }
+    if (format == "png") {
+        return pngTransformation(path);
+    }
+    return std::nullopt;
 }
 
 QImage transformedPicture(QImage image, QImageIOHandler::Transformations transformation)

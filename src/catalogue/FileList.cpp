@@ -1,6 +1,7 @@
 #include "catalogue/FileList.h"
 
 #include <QDir>
+#include <QKeyEvent>
 
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
@@ -36,4 +37,13 @@ void FileList::refresh()
 {
     clear();
     addItems(GeneralModule::listFiles(path_, pattern_));
+}
+
+void FileList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept(); // the list view would pass it on to the window's default button
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 // The files of one folder whose names match a file pattern ("*.jpg;*.gif"), ignoring letter case, sorted by
-// name.
+// name. Enter in it does nothing: it never reaches the window's default button.
 class FileList : public QListWidget {
     Q_OBJECT
 public:
@@ -19,6 +19,9 @@ public:
     bool setPattern(const QString &text);
     QString fileName(int row) const { return item(row)->text(); }
     void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString path_;

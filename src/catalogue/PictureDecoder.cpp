@@ -23,8 +23,8 @@ struct OpenedPicture {
     PictureLoad status = PictureLoad::Loaded;
 };
 
-// How the stored pixels are to be turned, and whether Qt's reader leaves that to us: its WebP reader does
-// not look at the EXIF orientation.
+// How the stored pixels are to be turned, and whether Qt's reader leaves that to us: its WebP and PNG
+// readers do not look at the EXIF orientation.
 struct Orientation {
     QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone;
     bool ours = false;
@@ -44,8 +44,9 @@ bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &resul
     }
     if (reader.supportsOption(QImageIOHandler::ImageTransformation)) {
         orientation.transformation = reader.transformation();
-    } else if (reader.format() == "webp" && !reader.device()->isSequential()) {
-        orientation = { webpTransformation(path), true };
+    } else if (const auto read
+        = reader.device()->isSequential() ? std::nullopt : containerTransformation(reader.format(), path)) {
+        orientation = { *read, true };
     }
     // The scaled size applies before the orientation is.
     const bool turned = orientation.transformation.testFlag(QImageIOHandler::TransformationRotate90);

@@ -23,7 +23,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     filPicturesToLoad = named<FileList>("filPicturesToLoad", this);
     // Besides the classic formats, those of phones and cameras (".hif" is the HEIF name some cameras use).
     filPicturesToLoad->setPattern(
-        QStringLiteral("*.jpg;*.gif;*.bmp;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
+        QStringLiteral("*.jpg;*.gif;*.bmp;*.png;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
     lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));

@@ -62,3 +62,29 @@ TEST_F(EnterKeyTest, EnterInTheFolderListOfTheOtherWindowsOnlyOpensTheFolder)
     QTest::keyClick(window.lstOldReferences, Qt::Key_Return);
     EXPECT_EQ(window.lblFeedback->text(), "") << "Enter in the old folders reloads nothing";
 }
+
+TEST_F(EnterKeyTest, EnterInAFileListPressesNothing)
+{
+    SetLastFileSelection(path("elsewhere") + "/*.*");
+    frmSelectImages window;
+    ASSERT_TRUE(window.dirPicturesToSelect->setPath(path("pictures")));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy select(window.cmdSelect, &QPushButton::clicked);
+    window.filPicturesToSelect->setFocus();
+    window.filPicturesToSelect->setCurrentRow(0);
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        QTest::keyClick(window.filPicturesToSelect, key);
+    }
+    EXPECT_EQ(select.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.result(), 0);
+    EXPECT_EQ(GetLastFileSelection(), path("elsewhere") + "/*.*") << "nothing is written into the album";
+
+    frmLoadFiles load;
+    load.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&load));
+    load.filPicturesToLoad->setFocus();
+    QTest::keyClick(load.filPicturesToLoad, Qt::Key_Return);
+    EXPECT_EQ(rsImage->RecordCount(), 0) << "Enter in the load window's file list loads nothing";
+}

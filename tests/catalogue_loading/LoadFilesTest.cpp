@@ -65,6 +65,7 @@ TEST_F(LoadFilesTest, OpensOnTheCurrentFolderAndCountsWhatThePatternSelects)
     fixtures::writePicture(pictures + "/IMG_0001.JPG");
     writeBytes(pictures + "/b.gif", "GIF89a"); // Qt writes no GIF
     fixtures::writePicture(pictures + "/c.bmp", 10, 10, "BMP");
+    fixtures::writePicture(pictures + "/d.png", 10, 10, "PNG");
     writeBytes(pictures + "/notes.txt", "text");
 
     frmLoadFiles window;
@@ -72,8 +73,8 @@ TEST_F(LoadFilesTest, OpensOnTheCurrentFolderAndCountsWhatThePatternSelects)
     EXPECT_EQ(window.dirPicturesToLoad->path(), pictures);
     EXPECT_EQ(window.filPicturesToLoad->path(), pictures);
     EXPECT_EQ(window.drvPicturesToLoad->drive(), DriveOf(pictures));
-    EXPECT_EQ(window.txtPictureTypes->text(), "*.jpg;*.gif;*.bmp;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff");
-    EXPECT_EQ(window.lblFeedback->text(), "3 picture(s) selected");
+    EXPECT_EQ(window.txtPictureTypes->text(), "*.jpg;*.gif;*.bmp;*.png;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff");
+    EXPECT_EQ(window.lblFeedback->text(), "4 picture(s) selected");
     EXPECT_EQ(window.cmdLoad->text(), "Load Pictures");
     EXPECT_EQ(window.cmdLoad->toolTip(), "Load the selected pictures in the database");
     EXPECT_EQ(window.cmdCancel->text(), "Exit");

@@ -37,11 +37,12 @@ protected:
         ASSERT_TRUE(writeWebp(cd + "/IMG_0002.webp", stored, 6));
         ASSERT_TRUE(writeTiffTurned(cd + "/IMG_0003.tif", stored));
         ASSERT_TRUE(writeHeif(cd + "/IMG_0004.avif", stored, heif_orientation_rotate_90_cw, heif_compression_AV1));
+        ASSERT_TRUE(writePng(cd + "/IMG_0005.png", stored, 6));
         QFile notes(cd + "/notes.txt");
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
         notes.write("not a picture");
-        photoFiles
-            = QStringList { cd + "/IMG_0001.HEIC", cd + "/IMG_0002.webp", cd + "/IMG_0003.tif", cd + "/IMG_0004.avif" };
+        photoFiles = QStringList { cd + "/IMG_0001.HEIC", cd + "/IMG_0002.webp", cd + "/IMG_0003.tif",
+            cd + "/IMG_0004.avif", cd + "/IMG_0005.png" };
     }
     void TearDown() override
     {
@@ -55,9 +56,9 @@ protected:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(cd);
         frmLoadFiles window;
-        EXPECT_EQ(window.lblFeedback->text(), QStringLiteral("4 picture(s) selected"));
+        EXPECT_EQ(window.lblFeedback->text(), QStringLiteral("5 picture(s) selected"));
         QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
-        EXPECT_EQ(window.lblFeedback->text(), QStringLiteral("4 new picture(s) loaded"));
+        EXPECT_EQ(window.lblFeedback->text(), QStringLiteral("5 new picture(s) loaded"));
         QDir::setCurrent(previous);
     }
 

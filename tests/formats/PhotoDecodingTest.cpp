@@ -26,6 +26,7 @@ const Format formats[] = {
     { "jpg", [](const QString &f, const QImage &i) { return writeJpeg(f, i, 6); } },
     { "tif", writeTiffTurned },
     { "webp", [](const QString &f, const QImage &i) { return writeWebp(f, i, 6); } },
+    { "png", [](const QString &f, const QImage &i) { return writePng(f, i, 6); } },
     { "heic", [](const QString &f, const QImage &i) { return writeHeif(f, i, heif_orientation_rotate_90_cw); } },
     { "avif",
         [](const QString &f, const QImage &i) {
@@ -57,23 +58,32 @@ TEST_F(PhotoDecoding, EveryFormatIsTurnedUprightAndDecodedAtTheShownSize)
     }
 }
 
-// Qt's own JPEG reader is the reference for what each EXIF orientation means; WebP's is read by us.
-TEST_F(PhotoDecoding, WebpFollowsEveryExifOrientationAsJpegDoes)
+// Qt's own JPEG reader is the reference for what each EXIF orientation means; WebP's and PNG's are read by
+// us.
+TEST_F(PhotoDecoding, WebpAndPngFollowEveryExifOrientationAsJpegDoes)
 {
     const QImage stored = quarters(QSize(120, 80));
+    const std::vector<std::pair<const char *, std::function<bool(const QString &, int)>>> writers {
+        { "webp", [&](const QString &f, int o) { return writeWebp(f, stored, o); } },
+        { "png", [&](const QString &f, int o) { return writePng(f, stored, o); } },
+        { "png", [&](const QString &f, int o) { return writePng(f, stored, o, true); } },
+    };
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE(orientation);
         const QString jpeg = path(QStringLiteral("o%1.jpg").arg(orientation));
-        const QString webp = path(QStringLiteral("o%1.webp").arg(orientation));
         ASSERT_TRUE(writeJpeg(jpeg, stored, orientation));
-        ASSERT_TRUE(writeWebp(webp, stored, orientation));
         QImageReader reference(jpeg);
         reference.setAutoTransform(true);
         const QImage expected = reference.read();
-        const DecodedPicture picture = decodePicture(webp, [](QSize natural) { return natural; });
-        EXPECT_EQ(readPictureSize(webp).naturalSize, expected.size());
-        EXPECT_EQ(picture.image.size(), expected.size());
-        EXPECT_TRUE(sameQuarters(quartersOf(picture.image), quartersOf(expected)));
+        for (const auto &[suffix, write] : writers) {
+            SCOPED_TRACE(suffix);
+            const QString file = path(QStringLiteral("o%1.").arg(orientation) + QLatin1String(suffix));
+            ASSERT_TRUE(write(file, orientation));
+            const DecodedPicture picture = decodePicture(file, [](QSize natural) { return natural; });
+            EXPECT_EQ(readPictureSize(file).naturalSize, expected.size());
+            EXPECT_EQ(picture.image.size(), expected.size());
+            EXPECT_TRUE(sameQuarters(quartersOf(picture.image), quartersOf(expected)));
+        }
     }
 }
 

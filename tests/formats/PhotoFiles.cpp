@@ -117,6 +117,45 @@ bool writeWebp(const QString &file, const QImage &image, int orientation)
     return writeFile(file, "RIFF" + le(quint32(body.size()), 4) + body);
 }
 
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray length(4, '\0');
+    qToBigEndian(quint32(data.size()), length.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(typed), crc.data());
+    return length + typed + crc;
+}
+
+} // namespace
+
+bool writePng(const QString &file, const QImage &image, int orientation, bool exifAfterPixels)
+{
+    const QByteArray png = encoded(image, "png");
+    const qsizetype pixels = png.indexOf("IDAT") - 4;
+    const qsizetype end = png.lastIndexOf("IEND") - 4;
+    if (!png.startsWith("\x89PNG") || pixels < 8 || end < pixels) {
+        return false;
+    }
+    const QByteArray exif = pngChunk("eXIf", exifOrientation(orientation, true));
+    const qsizetype at = exifAfterPixels ? end : pixels;
+    return writeFile(file, png.left(at) + exif + png.mid(at));
+}
+
 bool writeTiffTurned(const QString &file, const QImage &image)
 {
     QImageWriter writer(file, "tiff");

@@ -33,6 +33,8 @@ QByteArray exifOrientation(int orientation, bool littleEndian);
 bool writeJpeg(const QString &file, const QImage &image, int orientation);
 // An extended WebP file with an EXIF chunk carrying `orientation`.
 bool writeWebp(const QString &file, const QImage &image, int orientation);
+// A PNG with an eXIf chunk carrying `orientation`, before its pixels or, as some writers put it, after them.
+bool writePng(const QString &file, const QImage &image, int orientation, bool exifAfterPixels = false);
 // A TIFF whose Orientation tag asks for a quarter turn clockwise.
 bool writeTiffTurned(const QString &file, const QImage &image);
 // A HEIF file (HEVC for HEIC, AV1 for AVIF) whose irot box turns the picture, with the same orientation in its
