@@ -60,6 +60,9 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
     // with pictures that are always at hand.
     drvCDROM = named<DriveList>("drvCDROM", this, DriveList::Offer::RemovableVolumes);
     drvCDROM->setPlaceholderText(QStringLiteral("No CD-ROM or removable drive is mounted"));
+    lblDroppedDrive = named<QLabel>("lblDroppedDrive", this);
+    lblDroppedDrive->setWordWrap(true);
+    lblDroppedDrive->hide();
     Label5 = named<QLabel>(
         "Label5", this, QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"));
     drvBuffer = named<DriveList>("drvBuffer", this);
@@ -81,6 +84,7 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
     cdrom->addWidget(Label2);
     cdrom->addWidget(drvCDROM, 1);
     layout->addLayout(cdrom);
+    layout->addWidget(lblDroppedDrive);
     layout->addWidget(Label5);
     auto *folders = new QGridLayout;
     folders->addWidget(drvBuffer, 0, 0);
@@ -121,12 +125,19 @@ void frmCDBuffer::Form_Load()
     }
     chkCDBuffer->setChecked(budget != 0);
     SetMenu();
-    // The first optical or removable volume is proposed; the setting is offered as long as it is mounted.
+    // The first optical or removable volume is proposed; the setting is chosen while it is mounted. A fixed
+    // disk, which earlier versions let be chosen, would copy every picture of that disk into the cache.
     drvCDROM->setDrive(volumes().opticalRoot());
-    if (!cdrom.isEmpty() && volumes().roots().contains(cdrom)) {
-        drvCDROM->addDrive(cdrom);
+    droppedDrive_
+        = !cdrom.isEmpty() && volumes().roots().contains(cdrom) && !volumes().removableRoots().contains(cdrom);
+    if (droppedDrive_) {
+        lblDroppedDrive->setText(tr("The CD-ROM drive set before, %1, is a fixed disk and not an optical or "
+                                    "removable drive: it is no longer offered, and OK forgets it.")
+                                     .arg(cdrom));
+    } else if (!cdrom.isEmpty()) {
         drvCDROM->setDrive(cdrom);
     }
+    lblDroppedDrive->setVisible(droppedDrive_);
     if (!(isReadableFolder(folder) && dirBuffer->setPath(folder))) {
         dirBuffer->setPath(QDir::homePath());
     }
@@ -201,11 +212,16 @@ void frmCDBuffer::cmdOK_Click()
             const QString folder = dirBuffer->path();
             if (!drvCDROM->drive().isEmpty()) { // with no drive to choose from, the setting stays
                 SetCDROMDrive(drvCDROM->drive());
+            } else if (droppedDrive_) {
+                SetCDROMDrive(QString());
             }
             SetBufferFolder(folder.endsWith(u'/') ? folder : folder + u'/');
             SetBufferSize(*budget);
         } else {
             SetBufferSize(0);
+            if (droppedDrive_) {
+                SetCDROMDrive(QString());
+            }
         }
         // The count describes one folder under one budget.
         if (GetBufferSize() != before || GetBufferFolder() != folderBefore) {

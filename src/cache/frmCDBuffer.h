@@ -20,6 +20,7 @@ public:
     QLabel *Label1;
     QLabel *Label2;
     DriveList *drvCDROM;
+    QLabel *lblDroppedDrive; // why a remembered CD-ROM setting is not offered
     QLabel *Label5;
     DriveList *drvBuffer;
     FolderList *dirBuffer;
@@ -40,4 +41,7 @@ public slots:
     void cmdNewFolder_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+
+private:
+    bool droppedDrive_ = false; // the setting names a fixed disk: OK forgets it unless a drive is chosen
 };

@@ -92,11 +92,44 @@ TEST_F(CDBufferTest, OffersOnlyRemovableVolumesAndTheSettingWhileItIsMounted)
         frmCDBuffer window;
         EXPECT_EQ(comboItems(*window.drvCDROM), QStringList { cd }) << "the hard disks are no CD-ROM";
     }
-    SetCDROMDrive(disk); // chosen before only removable volumes were offered
+    // A fixed disk chosen when every volume was offered ("/" by earlier versions) is not kept: the window says
+    // why, proposes the disc, and OK stores what is chosen, or forgets the disk when no disc is mounted.
+    for (const QString &fixed : { QString("/"), disk }) {
+        SCOPED_TRACE(fixed.toStdString());
+        SetCDROMDrive(fixed);
+        SetBufferSize(0);
+        {
+            frmCDBuffer window;
+            EXPECT_EQ(comboItems(*window.drvCDROM), QStringList { cd });
+            EXPECT_EQ(window.drvCDROM->drive(), cd);
+            window.show();
+            EXPECT_TRUE(window.lblDroppedDrive->isVisible());
+            EXPECT_TRUE(window.lblDroppedDrive->text().contains(fixed + ", is a fixed disk"))
+                << window.lblDroppedDrive->text().toStdString();
+            tick(window.chkCDBuffer);
+            QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+            EXPECT_EQ(GetParam("CDROM"), cd);
+        }
+        SetCDROMDrive(fixed);
+        TestVolumes disksOnly({ "/", disk });
+        for (const bool cacheOn : { true, false }) {
+            frmCDBuffer window;
+            EXPECT_EQ(window.drvCDROM->count(), 0);
+            window.show();
+            EXPECT_TRUE(window.lblDroppedDrive->isVisible());
+            if (cacheOn) {
+                tick(window.chkCDBuffer);
+            }
+            QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+            EXPECT_EQ(GetParam("CDROM"), "") << cacheOn;
+            SetCDROMDrive(fixed);
+        }
+    }
+    SetCDROMDrive(cd);
     {
         frmCDBuffer window;
-        EXPECT_EQ(comboItems(*window.drvCDROM), (QStringList { cd, disk }));
-        EXPECT_EQ(window.drvCDROM->drive(), disk);
+        window.show();
+        EXPECT_FALSE(window.lblDroppedDrive->isVisible()) << "a disc's setting is kept without a word";
     }
 
     // With no disc and the setting's volume gone, the window says so and OK keeps the setting.
@@ -105,6 +138,7 @@ TEST_F(CDBufferTest, OffersOnlyRemovableVolumesAndTheSettingWhileItIsMounted)
     frmCDBuffer window;
     EXPECT_EQ(window.drvCDROM->count(), 0);
     EXPECT_EQ(window.drvCDROM->currentText(), "");
+    EXPECT_TRUE(window.lblDroppedDrive->isHidden());
     EXPECT_EQ(window.drvCDROM->placeholderText(), "No CD-ROM or removable drive is mounted");
     window.show();
     tick(window.chkCDBuffer);
