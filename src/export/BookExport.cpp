@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 
 #include <fcntl.h>
@@ -88,16 +90,105 @@ int takeLeftOver(const QString &parent, const QString &name, const QString &pref
     return -1;
 }
 
-void removeLeftOvers(const QString &parent, const QString &prefix)
+// Where the book is moved into the folder entry by entry, the staging folder first lists what it moves, so
+// that what a kill meanwhile left in the folder is known for ours: one line per entry, its device, inode and
+// name as they were in the staging folder (a rename keeps them).
+const QString kMoveJournal = QStringLiteral(".moving");
+
+struct MovedEntry {
+    QString name;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+bool writeMoveJournal(const QString &staging, const QStringList &names)
+{
+    QByteArray lines;
+    for (const QString &name : names) {
+        struct stat st { };
+        if (::lstat(QFile::encodeName(staging + u'/' + name).constData(), &st) != 0) {
+            return false;
+        }
+        lines += QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' '
+            + name.toUtf8() + '\n';
+    }
+    QFile journal(staging + u'/' + kMoveJournal);
+    return journal.open(QIODevice::WriteOnly | QIODevice::Truncate) && journal.write(lines) == lines.size()
+        && journal.flush() && ::fsync(journal.handle()) == 0;
+}
+
+QVector<MovedEntry> readMoveJournal(const QString &staging)
+{
+    QFile journal(staging + u'/' + kMoveJournal);
+    QVector<MovedEntry> entries;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return entries;
+    }
+    for (const QByteArray &line : journal.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 3) {
+            continue;
+        }
+        const QString name = QString::fromUtf8(line.mid(parts[0].size() + parts[1].size() + 2));
+        if (!name.isEmpty() && !name.contains(u'/') && name != QLatin1String("..")) {
+            entries.append({ name, parts[0].toULongLong(), parts[1].toULongLong() });
+        }
+    }
+    return entries;
+}
+
+// The entries of `folder` that a killed export was moving into it from `staging`: still the very files.
+QStringList movedInto(const QString &folder, const QString &staging)
+{
+    QStringList names;
+    for (const MovedEntry &entry : readMoveJournal(staging)) {
+        struct stat st { };
+        if (::lstat(QFile::encodeName(folder + u'/' + entry.name).constData(), &st) == 0
+            && quint64(st.st_dev) == entry.device && quint64(st.st_ino) == entry.inode) {
+            names.append(entry.name);
+        }
+    }
+    return names;
+}
+
+// Calls `found` with each staging folder in `parent` left by a killed export, locked meanwhile.
+void forEachLeftOver(const QString &parent, const QString &prefix, const std::function<void(const QString &)> &found)
 {
     const QDir dir(parent);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const int fd = takeLeftOver(parent, name, prefix);
         if (fd >= 0) {
-            QDir(dir.filePath(name)).removeRecursively();
+            found(dir.filePath(name));
             ::close(fd);
         }
     }
+}
+
+// What killed exports into `folder` left, beside it and inside it; with `remove`, the entries they had moved
+// into it go back first, then all of it goes.
+QStringList leftOversOf(const QString &folder, const QString &besidePrefix, bool remove)
+{
+    QStringList inFolder;
+    const auto each = [&](const QString &staging) {
+        const QStringList moved = movedInto(folder, staging);
+        inFolder += moved;
+        if (remove) {
+            for (const QString &name : moved) {
+                std::rename(QFile::encodeName(folder + u'/' + name).constData(),
+                    QFile::encodeName(staging + u'/' + name).constData());
+            }
+            QDir(staging).removeRecursively();
+        }
+    };
+    const QFileInfo info(folder);
+    if (!info.fileName().isEmpty()) {
+        forEachLeftOver(info.absolutePath(), besidePrefix, each);
+    }
+    forEachLeftOver(folder, kInsidePrefix, [&](const QString &staging) {
+        inFolder.append(QFileInfo(staging).fileName());
+        each(staging);
+    });
+    return inFolder;
 }
 
 QStringList entriesOf(const QString &folder)
@@ -216,17 +307,13 @@ struct BookExport::Staging {
 
 bool BookExport::isEmptyFolder(const QString &folder)
 {
-    if (!QDir(folder).exists()) {
+    const QString clean = QDir::cleanPath(folder);
+    if (!QDir(clean).exists()) {
         return false;
     }
-    for (const QString &name : entriesOf(folder)) {
-        const int leftOver = takeLeftOver(folder, name, kInsidePrefix);
-        if (leftOver < 0) {
-            return false;
-        }
-        ::close(leftOver);
-    }
-    return true;
+    const QStringList leftOver = leftOversOf(clean, besidePrefix(QFileInfo(clean)), false);
+    const QStringList entries = entriesOf(clean);
+    return std::all_of(entries.begin(), entries.end(), [&](const QString &name) { return leftOver.contains(name); });
 }
 
 QString BookExport::notEmptyMessage(const QString &folder)
@@ -271,11 +358,7 @@ void BookExport::start()
         return;
     }
     // Only what an export that was killed left here: the folder's own entries are never touched.
-    const QFileInfo info(folder_);
-    if (!info.fileName().isEmpty()) {
-        removeLeftOvers(info.absolutePath(), besidePrefix(info));
-    }
-    removeLeftOvers(folder_, kInsidePrefix);
+    leftOversOf(folder_, besidePrefix(QFileInfo(folder_)), true);
     if (!entriesOf(folder_).isEmpty()) {
         finish(Outcome::Failed, notEmptyMessage(folder_));
         return;
@@ -426,9 +509,14 @@ void BookExport::moveIn()
 bool BookExport::moveItemByItem()
 {
     const QDir staging(staging_->path);
+    QStringList names = staging.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.removeOne(kMoveJournal);
+    if (!writeMoveJournal(staging_->path, names)) {
+        return false;
+    }
     QDir dir;
     QStringList moved;
-    for (const QString &name : staging.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString &name : std::as_const(names)) {
         if (!dir.rename(staging.filePath(name), folder_ + u'/' + name)) {
             for (const QString &back : moved) {
                 dir.rename(folder_ + u'/' + back, staging.filePath(back));

@@ -11,7 +11,7 @@ QString pageStart(const QString &title)
     return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                           "<title>%1</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n")
-        .arg(escape(title));
+        .arg(escapeLine(title));
 }
 
 const QString kPageEnd = QStringLiteral("</body>\n</html>\n");
@@ -29,7 +29,7 @@ QString picture(const BookPicture &p, const BookIllustration &shown, int longEdg
         .arg(QLatin1String(PictureFolder), p.name)
         .arg(size.width())
         .arg(size.height())
-        .arg(escape(shown.legend));
+        .arg(escapeLine(shown.legend));
 }
 
 // The link to a neighbouring chapter, or an empty place that keeps the contents link in the middle.
@@ -81,6 +81,15 @@ QString escape(const QString &text)
         }
     }
     return out;
+}
+
+QString escapeLine(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return escape(line);
 }
 
 QString styleSheet()

@@ -13,6 +13,9 @@ constexpr auto PictureFolder = "pictures";
 
 // The text as typed: < > & and quotes escaped, line breaks kept.
 QString escape(const QString &text);
+// The same on one line, for a page's title and a picture's alternative text, where markup is not read: each
+// line break is a blank.
+QString escapeLine(const QString &text);
 
 QString styleSheet();
 // The album's name and its chapters in reading order.

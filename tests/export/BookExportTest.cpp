@@ -308,6 +308,88 @@ TEST_F(BookExportTest, LinkedFolderGetsTheBookItemByItem)
     expectNoStaging();
 }
 
+// A kill while the book is moved entry by entry into a linked folder leaves part of it there and the rest in
+// the staging folder, which lists what it was moving. The next export takes back what is still ours, and only
+// that, instead of calling the folder not empty.
+TEST_F(BookExportTest, ABookKilledHalfwayIntoALinkedFolderIsTakenBackByTheNextExport)
+{
+    const QString real = book(QStringLiteral("real"));
+    const QString link = path(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString model = book(QStringLiteral("model"));
+    BookExport first(QStringLiteral("Holidays"), { chapters[0] }, model);
+    run(first);
+    ASSERT_EQ(first.outcome(), BookExport::Outcome::Done);
+
+    const auto killedHalfway = [&](const QString &staging) {
+        ASSERT_TRUE(QDir().rename(model, staging));
+        QByteArray journal;
+        for (const QString &name : QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            const struct stat st = statOf(staging + u'/' + name);
+            journal += QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' '
+                + name.toUtf8() + '\n';
+        }
+        QFile file(staging + QStringLiteral("/.moving"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(journal);
+        file.close();
+        for (const QString name : { QStringLiteral("001-sea-sky.html"), QStringLiteral("pictures") }) {
+            ASSERT_TRUE(QDir().rename(staging + u'/' + name, real + u'/' + name));
+        }
+    };
+    const QString staging = path(QStringLiteral(".link-export-K1lled"));
+    killedHalfway(staging);
+    EXPECT_TRUE(BookExport::isEmptyFolder(link));
+    BookExport again(QStringLiteral("Holidays"), { chapters[0] }, link);
+    run(again);
+    ASSERT_EQ(again.outcome(), BookExport::Outcome::Done) << again.error().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    expectFirstChapterBook(real);
+    expectNoStaging();
+
+    // A file the user put there since, under a name the list gives, is the user's: it stays, and so does the
+    // folder's refusal.
+    QDir(real).removeRecursively();
+    QDir().mkpath(real);
+    BookExport remodel(QStringLiteral("Holidays"), { chapters[0] }, book(QStringLiteral("model")));
+    run(remodel);
+    ASSERT_EQ(remodel.outcome(), BookExport::Outcome::Done);
+    killedHalfway(staging);
+    const QString mine = real + QStringLiteral("/001-sea-sky.html");
+    const QString written = fixtures::writePicture(real + QStringLiteral("/mine.jpg"));
+    ASSERT_TRUE(QFile::remove(mine));
+    ASSERT_TRUE(QFile::rename(written, mine));
+    EXPECT_FALSE(BookExport::isEmptyFolder(link));
+    BookExport refused(QStringLiteral("Holidays"), { chapters[0] }, link);
+    run(refused);
+    EXPECT_EQ(refused.outcome(), BookExport::Outcome::Failed);
+    EXPECT_EQ(refused.error(), BookExport::notEmptyMessage(link));
+    EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "001-sea-sky.html" });
+    EXPECT_TRUE(QImage(mine).size().isValid());
+}
+
+TEST_F(BookExportTest, LineBreaksInANameOrALegendAreBlanksInTitlesAndAlternativeTexts)
+{
+    rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapters[0]));
+    rsChapter->Edit();
+    rsChapter->Fields(QStringLiteral("Name")) = QStringLiteral("Sea\nand sky");
+    rsChapter->Update();
+    rsImage->FindFirst(QStringLiteral("[File]='") + tall + u'\'');
+    rsImage->Edit();
+    rsImage->Fields(QStringLiteral("Legend")) = QStringLiteral("Tall\r\nsea");
+    rsImage->Update();
+    const QString folder = book();
+    BookExport exporting(QStringLiteral("Two\nlines"), { chapters[0] }, folder);
+    run(exporting);
+    ASSERT_EQ(exporting.outcome(), BookExport::Outcome::Done) << exporting.error().toStdString();
+    const QString page = read(folder + QStringLiteral("/001-sea-and-sky.html"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Sea and sky - Two lines</title>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>Sea<br>\nand sky</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("alt=\"Tall sea\"")));
+    EXPECT_TRUE(read(folder + QStringLiteral("/index.html")).contains(QStringLiteral("<title>Two lines</title>")));
+    EXPECT_EQ(BookHtml::escapeLine(QStringLiteral("a\r\nb\rc\n<d>")), QStringLiteral("a b c &lt;d&gt;"));
+}
+
 TEST_F(BookExportTest, BookIsStagedInsideTheFolderWhenItsParentCannotBeWritten)
 {
     const QString stick = path(QStringLiteral("stick"));
