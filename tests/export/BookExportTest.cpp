@@ -333,7 +333,7 @@ TEST_F(BookExportTest, ABookKilledHalfwayIntoALinkedFolderIsTakenBackByTheNextEx
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(journal);
         file.close();
-        for (const QString name : { QStringLiteral("001-sea-sky.html"), QStringLiteral("pictures") }) {
+        for (const QString &name : { QStringLiteral("001-sea-sky.html"), QStringLiteral("pictures") }) {
             ASSERT_TRUE(QDir().rename(staging + u'/' + name, real + u'/' + name));
         }
     };
