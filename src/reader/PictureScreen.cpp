@@ -42,7 +42,7 @@ PictureScreen::PictureScreen(QWidget *parent)
 void PictureScreen::showTaggedPictures()
 {
     for (int i = 0; i < PictureCount; ++i) {
-        imgImage[i]->setVisible(!tag[i].isEmpty());
+        imgImage[i]->setVisible(!tag[i].isEmpty() && place[i].has_value());
     }
     lblLegend->show();
 }

@@ -30,12 +30,13 @@ public:
     double MaxTotalHeight = 0; // the grid's height, down to 0.5 above the legend
     qint32 DisplayedParagraph = 0; // the paragraph shown last here
 
-    // What each picture control shows (its path, empty for none) and where it stands in the grid.
+    // What each picture control shows (its path, empty for none) and where it stands in the grid; a picture
+    // that lost its room in a smaller window keeps its path and has no place until the window grows again.
     std::array<QString, PictureCount> tag;
     std::array<std::optional<GridPlacement::Place>, PictureCount> place;
     QString fullSizeTag;
 
-    // The controls that hold a path, and the legend, shown again.
+    // The controls that hold a path and a place, and the legend, shown again.
     void showTaggedPictures();
     void hidePictures();
     void setLegend(const QString &text);

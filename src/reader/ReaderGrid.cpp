@@ -198,11 +198,14 @@ void frmVistamo::RelayoutShownPictures()
         const qint16 status
             = full ? qint16(ScreenFull) : LoadAndDisplayImageOnLines(i, file, first, Nblines, form.MaxTotalHeight, 100);
         first = false;
-        if (status != Placed) {
-            // A picture that cannot be shown any more, or no longer has room, leaves the screen.
+        if (status == ScreenFull) {
+            // No room at this size: hidden, and shown again when the window grows back.
+            form.place[i].reset();
+            full = true;
+        } else if (status != Placed) {
+            // A picture that cannot be shown any more leaves the screen.
             form.tag[i].clear();
             form.place[i].reset();
-            full = full || status == ScreenFull;
         }
     }
     DisplayCenteredImages(Nblines);
@@ -266,9 +269,7 @@ void frmVistamo::imgFullSize_MouseDown(Qt::MouseButton Button)
 {
     PictureScreen &form = *DisplayForm;
     form.imgFullSize->hide();
-    for (int i = 0; i < PictureCount; ++i) {
-        form.imgImage[i]->setVisible(!form.tag[i].isEmpty());
-    }
+    form.showTaggedPictures();
     if (Button == Qt::LeftButton && !form.fullSizeTag.isEmpty()) {
         openForIndexing(form, form.fullSizeTag);
     }

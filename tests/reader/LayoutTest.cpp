@@ -79,11 +79,45 @@ TEST_F(LayoutTest, TheFullScreenViewShowsItsPicturesAtItsOwnSize)
         EXPECT_TRUE(view.rect().contains(view.imgImage[i]->geometry())) << i;
     }
     // Resized by the desktop after it was shown: laid out again for the new size.
+    const QSize full = view.size();
     view.resize(view.width() / 2, view.height() / 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.rect().contains(view.imgImage[0]->geometry()); }));
     const QStringList after = shownFiles(view);
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(after, shown.mid(0, after.size())); // those that still have room, in their order
+    view.resize(full);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.size() == full; }));
+    EXPECT_EQ(shownFiles(view), shown) << "those that lost their room come back";
+}
+
+TEST_F(LayoutTest, PicturesThatLoseTheirRoomInANarrowerWindowComeBackWhenItGrows)
+{
+    for (const qint16 level : { 1, 2 }) {
+        SCOPED_TRACE(level);
+        form->resize(1000, 700);
+        form->Nblines = level;
+        open(chapters[0]);
+        const QStringList wide = shownFiles();
+        ASSERT_GE(wide.size(), 3);
+        form->resize(form->screen()->geometry().width() / 3 + 20, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownFiles().size() < wide.size(); }));
+        const QStringList narrow = shownFiles();
+        ASSERT_FALSE(narrow.isEmpty());
+        EXPECT_EQ(narrow, wide.mid(0, narrow.size()));
+        for (const QString &file : wide.mid(narrow.size())) {
+            EXPECT_TRUE(std::find(form->tag.begin(), form->tag.end(), file) != form->tag.end()) << "path kept";
+        }
+        // Back from an enlarged picture, those without room stay hidden instead of covering the others.
+        QTest::mouseClick(form->imgImage[0], Qt::RightButton);
+        ASSERT_TRUE(form->imgFullSize->isVisible());
+        QTest::mouseClick(form->imgFullSize, Qt::RightButton);
+        EXPECT_EQ(shownFiles(), narrow);
+        form->resize(1000, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownFiles() == wide; }));
+        for (int i = 0; i < wide.size(); ++i) {
+            EXPECT_TRUE(form->rect().contains(form->imgImage[i]->geometry())) << i;
+        }
+    }
 }
 
 } // namespace

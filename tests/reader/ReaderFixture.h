@@ -114,8 +114,12 @@ protected:
     {
         QStringList files;
         for (int i = 0; i < PictureScreen::PictureCount; ++i) {
-            if (!screen.tag[i].isEmpty()) {
-                EXPECT_TRUE(screen.imgImage[i]->isVisibleTo(const_cast<PictureScreen *>(&screen))) << i;
+            // A picture without room in the window keeps its path, hidden.
+            const bool shown = !screen.tag[i].isEmpty() && screen.place[i].has_value();
+            EXPECT_EQ(screen.imgImage[i]->isVisibleTo(const_cast<PictureScreen *>(&screen)),
+                shown && !screen.imgFullSize->isVisibleTo(const_cast<PictureScreen *>(&screen)))
+                << i;
+            if (shown) {
                 files.append(screen.tag[i]);
             }
         }
