@@ -3,8 +3,10 @@
 #include "catalogue/PictureBox.h"
 #include "platform/ActivationPerShowing.h"
 #include "platform/WindowScale.h"
+#include "reader/ReaderLegend.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -31,11 +33,8 @@ PictureScreen::PictureScreen(QWidget *parent)
     imgFullSize->setObjectName(QStringLiteral("imgFullSize"));
     imgFullSize->installEventFilter(this);
     imgFullSize->hide();
-    lblLegend = new QLabel(this);
-    lblLegend->setObjectName(QStringLiteral("lblLegend"));
-    lblLegend->setWordWrap(true);
-    lblLegend->setTextFormat(Qt::PlainText);
-    lblLegend->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    legend_ = new ReaderLegend(this);
+    lblLegend = legend_->text();
     lblLegend->installEventFilter(this);
 }
 
@@ -57,47 +56,23 @@ void PictureScreen::hidePictures()
 
 void PictureScreen::setLegend(const QString &text)
 {
-    lblLegend->setText(text);
-    fitLegendText();
+    legend_->setText(text);
+}
+
+void PictureScreen::setLegendNote(const QString &note)
+{
+    legend_->setNote(note);
 }
 
 void PictureScreen::setLegendGeometry(const QRect &rect)
 {
-    lblLegend->setGeometry(rect);
-    fitLegendText();
-}
-
-void PictureScreen::fitLegendText()
-{
-    constexpr int smallest = 7;
-    FittedLegend wanted { lblLegend->text(), lblLegend->size(), lblLegend->alignment(), font() };
-    if (wanted == fitted_) {
-        return;
-    }
-    QFont f = font();
-    const QRect box(QPoint(0, 0), lblLegend->size());
-    for (int points = f.pointSize(); points >= smallest; --points) {
-        f.setPointSize(points);
-        const QRect needed
-            = QFontMetrics(f).boundingRect(box, int(Qt::TextWordWrap | lblLegend->alignment()), lblLegend->text());
-        if (needed.height() <= box.height() && needed.width() <= box.width()) {
-            break;
-        }
-    }
-    lblLegend->setFont(f);
-    fitted_ = std::move(wanted);
+    legend_->setGeometry(rect);
 }
 
 void PictureScreen::setLegendClickable(bool clickable)
 {
     legendClickable_ = clickable;
     lblLegend->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void PictureScreen::setLegendCentred(bool centred)
-{
-    lblLegend->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    fitLegendText();
 }
 
 void PictureScreen::setPictureToolTips(const QString &tip)

@@ -2,7 +2,6 @@
 
 #include "reader/GridPlacement.h"
 
-#include <QFont>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -12,6 +11,7 @@
 
 class PictureBox;
 class QLabel;
+class ReaderLegend;
 
 // A window the reader's pictures and legend appear on: the reader itself or the full-screen view. Both
 // carry the same 21 picture controls, the enlarged-picture control and the legend, and hand the mouse
@@ -40,12 +40,15 @@ public:
     void showTaggedPictures();
     void hidePictures();
     void setLegend(const QString &text);
-    // The legend's place; its text is made smaller where it would not fit it.
+    // Beside the legend's text until the next legend replaces it.
+    void setLegendNote(const QString &note);
+    // The legend's place; its text is made smaller where it would not fit it, down to the desktop's small
+    // font, and scrolls beyond.
     void setLegendGeometry(const QRect &rect);
+    ReaderLegend *legendArea() const { return legend_; }
     // A click on the legend edits the paragraph; the text stays fully readable either way.
     void setLegendClickable(bool clickable);
     bool legendClickable() const { return legendClickable_; }
-    void setLegendCentred(bool centred);
     void setPictureToolTips(const QString &tip);
     // Positions and sizes the controls from their places in the 0-100 units of this window.
     void applyPlaces();
@@ -65,16 +68,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fitLegendText();
-
+    ReaderLegend *legend_ = nullptr;
     bool legendClickable_ = false;
-    // What the legend's font was last fitted to: a new screen with the same legend measures nothing.
-    struct FittedLegend {
-        QString text;
-        QSize size;
-        Qt::Alignment alignment;
-        QFont font;
-        bool operator==(const FittedLegend &) const = default;
-    };
-    FittedLegend fitted_;
 };

@@ -90,7 +90,6 @@ void frmVistamo::showParagraphLegend()
     }
     const QString text = rsParagraph->Fields(QStringLiteral("Text")).toString();
     DisplayForm->setLegend(ExpandPictureMarkers(text, LastImageDisplayed));
-    DisplayForm->setLegendCentred(Nblines <= 2);
 }
 
 void frmVistamo::DisplayUndefined(const QString &FileSelection, qint32 MaxImages)

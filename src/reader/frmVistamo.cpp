@@ -318,7 +318,6 @@ void frmVistamo::ArrangeReaderControls()
     arrangedSize_ = size();
     cmdZoomOut->setEnabled(Nblines < 4);
     cmdZoomIn->setEnabled(Nblines > 0);
-    DisplayForm->setLegendCentred(Nblines <= 2);
 }
 
 // Next Pictures, zoom and the legend ------------------------------------------------------------------
@@ -443,7 +442,7 @@ void frmVistamo::cmdTimer_Click()
     } else {
         timImage->stop();
     }
-    DisplayForm->setLegend(legend);
+    DisplayForm->setLegendNote(legend); // beside the paragraph's text, which stays
 }
 
 void frmVistamo::restartTimerIfOn()

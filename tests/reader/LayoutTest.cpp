@@ -4,8 +4,11 @@
 
 #include "reader/frmFullScreen.h"
 
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace GeneralModule;
 
@@ -27,16 +30,84 @@ protected:
                 EXPECT_FALSE(other.intersects(b->geometry())) << b->objectName().toStdString();
             }
             buttons.append(b->geometry());
-            EXPECT_FALSE(b->geometry().intersects(form->lblLegend->geometry())) << b->objectName().toStdString();
+            EXPECT_FALSE(b->geometry().intersects(legendBox(*form))) << b->objectName().toStdString();
         }
         EXPECT_FALSE(buttons.isEmpty());
-        const QLabel &legend = *form->lblLegend;
+        expectWholeLegend(*form);
+    }
+
+    // Every word of the legend can be read: in a readable font, inside its label, and the label reachable
+    // through the scroll bar where it is longer than its area.
+    static void expectWholeLegend(const PictureScreen &screen)
+    {
+        const QLabel &legend = *screen.lblLegend;
+        EXPECT_GE(
+            legend.font().pointSizeF(), QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont).pointSizeF());
         const QRect needed = QFontMetrics(legend.font())
                                  .boundingRect(QRect(QPoint(0, 0), legend.size()),
                                      int(Qt::TextWordWrap | legend.alignment()), legend.text());
         EXPECT_LE(needed.height(), legend.height()) << "the legend is cut";
+        EXPECT_LE(needed.width(), legend.width());
+        EXPECT_TRUE(screen.rect().contains(legendBox(screen)));
+        if (const QScrollArea *area = legendScroller(screen)) {
+            EXPECT_LE(legend.width(), area->viewport()->width());
+            EXPECT_GE(area->verticalScrollBar()->maximum(), legend.height() - area->viewport()->height());
+        } else {
+            EXPECT_TRUE(screen.rect().contains(legendBox(screen)));
+        }
+    }
+
+    static QString longParagraph()
+    {
+        QString text;
+        for (int k = 0; text.size() < 3500; ++k) {
+            text += QStringLiteral("Sentence %1 of a long day at the sea, told at length. ").arg(k);
+        }
+        return text + QStringLiteral("The last words.");
+    }
+
+    static void setText(qint32 paragraph, const QString &text)
+    {
+        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
+        rsParagraph->Edit();
+        rsParagraph->Fields(QStringLiteral("Text")) = text;
+        rsParagraph->Update();
     }
 };
+
+TEST_F(LayoutTest, ALongParagraphIsWholeAndReadableAtEveryZoomLevelAndInTheFullScreenView)
+{
+    setText(p[0], longParagraph());
+    setText(p[1], QStringLiteral("Short"));
+    for (const QSize size : { QSize(1366 / 3, 300), QSize(1000, 700) }) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        open(chapters[0]);
+        for (const qint16 level : { 0, 1, 2, 3, 4 }) {
+            SCOPED_TRACE(level);
+            form->Nblines = level;
+            form->DisplayParagraph();
+            ASSERT_TRUE(form->lblLegend->text().endsWith(QStringLiteral("The last words.")));
+            expectWholeLegend(*form);
+            // One alignment at every zoom level: a long text reads from the left, a line is centred.
+            EXPECT_EQ(form->lblLegend->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            key(Qt::Key_N);
+            EXPECT_EQ(form->lblLegend->text(), QStringLiteral("Short"));
+            EXPECT_EQ(form->lblLegend->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            key(Qt::Key_P);
+        }
+    }
+    form->Nblines = 1;
+    QTest::mouseClick(form->cmdHideMenu, Qt::LeftButton);
+    frmFullScreen &view = form->fullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.DisplayedParagraph == p[0]; }));
+    for (const qint16 level : { 0, 4 }) {
+        form->Nblines = level;
+        form->DisplayParagraph();
+        EXPECT_TRUE(view.lblLegend->text().endsWith(QStringLiteral("The last words.")));
+        expectWholeLegend(view);
+    }
+}
 
 TEST_F(LayoutTest, CaptionsAndLegendFitFromAThirdOfTheScreenUp)
 {

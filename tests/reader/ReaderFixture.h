@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -108,6 +109,25 @@ protected:
         screen.lblLegend->setText(QStringLiteral("(not activated)"));
         screen.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.lblLegend->text() != QLatin1String("(not activated)"); }));
+    }
+
+    // Where the legend stands in its window: its scrolled area, if it has one, else the label.
+    static QScrollArea *legendScroller(const PictureScreen &screen)
+    {
+        for (QWidget *w = screen.lblLegend->parentWidget(); w && w != &screen; w = w->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(w)) {
+                return area;
+            }
+        }
+        return nullptr;
+    }
+    static QRect legendBox(const PictureScreen &screen)
+    {
+        const QWidget *box = legendScroller(screen);
+        if (!box) {
+            box = screen.lblLegend;
+        }
+        return QRect(box->mapTo(&screen, QPoint(0, 0)), box->size());
     }
 
     QStringList shownFiles(const PictureScreen &screen) const

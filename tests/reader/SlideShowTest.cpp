@@ -65,12 +65,26 @@ protected:
 TEST_F(SlideShowTest, TheShowStartsWithTheStoredDelayAndStopsWithoutAQuestion)
 {
     open(chapters[0]);
+    // The show's state stands beside the paragraph's text, which stays whole.
+    const QString text = form->lblLegend->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("First: Legend ")));
+    const auto *found = form->findChild<QLabel *>(QStringLiteral("lblSlideShow"));
+    ASSERT_TRUE(found);
+    const QLabel &state = *found;
+    const auto expectBeside = [&](const QString &note) {
+        EXPECT_EQ(state.text(), note);
+        EXPECT_TRUE(state.isVisibleTo(form.get()));
+        EXPECT_EQ(form->lblLegend->text(), text);
+        const QRect textBox = legendBox(*form);
+        EXPECT_FALSE(textBox.intersects(QRect(state.mapTo(form.get(), QPoint(0, 0)), state.size())));
+        EXPECT_LE(QFontMetrics(form->lblLegend->font()).horizontalAdvance(text), textBox.width());
+    };
     startShow(QStringLiteral("2.5"), QStringLiteral("10"));
     EXPECT_TRUE(autoviewOn);
     EXPECT_TRUE(form->timImage->isActive());
     EXPECT_EQ(form->timImage->interval(), 2500);
     EXPECT_EQ(GetTimerDelay(), 2500);
-    EXPECT_EQ(form->lblLegend->text(), QStringLiteral("Timer On"));
+    expectBeside(QStringLiteral("Timer On"));
     {
         ScriptedDialogs none;
         key(Qt::Key_T);
@@ -78,12 +92,18 @@ TEST_F(SlideShowTest, TheShowStartsWithTheStoredDelayAndStopsWithoutAQuestion)
     }
     EXPECT_FALSE(autoviewOn);
     EXPECT_FALSE(form->timImage->isActive());
-    EXPECT_EQ(form->lblLegend->text(), QStringLiteral("Timer Off"));
+    expectBeside(QStringLiteral("Timer Off"));
+    // Until the next display replaces the legend.
+    key(Qt::Key_N);
+    EXPECT_EQ(form->lblLegend->text(), QStringLiteral("Second"));
+    EXPECT_FALSE(state.isVisibleTo(form.get()));
+    key(Qt::Key_P);
 
     // A delay longer than the album keeps is reduced, and the legend says so.
     startShow(QStringLiteral("60"), QStringLiteral("2"));
     EXPECT_EQ(form->timImage->interval(), 32767);
-    EXPECT_TRUE(form->lblLegend->text().startsWith(QStringLiteral("Timer On (")));
+    EXPECT_TRUE(state.text().startsWith(QStringLiteral("Timer On (")));
+    EXPECT_TRUE(form->lblLegend->text().startsWith(QStringLiteral("First: Legend ")));
     // Any key restarts the delay; the timer keeps running.
     key(Qt::Key_Space);
     EXPECT_TRUE(form->timImage->isActive());
@@ -162,7 +182,7 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Spring"));
     EXPECT_FALSE(shownFiles(view).isEmpty());
     const WindowScale s(view.size());
-    EXPECT_NEAR(view.MaxTotalHeight, s.unitsY(view.lblLegend->y()) - 0.5, 0.2); // the grid reaches the legend
+    EXPECT_NEAR(view.MaxTotalHeight, s.unitsY(legendBox(view).y()) - 0.5, 0.2); // the grid reaches the legend
 
     QTest::keyClick(&view, Qt::Key_N);
     EXPECT_EQ(view.DisplayedParagraph, p[1]);
