@@ -1,5 +1,7 @@
 #include "PhotoFiles.h"
 
+#include "BrokenPictures.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -119,25 +121,13 @@ bool writeWebp(const QString &file, const QImage &image, int orientation)
 
 namespace {
 
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
     QByteArray length(4, '\0');
     qToBigEndian(quint32(data.size()), length.data());
     const QByteArray typed = QByteArray(type, 4) + data;
     QByteArray crc(4, '\0');
-    qToBigEndian(crc32(typed), crc.data());
+    qToBigEndian(brokenpictures::crc32(typed), crc.data());
     return length + typed + crc;
 }
 

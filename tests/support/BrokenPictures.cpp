@@ -96,18 +96,6 @@ QByteArray encoded(const QImage &image, const char *format,
     return writer.write(image) ? bytes : QByteArray();
 }
 
-quint32 crc32(const QByteArray &data)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char byte : data) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
 void putBig32(QByteArray &b, qsizetype at, quint32 v)
 {
     for (int k = 0; k < 4; ++k) {
@@ -280,6 +268,18 @@ QByteArray noise(int size)
 }
 
 } // namespace
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
 
 QVector<Case> corpus()
 {

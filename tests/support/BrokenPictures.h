@@ -36,6 +36,9 @@ struct WrittenCase {
 // written.
 QVector<WrittenCase> writeCorpus(const QString &folder);
 
+// The CRC-32 that a PNG chunk ends with.
+quint32 crc32(const QByteArray &data);
+
 // The expectation's name, for failure messages.
 const char *expectName(Expect expect);
 
