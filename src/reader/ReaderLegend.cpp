@@ -17,6 +17,7 @@ ReaderLegend::ReaderLegend(QWidget *parent)
 {
     setObjectName(QStringLiteral("legendArea"));
     area_ = new QScrollArea(this);
+    area_->setAccessibleName(tr("Legend"));
     area_->setFrameShape(QFrame::NoFrame);
     area_->setFocusPolicy(Qt::NoFocus); // the window takes every key
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -31,6 +32,7 @@ ReaderLegend::ReaderLegend(QWidget *parent)
     area_->setWidget(text_);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("lblSlideShow"));
+    note_->setAccessibleName(tr("Slide show"));
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -19,6 +19,15 @@ frmFullScreen::frmFullScreen(frmVistamo &reader)
     QPalette dark = palette();
     dark.setColor(QPalette::Window, Qt::black);
     dark.setColor(QPalette::WindowText, Qt::white);
+    // The legend's scroll bar, dark too.
+    dark.setColor(QPalette::Button, QColor(48, 48, 48));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::Light, QColor(96, 96, 96));
+    dark.setColor(QPalette::Midlight, QColor(72, 72, 72));
+    dark.setColor(QPalette::Mid, QColor(40, 40, 40));
+    dark.setColor(QPalette::Dark, QColor(24, 24, 24));
+    dark.setColor(QPalette::Shadow, Qt::black);
     setPalette(dark);
 }
 
