@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace GeneralModule;
 using ParagraphEditing::Filters;
@@ -146,6 +147,10 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(cmdEndOfChapter, &QPushButton::clicked, this, &frmEditParagraph::cmdEndOfChapter_Click);
     connect(cmdOrganize, &QPushButton::clicked, this, &frmEditParagraph::cmdOrganize_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditParagraph::cmdExit_Click);
+    // Q leaves wherever the focus is, the lists included, except in the text, which claims the letter first.
+    auto *leave = new QShortcut(this);
+    leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
+    connect(leave, &QShortcut::activated, this, &frmEditParagraph::cmdExit_Click);
 }
 
 bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)

@@ -97,10 +97,21 @@ TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
         { "Exit", [&] { QTest::mouseClick(form->cmdExit, Qt::LeftButton); } },
         { "Escape in the text", [&] { QTest::keyClick(form->txtParagraph, Qt::Key_Escape); } },
         { "Q on a button", [&] { QTest::keyClick(form->cmdFirstParagraph, Qt::Key_Q); } },
+        // A list takes letters for a search of its own; Q still leaves, wherever nothing is typed.
+        { "Q in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Q); } },
+        { "Shift+Q in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Q, Qt::ShiftModifier); } },
+        { "Q in the marker list",
+            [&] {
+                QTest::mouseClick(form->cmdInsertCar, Qt::LeftButton);
+                form->lstInsertCar->setFocus();
+                QTest::keyClick(form->lstInsertCar, Qt::Key_Q);
+            } },
+        { "Escape in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Escape); } },
         { "close box", [&] { form->close(); } },
     };
     for (const auto &[way, leave] : ways) {
         open(chapter, id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->txtParagraph->setFocus();
         form->txtParagraph->moveCursor(QTextCursor::End);
         type(QStringLiteral(" quiet q")); // q typed into the text stays text
@@ -109,8 +120,9 @@ TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
         EXPECT_FALSE(form->isVisible()) << way;
         EXPECT_EQ(field(id, "Text"), "Start quiet q") << way;
         setField("Paragraph", id, "Text", "Start");
+        form->cmdCancelInsert_Click();
     }
-    EXPECT_EQ(readerShown, 4);
+    EXPECT_EQ(readerShown, int(ways.size()));
 }
 
 TEST_F(EditParagraphTest, ClosingTheMainWindowSavesTheTextOrStaysOpen)
