@@ -161,13 +161,13 @@ qint32 DeleteParagraph(qint32 current, const Paragraph &edited)
     const qint32 previous = link(kPrevious);
     const qint32 next = link(kNext);
     rsParagraph->Delete();
-    bool previousFound = false;
-    if (previous > 0) {
-        previousFound = setLink(previous, kNext, next);
-    } else {
+    // A previous link that names no row is none: the next paragraph then heads the chapter, as it does
+    // after the organizer's moves, rather than the chapter keeping the deleted row as its first.
+    const bool previousFound = previous > 0 && setLink(previous, kNext, next);
+    if (!previousFound) {
         setFirstParagraph(edited.chapter, next);
     }
-    const bool nextFound = next > 0 && setLink(next, kPrevious, previous);
+    const bool nextFound = next > 0 && setLink(next, kPrevious, previousFound ? previous : 0);
     transaction.Commit();
     if (nextFound) {
         return next;
