@@ -5,6 +5,10 @@
 #include "store/EngineError.h"
 #include "story/ParagraphChain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace GeneralModule;
 using ParagraphChain::findChapter;
 using ParagraphChain::findParagraph;
@@ -81,6 +85,11 @@ void writeRow(const Paragraph &edited)
     rsParagraph->Fields(kChapter) = edited.chapter;
 }
 
+QString draftName(qint32 id)
+{
+    return QStringLiteral("ParagraphDraft") + QString::number(id);
+}
+
 void saveRow(qint32 id, const Paragraph &edited)
 {
     requireParagraph(id);
@@ -90,6 +99,7 @@ void saveRow(qint32 id, const Paragraph &edited)
     writeRow(edited);
     rsParagraph->Update();
     linkNeighbours(id, previous, next, edited.chapter);
+    dropDraft(id);
 }
 
 } // namespace
@@ -122,6 +132,20 @@ qint32 CreateParagraph(qint32 chapterId)
     }
     rsParagraph->Update();
     return id;
+}
+
+qint32 CreateFirstParagraph(qint32 chapterId)
+{
+    Database::Transaction transaction(*dbAlbum);
+    const qint32 first = ParagraphChain::FirstParagraphOfChapter(chapterId);
+    const qint32 created = CreateParagraph(chapterId);
+    if (first > 0) {
+        setLink(created, kNext, first);
+        setLink(first, kPrevious, created);
+    }
+    setFirstParagraph(chapterId, created);
+    transaction.Commit();
+    return created;
 }
 
 void SaveParagraph(qint32 id, const Paragraph &edited)
@@ -173,6 +197,38 @@ qint32 DeleteParagraph(qint32 current, const Paragraph &edited)
         return next;
     }
     return previousFound ? previous : 0;
+}
+
+void keepDraft(qint32 id, const Paragraph &edited)
+{
+    QJsonArray filters;
+    for (const QString &value : edited.filters) {
+        filters.append(value);
+    }
+    const QJsonObject draft { { QStringLiteral("text"), edited.text }, { QStringLiteral("filters"), filters },
+        { QStringLiteral("chapter"), edited.chapter } };
+    SetParam(draftName(id), QString::fromUtf8(QJsonDocument(draft).toJson(QJsonDocument::Compact)));
+}
+
+std::optional<Paragraph> draftOf(qint32 id)
+{
+    const QJsonObject draft = QJsonDocument::fromJson(GetParam(draftName(id)).toUtf8()).object();
+    const QJsonArray filters = draft.value(QStringLiteral("filters")).toArray();
+    if (!draft.value(QStringLiteral("text")).isString() || filters.size() != filterCount) {
+        return std::nullopt;
+    }
+    Paragraph p;
+    p.text = draft.value(QStringLiteral("text")).toString();
+    for (int i = 0; i < filterCount; ++i) {
+        p.filters[i] = filters[i].toString();
+    }
+    p.chapter = draft.value(QStringLiteral("chapter")).toInt();
+    return p;
+}
+
+void dropDraft(qint32 id)
+{
+    RemoveParam(draftName(id));
 }
 
 std::optional<QString> chapterName(qint32 chapterId)

@@ -64,6 +64,30 @@ TEST_F(EditParagraphTest, OpeningOnAnEmptyChapterCreatesItsFirstParagraph)
     EXPECT_EQ(field(created, "Chapter"), QString::number(chapter));
 }
 
+TEST_F(EditParagraphTest, ANewParagraphIsCreatedAndLinkedTogetherOrNotAtAll)
+{
+    const qint32 rows = rsParagraph->RecordCount();
+    dbAlbum->exec(QStringLiteral("CREATE TEMP TRIGGER failing BEFORE UPDATE ON main.Chapter "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage({});
+        editor.ChapterId = chapter;
+        editor.ParagraphId = 0;
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.pending() == 0; }));
+        EXPECT_TRUE(isDiskFullMessage(dialogs.asked()));
+    }
+    EXPECT_EQ(rsParagraph->RecordCount(), rows) << "no row outside the chain";
+    dbAlbum->exec(QStringLiteral("DROP TRIGGER temp.failing"));
+    form->hide();
+
+    // A chapter that has paragraphs keeps them after the one created at its head.
+    const qint32 first = fixtures::addParagraphs(chapter, { "Already" })[0];
+    open(chapter, 0);
+    EXPECT_EQ(checkChains({ chapter })[0], QVector<qint32>({ shownParagraph(), first }));
+}
+
 TEST_F(EditParagraphTest, LoadsInDisplayFormAndSavesInStoredFormOnExit)
 {
     const qint32 id = fixtures::addParagraphs(chapter, { "In <[10]>, <[Picture Legend]> with <[3]> and <[6]>" })[0];

@@ -31,7 +31,7 @@ TEST(CommonProcedures, NameRuleAndPaths)
         EXPECT_TRUE(FollowsNameRule(QString::fromUtf8(good))) << good;
     }
     // A mark, a sign or a space is none: "-" stays the undefined value's own.
-    for (const char *bad : {",x", " x", "-x", "", "\xcc\x81e", "\xc2\xab x", "\xe2\x80\xa6", "\xf0\x9f\x98\x80"}) {
+    for (const char *bad : {",x", " x", "-x", "", "\xcc\x81" "e", "\xc2\xab x", "\xe2\x80\xa6", "\xf0\x9f\x98\x80"}) {
         EXPECT_FALSE(FollowsNameRule(QString::fromUtf8(bad))) << bad;
     }
     EXPECT_EQ(FolderOf(QStringLiteral("/photos/a.jpg")), QStringLiteral("/photos/"));
