@@ -170,6 +170,15 @@ TEST_F(DraftTest, ADraftKeepsTheFiltersTooAndIsDroppedWhenRefusedOrSaved)
     open(chapter, id);
     EXPECT_EQ(quiet.asked(), QStringList());
     EXPECT_EQ(form->txtParagraph->toPlainText(), kept + kTyped);
+
+    // A long text and every filter come back whole.
+    ParagraphEditing::Paragraph longOne { QString(20000, u'é'), {}, chapter };
+    longOne.filters.fill(QStringLiteral("!a;b"));
+    ParagraphEditing::keepDraft(id, longOne);
+    const auto back = ParagraphEditing::draftOf(id);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->text, longOne.text);
+    EXPECT_EQ(back->filters, longOne.filters);
 }
 
 } // namespace
