@@ -29,9 +29,9 @@ qint32 CreateParagraph(qint32 chapterId);
 // transaction, so that no interruption leaves a row outside the chain. Returns its Id.
 qint32 CreateFirstParagraph(qint32 chapterId);
 
-// Writes the text, the filters and the chapter into the row, drops the paragraph's draft, then points its neighbours back at it (the
-// chapter's FirstParagraph when it has no previous one). A link to a missing row is left alone, so that no
-// other row is written. Throws EngineError 3021 when the row itself is gone.
+// Writes the text, the filters and the chapter into the row, drops the paragraph's draft, then points its neighbours
+// back at it (the chapter's FirstParagraph when it has no previous one). A link to a missing row is left alone, so that
+// no other row is written. Throws EngineError 3021 when the row itself is gone.
 void SaveParagraph(qint32 id, const Paragraph &edited);
 
 // Saves `current` and inserts a new paragraph after it, with empty text and the filters `current` had in the
