@@ -205,8 +205,7 @@ void keepDraft(qint32 id, const Paragraph &edited)
     for (const QString &value : edited.filters) {
         filters.append(value);
     }
-    const QJsonObject draft { { QStringLiteral("text"), edited.text }, { QStringLiteral("filters"), filters },
-        { QStringLiteral("chapter"), edited.chapter } };
+    const QJsonObject draft { { QStringLiteral("text"), edited.text }, { QStringLiteral("filters"), filters } };
     SetParam(draftName(id), QString::fromUtf8(QJsonDocument(draft).toJson(QJsonDocument::Compact)));
 }
 
@@ -222,7 +221,6 @@ std::optional<Paragraph> draftOf(qint32 id)
     for (int i = 0; i < filterCount; ++i) {
         p.filters[i] = filters[i].toString();
     }
-    p.chapter = draft.value(QStringLiteral("chapter")).toInt();
     return p;
 }
 

@@ -44,7 +44,8 @@ qint32 DeleteParagraph(qint32 current, const Paragraph &edited);
 
 // What was typed into a paragraph since it was last saved, kept among the album's settings while the user
 // types (so it is encrypted with the album and survives a kill), without touching the paragraph's row. A
-// save drops it; one found when the paragraph is shown again is what a stopped program left.
+// save drops it; one found when the paragraph is shown again is what a stopped program left. A draft holds the
+// text and the filters; its chapter is the paragraph's.
 void keepDraft(qint32 id, const Paragraph &edited);
 std::optional<Paragraph> draftOf(qint32 id);
 void dropDraft(qint32 id);
