@@ -6,6 +6,7 @@
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/frmEditTables.h"
+#include "platform/Dialogs.h"
 #include "platform/WindowScale.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
@@ -59,6 +60,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         // Suggestions without completing the text in place: a value typed as a prefix of another stays.
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->lineEdit()->setMaxLength(Dialogs::inputLength);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { cboCategory_Change(i); });
         cboCategory[i] = combo;
     }

@@ -5,6 +5,10 @@
 #include "store/EngineError.h"
 #include "story/ParagraphChain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace GeneralModule;
 using ParagraphChain::findChapter;
 using ParagraphChain::findParagraph;
@@ -81,6 +85,11 @@ void writeRow(const Paragraph &edited)
     rsParagraph->Fields(kChapter) = edited.chapter;
 }
 
+QString draftName(qint32 id)
+{
+    return QStringLiteral("ParagraphDraft") + QString::number(id);
+}
+
 void saveRow(qint32 id, const Paragraph &edited)
 {
     requireParagraph(id);
@@ -90,6 +99,7 @@ void saveRow(qint32 id, const Paragraph &edited)
     writeRow(edited);
     rsParagraph->Update();
     linkNeighbours(id, previous, next, edited.chapter);
+    dropDraft(id);
 }
 
 } // namespace
@@ -122,6 +132,20 @@ qint32 CreateParagraph(qint32 chapterId)
     }
     rsParagraph->Update();
     return id;
+}
+
+qint32 CreateFirstParagraph(qint32 chapterId)
+{
+    Database::Transaction transaction(*dbAlbum);
+    const qint32 first = ParagraphChain::FirstParagraphOfChapter(chapterId);
+    const qint32 created = CreateParagraph(chapterId);
+    if (first > 0) {
+        setLink(created, kNext, first);
+        setLink(first, kPrevious, created);
+    }
+    setFirstParagraph(chapterId, created);
+    transaction.Commit();
+    return created;
 }
 
 void SaveParagraph(qint32 id, const Paragraph &edited)
@@ -161,18 +185,48 @@ qint32 DeleteParagraph(qint32 current, const Paragraph &edited)
     const qint32 previous = link(kPrevious);
     const qint32 next = link(kNext);
     rsParagraph->Delete();
-    bool previousFound = false;
-    if (previous > 0) {
-        previousFound = setLink(previous, kNext, next);
-    } else {
+    // A previous link that names no row is none: the next paragraph then heads the chapter, as it does
+    // after the organizer's moves, rather than the chapter keeping the deleted row as its first.
+    const bool previousFound = previous > 0 && setLink(previous, kNext, next);
+    if (!previousFound) {
         setFirstParagraph(edited.chapter, next);
     }
-    const bool nextFound = next > 0 && setLink(next, kPrevious, previous);
+    const bool nextFound = next > 0 && setLink(next, kPrevious, previousFound ? previous : 0);
     transaction.Commit();
     if (nextFound) {
         return next;
     }
     return previousFound ? previous : 0;
+}
+
+void keepDraft(qint32 id, const Paragraph &edited)
+{
+    QJsonArray filters;
+    for (const QString &value : edited.filters) {
+        filters.append(value);
+    }
+    const QJsonObject draft { { QStringLiteral("text"), edited.text }, { QStringLiteral("filters"), filters } };
+    SetParam(draftName(id), QString::fromUtf8(QJsonDocument(draft).toJson(QJsonDocument::Compact)));
+}
+
+std::optional<Paragraph> draftOf(qint32 id)
+{
+    const QJsonObject draft = QJsonDocument::fromJson(GetParam(draftName(id)).toUtf8()).object();
+    const QJsonArray filters = draft.value(QStringLiteral("filters")).toArray();
+    if (!draft.value(QStringLiteral("text")).isString() || filters.size() != filterCount) {
+        return std::nullopt;
+    }
+    Paragraph p;
+    p.text = draft.value(QStringLiteral("text")).toString();
+    for (int i = 0; i < filterCount; ++i) {
+        p.filters[i] = filters[i].toString();
+    }
+    return p;
+}
+
+void dropDraft(qint32 id)
+{
+    RemoveParam(draftName(id));
 }
 
 std::optional<QString> chapterName(qint32 chapterId)

@@ -25,9 +25,13 @@ std::optional<Paragraph> readParagraph(qint32 id);
 // A new row in the chapter, linked to nothing, with empty text and all filters "*". Returns its Id.
 qint32 CreateParagraph(qint32 chapterId);
 
-// Writes the text, the filters and the chapter into the row, then points its neighbours back at it (the
-// chapter's FirstParagraph when it has no previous one). A link to a missing row is left alone, so that no
-// other row is written. Throws EngineError 3021 when the row itself is gone.
+// A new paragraph that heads the chapter, before the one that headed it (if any), created and linked in one
+// transaction, so that no interruption leaves a row outside the chain. Returns its Id.
+qint32 CreateFirstParagraph(qint32 chapterId);
+
+// Writes the text, the filters and the chapter into the row, drops the paragraph's draft, then points its neighbours
+// back at it (the chapter's FirstParagraph when it has no previous one). A link to a missing row is left alone, so that
+// no other row is written. Throws EngineError 3021 when the row itself is gone.
 void SaveParagraph(qint32 id, const Paragraph &edited);
 
 // Saves `current` and inserts a new paragraph after it, with empty text and the filters `current` had in the
@@ -37,6 +41,14 @@ qint32 CreateNext(qint32 current, const Paragraph &edited);
 // Saves `current`, then removes it from the album and from its chapter's chain. Returns the paragraph to
 // show instead: the next one, else the previous one, else 0 (the chapter is empty).
 qint32 DeleteParagraph(qint32 current, const Paragraph &edited);
+
+// What was typed into a paragraph since it was last saved, kept among the album's settings while the user
+// types (so it is encrypted with the album and survives a kill), without touching the paragraph's row. A
+// save drops it; one found when the paragraph is shown again is what a stopped program left. A draft holds the
+// text and the filters; its chapter is the paragraph's.
+void keepDraft(qint32 id, const Paragraph &edited);
+std::optional<Paragraph> draftOf(qint32 id);
+void dropDraft(qint32 id);
 
 // The name of a chapter, or nullopt when there is no such chapter.
 std::optional<QString> chapterName(qint32 chapterId);

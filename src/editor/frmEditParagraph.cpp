@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace GeneralModule;
 using ParagraphEditing::Filters;
@@ -72,6 +73,10 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(txtParagraph, &ParagraphTextBox::keyAboutToApply, this, &frmEditParagraph::txtParagraph_KeyPress);
     connect(txtParagraph, &ParagraphTextBox::mouseReleased, this, &frmEditParagraph::txtParagraph_MouseUp);
     connect(txtParagraphPreview, &ParagraphTextBox::mousePressed, this, &frmEditParagraph::txtParagraphPreview_Click);
+    draftTimer_.setSingleShot(true);
+    draftTimer_.setInterval(draftDelay);
+    connect(&draftTimer_, &QTimer::timeout, this, &frmEditParagraph::keepDraft);
+    connect(txtParagraph, &QTextEdit::textChanged, this, &frmEditParagraph::armDraft);
 
     lblText = new QLabel(QStringLiteral("Paragraph Text"), this);
     lblText->setObjectName(QStringLiteral("lblText"));
@@ -146,6 +151,10 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(cmdEndOfChapter, &QPushButton::clicked, this, &frmEditParagraph::cmdEndOfChapter_Click);
     connect(cmdOrganize, &QPushButton::clicked, this, &frmEditParagraph::cmdOrganize_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditParagraph::cmdExit_Click);
+    // Q leaves wherever the focus is, the lists included, except in the text, which claims the letter first.
+    auto *leave = new QShortcut(this);
+    leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
+    connect(leave, &QShortcut::activated, this, &frmEditParagraph::cmdExit_Click);
 }
 
 bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
@@ -398,6 +407,7 @@ void frmEditParagraph::lstCar_Click()
     }
     const FilterGrid::Rebuilt rebuilt = FilterGrid::rebuildFilterValue(items, selected);
     SetGridCaption(currentRow_, 2, rebuilt.value);
+    armDraft();
     if (rebuilt.reset) {
         const QSignalBlocker quiet(lstCar);
         lstCar->clearSelection();
@@ -423,7 +433,31 @@ ParagraphEditing::Paragraph frmEditParagraph::edited() const
 
 void frmEditParagraph::CreateParagraph()
 {
-    editor.ParagraphId = ParagraphEditing::CreateParagraph(editor.ChapterId);
+    editor.ParagraphId = ParagraphEditing::CreateFirstParagraph(editor.ChapterId);
+}
+
+void frmEditParagraph::armDraft()
+{
+    // Not restarted by every key: a draft is written while the user keeps typing, too.
+    if (!draftTimer_.isActive()) {
+        draftTimer_.start();
+    }
+}
+
+void frmEditParagraph::keepDraft()
+{
+    if (!albumIsOpen() || editor.ParagraphId == 0 || !isVisible()) {
+        return;
+    }
+    const ParagraphEditing::Paragraph typed = edited();
+    if (typed.text == saved_.text && typed.filters == saved_.filters) {
+        return;
+    }
+    try {
+        ParagraphEditing::keepDraft(editor.ParagraphId, typed);
+    } catch (const EngineError &) {
+        // Only a safety net: the text stays in the window, and the save that follows reports what fails.
+    }
 }
 
 void frmEditParagraph::LoadParagraph()
@@ -437,9 +471,25 @@ void frmEditParagraph::LoadParagraph()
         throw EngineError(EngineErrorNumber::NoCurrentRecord,
             QStringLiteral("The paragraph %1 is no longer in the album.").arg(missing));
     }
-    txtParagraph->setPlainText(MarkersToDisplayForm(row->text));
+    saved_ = *row;
+    ParagraphEditing::Paragraph shown = *row;
+    if (const auto draft = ParagraphEditing::draftOf(editor.ParagraphId)) {
+        const bool differs = draft->text != row->text || draft->filters != row->filters;
+        if (differs
+            && dialogs().message(tr("Lumibook stopped while this paragraph was being written. Do you want back "
+                                    "what was typed after it was last saved ?"),
+                   Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes)
+                == Dialogs::Answer::Yes) {
+            // Shown, not yet saved: the draft stays until the paragraph is.
+            shown.text = draft->text;
+            shown.filters = draft->filters;
+        } else {
+            ParagraphEditing::dropDraft(editor.ParagraphId);
+        }
+    }
+    txtParagraph->setPlainText(MarkersToDisplayForm(shown.text));
     for (int i = 0; i < gridRows; ++i) {
-        SetGridCaption(i, 2, row->filters[i]);
+        SetGridCaption(i, 2, shown.filters[i]);
     }
     if (row->chapter > 0) {
         if (const auto name = ParagraphEditing::chapterName(row->chapter)) {
@@ -451,14 +501,17 @@ void frmEditParagraph::LoadParagraph()
         return;
     }
     lastShownParagraph = editor.ParagraphId;
-    PreviewParagraph(ParagraphEditing::previewBound(row->filters));
+    PreviewParagraph(ParagraphEditing::previewBound(shown.filters));
 }
 
 void frmEditParagraph::SaveParagraph()
 {
     // After the chapter's last paragraph was deleted there is nothing to write.
     if (editor.ParagraphId != 0) {
-        ParagraphEditing::SaveParagraph(editor.ParagraphId, edited());
+        const ParagraphEditing::Paragraph typed = edited();
+        ParagraphEditing::SaveParagraph(editor.ParagraphId, typed); // which drops the draft
+        saved_ = typed;
+        draftTimer_.stop();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "editor/ParagraphEditing.h"
 #include "platform/WindowPlacement.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -25,6 +26,8 @@ class frmEditParagraph : public FullSizeWindow {
 public:
     static constexpr int gridRows = ParagraphEditing::filterCount;
     static constexpr int gridColumns = 3;
+    // What was typed is kept as a draft this long after the key that changed it, at the latest.
+    static constexpr int draftDelay = 1500; // milliseconds
 
     explicit frmEditParagraph(QWidget *parent = nullptr);
 
@@ -93,6 +96,9 @@ protected:
     void leaveWindow() override;
 
 private:
+    // Keeps what the window holds as the paragraph's draft when it differs from what the album holds.
+    void keepDraft();
+    void armDraft();
     void CreateParagraph();
     void LoadParagraph();
     void SaveParagraph();
@@ -121,6 +127,8 @@ private:
     int currentRow_ = 0;
     bool previewMode_ = false;
     QString lstCarTag_; // "SetCurrentCar" while the grid sets the list's selection
+    ParagraphEditing::Paragraph saved_; // the paragraph as the album holds it
+    QTimer draftTimer_;
 };
 
 namespace GeneralModule {

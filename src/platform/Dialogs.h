@@ -16,6 +16,9 @@ public:
     // `defaultButton` is the answer Enter gives; unset, the toolkit's usual default (Ok, Yes).
     virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                            std::optional<Answer> defaultButton = std::nullopt) = 0;
+    // An answer typed in the clear takes at most this many characters: the names and values it gives are
+    // looked up and shown whole, and a box that refuses more tells the user at once.
+    static constexpr int inputLength = 255;
     // nullopt when the user cancels; `masked` hides the typed characters. An empty title is the program's.
     virtual std::optional<QString> input(const QString &prompt, const QString &proposal = {}, bool masked = false,
                                          const QString &title = {}) = 0;

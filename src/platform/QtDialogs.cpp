@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -61,14 +62,19 @@ Dialogs::Answer QtDialogs::message(const QString &text, Buttons buttons, Icon ic
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &proposal, bool masked, const QString &title)
 {
-    bool ok = false;
-    const QString caption = title.isEmpty() ? GeneralModule::programTitle() : title;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                                 masked ? QLineEdit::Password : QLineEdit::Normal, proposal, &ok);
-    if (!ok) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? GeneralModule::programTitle() : title);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (auto *line = box.findChild<QLineEdit *>(); line && !masked) {
+        line->setMaxLength(inputLength);
+    }
+    box.setTextValue(proposal);
+    if (box.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return answer;
+    return box.textValue();
 }
 
 std::optional<QString> QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter)

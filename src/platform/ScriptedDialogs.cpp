@@ -68,7 +68,11 @@ std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QStri
     lastTitle_ = title;
     lastMasked_ = masked;
     const auto step = take(Kind::Input, prompt);
-    return step ? step->reply : std::nullopt;
+    if (!step || !step->reply) {
+        return std::nullopt;
+    }
+    // What the real box lets the user type.
+    return masked ? *step->reply : step->reply->left(inputLength);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const QString &title, const QString &folder, const QString &filter)

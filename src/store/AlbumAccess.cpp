@@ -150,6 +150,14 @@ void SetParam(const QString &name, const QString &value)
     rsParams->Update();
 }
 
+void RemoveParam(const QString &name)
+{
+    rsParams->FindFirst(paramCriteria(name));
+    if (!rsParams->NoMatch()) {
+        rsParams->Delete();
+    }
+}
+
 qint16 numberFromText(const QString &text)
 {
     // The leading number: blanks, a sign, digits, a decimal part.

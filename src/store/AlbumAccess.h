@@ -32,6 +32,8 @@ bool albumIsOpen();
 
 QString GetParam(const QString &name);
 void SetParam(const QString &name, const QString &value);
+// Removes the setting's row; nothing when there is none.
+void RemoveParam(const QString &name);
 // The number at the start of a text, rounded to 16 bits; 0 when the text starts with none.
 qint16 numberFromText(const QString &text);
 

@@ -43,18 +43,17 @@ QString LiteralPattern(const QString &text)
     return pattern;
 }
 
-QString QuoteForLike(const QString &name)
-{
-    return ReplaceAll(LiteralPattern(name), QStringLiteral("'"), QStringLiteral("?"), 1);
-}
-
 bool FollowsNameRule(const QString &name)
 {
     if (name.isEmpty()) {
         return false;
     }
-    const char16_t c = name[0].unicode();
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    // The first character, not its first UTF-16 unit: a letter outside the basic plane counts too.
+    char32_t c = name[0].unicode();
+    if (name[0].isHighSurrogate() && name.size() > 1 && name[1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(name[0], name[1]);
+    }
+    return QChar::isLetterOrNumber(c);
 }
 
 QString FolderOf(const QString &path)

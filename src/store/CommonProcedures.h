@@ -9,12 +9,10 @@ namespace GeneralModule {
 // again. An empty `search` returns the text unchanged.
 QString ReplaceAll(const QString &text, const QString &search, const QString &replacement, qint16 start);
 
-// A name as a pattern for "[Name] like '<pattern>'": [ * # ? stand for themselves, each apostrophe for "?".
-QString QuoteForLike(const QString &name);
 // A text as a pattern that matches only itself: [ * # ? written as one-character classes.
 QString LiteralPattern(const QString &text);
 
-// Chapter names and characteristic values begin with an ASCII letter or digit.
+// Chapter names and characteristic values begin with a letter or a figure, of any script.
 bool FollowsNameRule(const QString &name);
 
 // Text up to and including the last '/'; empty without one.

@@ -44,9 +44,9 @@ bool findSelected(const ChapterListView &list)
 
 bool findChapterByName(const QString &name)
 {
-    // The pattern also matches names that differ in case or where the name has an apostrophe; of those
-    // the one spelt exactly is the chapter meant, else the first.
-    const QString criteria = QStringLiteral("[Name] like '") + QuoteForLike(name) + u'\'';
+    // An equality, never a pattern: a name of any length or character is found. It also matches names that
+    // differ in letter case only (an older album may hold both); of those the one spelt exactly is meant.
+    const QString criteria = TextEquals(kName, name);
     rsChapter->FindFirst(criteria);
     if (rsChapter->NoMatch()) {
         return false;

@@ -57,6 +57,13 @@ public:
     const QStringList &lines() const { return lines_; }
     int count() const { return int(ParagraphList.size()); }
     int selectedLine() const { return selectedLine_; } // -1 when the list is empty
+    // The user's choice of line: a command that has nothing to do lists the chapter again on it.
+    void selectLine(int line)
+    {
+        if (line >= 0 && line < count()) {
+            selectedLine_ = line;
+        }
+    }
     qint32 paragraphAt(int line) const { return line >= 0 && line < count() ? ParagraphList[line] : 0; }
 
 private:

@@ -79,11 +79,15 @@ void frmOrganizeParagraphs::runCommand(const std::function<void()> &command)
 
 void frmOrganizeParagraphs::showListing()
 {
+    const int line = organizer_.selectedLine();
     setWindowTitle(organizer_.caption());
-    lstParagraph->clear();
-    lstParagraph->addItems(organizer_.lines());
-    ParagraphId = 0; // stays 0 on a chapter without paragraphs
-    lstParagraph->setCurrentRow(organizer_.selectedLine());
+    {
+        const QSignalBlocker quiet(lstParagraph); // emptying the list is no choice of the user's
+        lstParagraph->clear();
+        lstParagraph->addItems(organizer_.lines());
+    }
+    lstParagraph->setCurrentRow(line);
+    ParagraphId = organizer_.paragraphAt(line); // 0 on a chapter without paragraphs
 }
 
 void frmOrganizeParagraphs::FillParagraphList()
@@ -101,6 +105,7 @@ void frmOrganizeParagraphs::EnableMoveButtons()
 
 void frmOrganizeParagraphs::lstParagraph_Click()
 {
+    organizer_.selectLine(lstParagraph->currentRow());
     ParagraphId = organizer_.paragraphAt(lstParagraph->currentRow());
     EnableMoveButtons();
 }

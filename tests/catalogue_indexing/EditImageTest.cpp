@@ -347,6 +347,11 @@ TEST_F(EditImageTest, QLeavesFromAFocusedButtonButIsTypedInTheTextBoxes)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->txtLegend->text(), QStringLiteral("quiet"));
     EXPECT_EQ(form->cboCategory[4]->currentText(), QStringLiteral("Quay"));
+    form->cboCategory[9]->setFocus();
+    form->cboCategory[9]->lineEdit()->clear();
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Eacute, QStringLiteral("É"), {});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("t Quimper"));
+    EXPECT_EQ(form->cboCategory[9]->currentText(), QStringLiteral("Ét Quimper")) << "a name begins with any letter";
     for (QPushButton *button : { form->cmdEditTables, form->cmdExit }) {
         if (!form->isVisible()) {
             open(file);

@@ -147,6 +147,8 @@ TEST_F(EditTablesTest, AddNewCleansTheValueAndAsksAgainUntilItFollowsTheNameRule
         {{QStringLiteral("O'Hara")}, {ask}, "O Hara"},
         {{QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234")}, {ask}, "ABCDEFGHIJKLMNOPQRST"},
         {{QStringLiteral("paris")}, {ask}, nullptr},  // already listed: refused without a word
+        {{QStringLiteral("été en Bretagne")}, {ask}, "été en Bretagne"},  // a letter of any script begins a value
+        {{QStringLiteral("東京")}, {ask}, "東京"},
         {{QStringLiteral("<cancel>")}, {ask}, nullptr},
     };
     auto w = openTables();

@@ -62,6 +62,7 @@ TEST(ValueCleaning, TypedValuesAndTheNameRule)
         {"2nd", "2nd", true},
         {"123456789012345678901234567890", "12345678901234567890", true},
         {"", "", false},
+        {"\xc3\xa9t\xc3\xa9 en Bretagne", "\xc3\xa9t\xc3\xa9 en Bretagne", true},
     };
     for (const auto &c : cases) {
         const TypedValue v = cleanTypedValue(QString::fromUtf8(c.typed));
@@ -78,6 +79,8 @@ TEST(ValueCleaning, TypingKeepsTheNameRule)
     } cases[] = {
         {"*word", "word"}, {"-anything", "-"}, {"-", "-"},     {"*-x", "-"},
         {" x", "x"},       {"word", "word"},   {"", ""},       {"#!", ""},
+        // a letter of any script begins a value: nothing of it is cut
+        {"\xc3\x89t\xc3\xa9", "\xc3\x89t\xc3\xa9"}, {"*\xe6\x9d\xb1\xe4\xba\xac", "\xe6\x9d\xb1\xe4\xba\xac"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(keepNameRule(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;

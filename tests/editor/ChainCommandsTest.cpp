@@ -128,6 +128,20 @@ TEST_F(ChainCommandsTest, DeletingTheLastParagraphLeavesAndWritesNothing)
     EXPECT_EQ(chains[0], QVector<qint32>({ shownParagraph() }));
 }
 
+TEST_F(ChainCommandsTest, DeletingAFirstParagraphWhosePreviousLinkNamesNoRowHandsTheChapterOn)
+{
+    const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a", "b", "c" });
+    setField("Paragraph", ids[0], "PreviousParagraph", 9999);
+    open(chapters[0], ids[0]);
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Are you sure you want to DELETE current paragraph ?");
+    click(form->cmdDelete);
+    EXPECT_EQ(chains[0], QVector<qint32>({ ids[1], ids[2] }));
+    EXPECT_EQ(field(ids[1], "PreviousParagraph"), "0");
+    EXPECT_EQ(shownParagraph(), ids[1]);
+    EXPECT_EQ(chains[1], other);
+}
+
 TEST_F(ChainCommandsTest, WalksEndOnLoopsAndMissingRows)
 {
     const QVector<qint32> ids = fixtures::addParagraphs(chapters[0], { "a", "b", "c" });

@@ -64,6 +64,30 @@ TEST_F(EditParagraphTest, OpeningOnAnEmptyChapterCreatesItsFirstParagraph)
     EXPECT_EQ(field(created, "Chapter"), QString::number(chapter));
 }
 
+TEST_F(EditParagraphTest, ANewParagraphIsCreatedAndLinkedTogetherOrNotAtAll)
+{
+    const qint32 rows = rsParagraph->RecordCount();
+    dbAlbum->exec(QStringLiteral("CREATE TEMP TRIGGER failing BEFORE UPDATE ON main.Chapter "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMessage({});
+        editor.ChapterId = chapter;
+        editor.ParagraphId = 0;
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.pending() == 0; }));
+        EXPECT_TRUE(isDiskFullMessage(dialogs.asked()));
+    }
+    EXPECT_EQ(rsParagraph->RecordCount(), rows) << "no row outside the chain";
+    dbAlbum->exec(QStringLiteral("DROP TRIGGER temp.failing"));
+    form->hide();
+
+    // A chapter that has paragraphs keeps them after the one created at its head.
+    const qint32 first = fixtures::addParagraphs(chapter, { "Already" })[0];
+    open(chapter, 0);
+    EXPECT_EQ(checkChains({ chapter })[0], QVector<qint32>({ shownParagraph(), first }));
+}
+
 TEST_F(EditParagraphTest, LoadsInDisplayFormAndSavesInStoredFormOnExit)
 {
     const qint32 id = fixtures::addParagraphs(chapter, { "In <[10]>, <[Picture Legend]> with <[3]> and <[6]>" })[0];
@@ -97,10 +121,21 @@ TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
         { "Exit", [&] { QTest::mouseClick(form->cmdExit, Qt::LeftButton); } },
         { "Escape in the text", [&] { QTest::keyClick(form->txtParagraph, Qt::Key_Escape); } },
         { "Q on a button", [&] { QTest::keyClick(form->cmdFirstParagraph, Qt::Key_Q); } },
+        // A list takes letters for a search of its own; Q still leaves, wherever nothing is typed.
+        { "Q in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Q); } },
+        { "Shift+Q in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Q, Qt::ShiftModifier); } },
+        { "Q in the marker list",
+            [&] {
+                QTest::mouseClick(form->cmdInsertCar, Qt::LeftButton);
+                form->lstInsertCar->setFocus();
+                QTest::keyClick(form->lstInsertCar, Qt::Key_Q);
+            } },
+        { "Escape in the value list", [&] { QTest::keyClick(form->lstCar, Qt::Key_Escape); } },
         { "close box", [&] { form->close(); } },
     };
     for (const auto &[way, leave] : ways) {
         open(chapter, id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->txtParagraph->setFocus();
         form->txtParagraph->moveCursor(QTextCursor::End);
         type(QStringLiteral(" quiet q")); // q typed into the text stays text
@@ -109,8 +144,9 @@ TEST_F(EditParagraphTest, EveryWayOutSavesTheText)
         EXPECT_FALSE(form->isVisible()) << way;
         EXPECT_EQ(field(id, "Text"), "Start quiet q") << way;
         setField("Paragraph", id, "Text", "Start");
+        form->cmdCancelInsert_Click();
     }
-    EXPECT_EQ(readerShown, 4);
+    EXPECT_EQ(readerShown, int(ways.size()));
 }
 
 TEST_F(EditParagraphTest, ClosingTheMainWindowSavesTheTextOrStaysOpen)

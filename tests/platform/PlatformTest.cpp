@@ -1,13 +1,19 @@
 #include "TestSupport.h"
 
 #include "platform/HelpWindow.h"
+#include "platform/QtDialogs.h"
 #include "platform/Random.h"
 #include "platform/UserSettings.h"
 #include "platform/Volumes.h"
 #include "platform/WindowScale.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 
 using namespace GeneralModule;
 
@@ -86,4 +92,36 @@ TEST(Platform, HelpShowsTheHelpFile)
     EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Lumibook Help")));
     EXPECT_EQ(HelpWindow::showHelp(), help) << "one help window for the run";
     help->close();
+}
+
+TEST(Platform, AnInputBoxTakesNoMoreThanItsBound)
+{
+    QtDialogs qt;
+    Dialogs &real = qt;
+    // Answers the box once it is up: types past its bound, then presses OK.
+    const auto answerWith = [](const QString &typed, int *maxLength) {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, typed, maxLength] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!box) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            auto *line = box->findChild<QLineEdit *>();
+            *maxLength = line->maxLength();
+            line->selectAll();
+            QTest::keyClicks(line, typed);
+            box->accept();
+        });
+        timer->start(10);
+    };
+    const QString typed = QStringLiteral("Name ") + QString(Dialogs::inputLength, u'z');
+    int maxLength = 0;
+    answerWith(typed, &maxLength);
+    EXPECT_EQ(real.input(QStringLiteral("Please Enter Chapter Name"), QString(400, u'p')),
+              typed.left(Dialogs::inputLength));
+    EXPECT_EQ(maxLength, Dialogs::inputLength);
+    answerWith(typed, &maxLength);  // a password is not cut
+    EXPECT_EQ(real.input(QStringLiteral("Password"), QString(), true), typed);
 }

@@ -245,3 +245,30 @@ TEST_F(ChapterCommandsTest, NamesThatTheLookUpConfusesAreToldApart)
     }
     expectChain({"Bob's", "Bobxs renamed", "Zed"});
 }
+
+TEST_F(ChapterCommandsTest, NamesOfEveryScriptAndLengthAreTakenAndRead)
+{
+    // An older version took a name of any length; the look-up by name reads it all the same.
+    const QString huge = QStringLiteral("Long ") + QString(100000, u'x');
+    start({"A", huge});
+    select(1);
+    {
+        ScriptedDialogs script;  // no error message
+        QTest::mouseClick(window->cmdReadChapter, Qt::LeftButton);
+        expectDone(script);
+    }
+    EXPECT_EQ(readerShown, 1);
+    EXPECT_EQ(reader.CurrentChapter, ids[1]);
+
+    // Letters of any script begin a name; an answer is held to the box's bound.
+    const QString bounded = QStringLiteral("B") + QString(Dialogs::inputLength + 45, u'y');
+    for (const QString &name : {QStringLiteral("Été en Bretagne"), QStringLiteral("東京"), bounded}) {
+        select(0);
+        ScriptedDialogs script;
+        script.expectInput(QStringLiteral("Please Enter Chapter Name"), name);
+        QTest::mouseClick(window->cmdCreateChapter, Qt::LeftButton);
+        expectDone(script);
+    }
+    expectChain({"A", bounded.left(Dialogs::inputLength), QStringLiteral("東京"), QStringLiteral("Été en Bretagne"), huge});
+    EXPECT_EQ(readerShown, 4);
+}

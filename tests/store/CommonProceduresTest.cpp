@@ -24,10 +24,14 @@ TEST(CommonProcedures, ReplaceAll)
 
 TEST(CommonProcedures, NameRuleAndPaths)
 {
-    for (const char *good : {"2nd part", "Ending", "z", "0"}) {
+    // A letter or a figure of any script begins a name, one outside the basic plane too.
+    for (const char *good : {"2nd part", "Ending", "z", "0", "\xc3\x89t\xc3\xa9", "\xc3\xa9t\xc3\xa9 en Bretagne",
+                             "\xe6\x9d\xb1\xe4\xba\xac", "\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1",
+                             "\xd9\xa1\xd9\xa2", "\xf0\x9d\x92\x9c"}) {
         EXPECT_TRUE(FollowsNameRule(QString::fromUtf8(good))) << good;
     }
-    for (const char *bad : {",x", " x", "-x", "", "\xc3\x89t\xc3\xa9"}) {
+    // A mark, a sign or a space is none: "-" stays the undefined value's own.
+    for (const char *bad : {",x", " x", "-x", "", "\xcc\x81" "e", "\xc2\xab x", "\xe2\x80\xa6", "\xf0\x9f\x98\x80"}) {
         EXPECT_FALSE(FollowsNameRule(QString::fromUtf8(bad))) << bad;
     }
     EXPECT_EQ(FolderOf(QStringLiteral("/photos/a.jpg")), QStringLiteral("/photos/"));
@@ -44,26 +48,4 @@ TEST(CommonProcedures, FitPictureKeepsProportionsAndNeverEnlarges)
     EXPECT_EQ(FitPictureSize({40, 20}, 50, 30), QSizeF(30, 15));
     EXPECT_EQ(FitPictureSize({40, 20}, 500, 500), QSizeF(40, 20));
     EXPECT_EQ(FitPictureSize({0, 20}, 50, 30), QSizeF(0, 0));
-}
-
-class QuoteForLikeTest : public AlbumFixture {};
-
-TEST_F(QuoteForLikeTest, ANameMatchesItselfAndItsCaseVariantsOnly)
-{
-    openNewAlbum();
-    const QStringList names = {"Bob's #2", "BOB'S #2", "Bob's 22", "Bobxs #2", "[a]*?", "[a]xx", "a#b", "a5b"};
-    fixtures::addChapters(names);
-    const auto matches = [](const QString &name) {
-        QStringList found;
-        const QString criteria = QStringLiteral("[Name] like '") + QuoteForLike(name) + u'\'';
-        rsChapter->FindFirst(criteria);
-        while (!rsChapter->NoMatch()) {
-            found.append(rsChapter->Fields(QStringLiteral("Name")).toString());
-            rsChapter->FindNext(criteria);
-        }
-        return found;
-    };
-    EXPECT_EQ(matches(QStringLiteral("Bob's #2")), (QStringList{"Bob's #2", "BOB'S #2", "Bobxs #2"}));
-    EXPECT_EQ(matches(QStringLiteral("[a]*?")), QStringList{"[a]*?"});
-    EXPECT_EQ(matches(QStringLiteral("a#b")), QStringList{"a#b"});
 }

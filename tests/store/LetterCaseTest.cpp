@@ -2,6 +2,7 @@
 
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "story/ChapterOperations.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -138,15 +139,17 @@ TEST_F(LetterCaseTest, ValueTablesPicturesAndChaptersRefuseWhatALookUpWouldTakeF
     EXPECT_THROW(table->Update(), EngineError);
     table->CancelUpdate();
 
-    // Chapters are found by name with the pattern of their name.
-    const QStringList names = { QStringLiteral("L'Été"), QStringLiteral("Été") };
+    // Chapters are found by name, whatever the case of its letters, and an apostrophe is no wildcard.
+    const QStringList names = { QStringLiteral("L'Été"), QStringLiteral("Été"), QStringLiteral("LxÉté") };
     fixtures::addChapters(names);
-    EXPECT_EQ(find(*rsChapter, QStringLiteral("Name"),
-                  QStringLiteral("[Name] like '") + QuoteForLike(QStringLiteral("l'été")) + u'\''),
-        QStringList { QStringLiteral("L'Été") });
-    EXPECT_EQ(find(*rsChapter, QStringLiteral("Name"),
-                  QStringLiteral("[Name] like '") + QuoteForLike(QStringLiteral("ÉTÉ")) + u'\''),
-        QStringList { QStringLiteral("Été") });
+    const auto foundName = [](const QString &name) {
+        return ChapterOperations::findChapterByName(name) ? rsChapter->Fields(QStringLiteral("Name")).toString()
+                                                          : QString();
+    };
+    EXPECT_EQ(foundName(QStringLiteral("l'été")), QStringLiteral("L'Été"));
+    EXPECT_EQ(foundName(QStringLiteral("ÉTÉ")), QStringLiteral("Été"));
+    EXPECT_EQ(foundName(QStringLiteral("lxété")), QStringLiteral("LxÉté"));
+    EXPECT_EQ(foundName(QStringLiteral("L?Été")), QString());
 }
 
 TEST_F(LetterCaseTest, TheAlbumStaysWholeForTheStandardTools)

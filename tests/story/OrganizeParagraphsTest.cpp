@@ -246,6 +246,45 @@ TEST_F(OrganizeParagraphsTest, SteppingRunsOnThroughTheChaptersAndEmptyChapters)
     expectConsistent();
 }
 
+TEST_F(OrganizeParagraphsTest, ACommandWithNothingToDoLeavesTheSelectionOnTheUsersLine)
+{
+    makeStory({ 3, 2 });
+    open(paragraphs[0][0]);
+    key(Qt::Key_PageDown); // B listed, at B1
+    key(Qt::Key_Down);
+    ASSERT_EQ(selectedLine(), QStringLiteral("B2"));
+    const std::vector<std::pair<const char *, std::function<void()>>> idle {
+        { "Down at the story's end", [this] { key(Qt::Key_Down); } },
+        { "MoveDown of the last paragraph", [this] { click(window->cmdMoveDown); } },
+        { "Page Down on the last chapter", [this] { key(Qt::Key_PageDown); } },
+        { "Next Chapter on the last chapter", [this] { click(window->cmdNextChapter); } },
+    };
+    for (const auto &[what, command] : idle) {
+        command();
+        EXPECT_EQ(selectedLine(), QStringLiteral("B2")) << what;
+        EXPECT_EQ(window->ParagraphId, paragraphs[1][1]) << what;
+    }
+
+    key(Qt::Key_PageUp); // A listed, at A1; A1 moved down, so the last listing chose line 1
+    click(window->cmdMoveDown);
+    EXPECT_EQ(expectConsistent()[0], (QStringList { "A2", "A1", "A3" }));
+    key(Qt::Key_Up);
+    ASSERT_EQ(selectedLine(), QStringLiteral("A2"));
+    const std::vector<std::pair<const char *, std::function<void()>>> idleAtTheStart {
+        { "Up at the story's start", [this] { key(Qt::Key_Up); } },
+        { "MoveUp of the first paragraph", [this] { click(window->cmdMoveUp); } },
+        { "Page Up on the first chapter", [this] { key(Qt::Key_PageUp); } },
+        { "Previous Chapter on the first chapter", [this] { click(window->cmdPreviousChapter); } },
+    };
+    for (const auto &[what, command] : idleAtTheStart) {
+        command();
+        EXPECT_EQ(selectedLine(), QStringLiteral("A2")) << what;
+    }
+    click(window->cmdMoveDown); // the paragraph on the user's line moves, within its chapter
+    EXPECT_EQ(expectConsistent(), (QVector<QStringList> { { "A1", "A2", "A3" }, { "B1", "B2" } }));
+    EXPECT_EQ(window->ParagraphId, paragraphs[0][1]);
+}
+
 TEST_F(OrganizeParagraphsTest, LeavingHandsBackThePickedParagraphOrZero)
 {
     makeStory({ 3, 0 });
