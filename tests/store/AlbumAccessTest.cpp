@@ -61,13 +61,14 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
     struct Case {
         const char *name;
         QByteArray data;
+        bool cutShort = false;
     };
     const QList<Case> cases = {
         {"empty.alb", QByteArray()},
         {"text.alb", QByteArray("just some notes\n")},
         {"picture.alb", jpeg},
-        {"truncated.alb", album.left(album.size() / 2 + 100)},
-        {"header-only.alb", album.left(100)},
+        {"truncated.alb", album.left(album.size() / 2 + 100), true},
+        {"header-only.alb", album.left(100), true},
         // Valid SQLite files that are not albums, filled below.
         {"other-database.alb", QByteArray()},
         {"other-database-wal.alb", QByteArray()},
@@ -90,11 +91,12 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
         }
         const QByteArray before = contents(file);
         ScriptedDialogs script;
-        script.expectMessage(QString());
+        script.expectMessage(c.cutShort ? file + QStringLiteral(" is damaged: the file ends before its contents do, "
+                                                                "as a copy or a download that was cut short.")
+                                        : file + QStringLiteral(" is not a Lumibook album."));
         EXPECT_FALSE(OpenAlbum(file)) << c.name;
         EXPECT_FALSE(albumIsOpen()) << c.name;
-        ASSERT_EQ(script.asked().size(), 1) << c.name;
-        EXPECT_TRUE(script.asked()[0].startsWith(QStringLiteral("message: Error 3343 : "))) << script.asked()[0].toStdString();
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
         EXPECT_EQ(contents(file), before) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList({QString::fromUtf8(c.name) + u'*'}, QDir::Files | QDir::Hidden),
                   QStringList{QString::fromUtf8(c.name)})
