@@ -522,6 +522,7 @@ void frmOpenChapter::unload()
     if (!unloading_) {
         unloading_ = true;
         CloseAlbum();
+        forgetAlbum(); // the reader, closed below, shows this window again
         QApplication::closeAllWindows();
         QApplication::quit();
     }

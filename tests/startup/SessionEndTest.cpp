@@ -5,9 +5,11 @@
 #include "editor/frmEditParagraph.h"
 #include "editor/ParagraphTextBox.h"
 #include "platform/ProgramFolder.h"
+#include "reader/frmVistamo.h"
 #include "platform/SingleInstance.h"
 #include "store/AlbumAccess.h"
 
+#include <QListWidget>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@ using namespace GeneralModule;
 namespace {
 
 constexpr char childAlbum[] = "LUMIBOOK_SESSION_CHILD_ALBUM";
+constexpr char childMode[] = "LUMIBOOK_SESSION_CHILD_MODE"; // "edit" or "read"
 const QString typed = QStringLiteral(" and what was typed since");
 
 QString paragraphText(qint32 id)
@@ -82,39 +85,55 @@ TEST_F(SessionEndTest, TheProgramEndsNormallyOnSigterm)
     ASSERT_TRUE(OpenAlbum(album)) << "the program let the album go";
 }
 
-// A child of this test program starts as the program does, edits a paragraph and types; SIGTERM then
-// reaches it.
-TEST_F(SessionEndTest, SigtermSavesTheParagraphBeingTyped)
+// A child of this test program starts as the program does, reads the chapter or edits its paragraph and
+// types; SIGTERM then reaches it.
+TEST_F(SessionEndTest, SigtermSavesTheParagraphBeingTypedAndEndsTheReader)
 {
-    const QString album = path(QStringLiteral("Diary.alb"));
-    const qint32 id = albumWithParagraph(album);
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childAlbum), album);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=SessionEndChild.*") });
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray output;
-    QTest::qWaitFor([&] {
-        output += child.readAllStandardOutput();
-        return output.contains("@typed") || child.state() != QProcess::Running;
-    }, 30000);
-    ASSERT_TRUE(output.contains("@typed")) << output.toStdString() << child.readAllStandardError().toStdString();
-    endWithSigterm(child);
-    ASSERT_TRUE(OpenAlbum(album));
-    EXPECT_EQ(paragraphText(id), QStringLiteral("Started before") + typed);
+    for (const char *mode : {"edit", "read"}) {
+        const QString album = path(QStringLiteral("Diary %1.alb").arg(QLatin1String(mode)));
+        const qint32 id = albumWithParagraph(album);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(childAlbum), album);
+        environment.insert(QString::fromLatin1(childMode), QString::fromLatin1(mode));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=SessionEndChild.*") });
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray output;
+        QTest::qWaitFor([&] {
+            output += child.readAllStandardOutput();
+            return output.contains("@ready") || child.state() != QProcess::Running;
+        }, 30000);
+        ASSERT_TRUE(output.contains("@ready")) << output.toStdString() << child.readAllStandardError().toStdString();
+        endWithSigterm(child);
+        ASSERT_TRUE(OpenAlbum(album)) << mode;
+        EXPECT_EQ(paragraphText(id), QStringLiteral("Started before") + (qstrcmp(mode, "edit") == 0 ? typed : QString()))
+            << mode;
+        CloseAlbum();
+    }
 }
 
-TEST(SessionEndChild, TypesInTheEditorUntilTheSessionEnds)
+TEST(SessionEndChild, WorksUntilTheSessionEnds)
 {
     const QString album = qEnvironmentVariable(childAlbum);
     if (album.isEmpty()) {
         GTEST_SKIP() << "only run by the session end test";
     }
     installParagraphEditor();
+    installReader();
     frmOpenChapter window;
     ASSERT_TRUE(window.Form_Load(album));
     window.show();
+    if (qEnvironmentVariable(childMode) == u"read") {
+        window.lstChapter->setCurrentRow(0);
+        window.cmdReadChapter_Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readerForm().isVisible() && !window.isVisible(); }));
+        std::fputs("@ready\n", stdout);
+        std::fflush(stdout);
+        QApplication::exec();
+        EXPECT_FALSE(albumIsOpen());
+        return;
+    }
     rsParagraph->MoveFirst();
     editor.CallingForm = &window;
     editor.ChapterId = rsParagraph->Fields(QStringLiteral("Chapter")).toInt();
@@ -126,7 +145,7 @@ TEST(SessionEndChild, TypesInTheEditorUntilTheSessionEnds)
     form.txtParagraph->setFocus();
     form.txtParagraph->moveCursor(QTextCursor::End);
     QTest::keyClicks(form.txtParagraph, typed);
-    std::fputs("@typed\n", stdout);
+    std::fputs("@ready\n", stdout);
     std::fflush(stdout);
     QApplication::exec();
     EXPECT_FALSE(albumIsOpen());
