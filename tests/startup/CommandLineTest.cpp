@@ -60,8 +60,8 @@ TEST_P(HandOverTest, ASecondStartHandsItsAlbumToTheRunningProgramWhichAsksFirst)
     script.expectMessage(QStringLiteral("Do you want to close Current.alb and open %1?").arg(other), GetParam());
     QSignalSpy handedOver(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver);
     startAgainWith(other);
-    QTRY_COMPARE(handedOver.count(), 1);
-    QTRY_COMPARE(script.pending(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }, 20000));
     const bool yes = GetParam() == Dialogs::Answer::Yes;
     EXPECT_TRUE(window->albumOpen);
     EXPECT_EQ(dbAlbum->Path(), yes ? other : current);

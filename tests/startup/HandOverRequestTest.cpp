@@ -67,8 +67,8 @@ TEST_F(StartupTest, APathWithALineBreakIsHandedOverWhole)
     second.start(QStringLiteral(LUMIBOOK_BUILD_DIR "/lumibook"), { other });
     ASSERT_TRUE(finished.wait(20000)); // the running program reads the request meanwhile
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    QTRY_COMPARE(handedOver.count(), 1);
-    QTRY_COMPARE(script.pending(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }, 20000));
     EXPECT_EQ(handedOver.first().first().toString(), other);
     EXPECT_EQ(dbAlbum->Path(), other);
     EXPECT_EQ(entries(), QStringList(QStringLiteral("New")));
@@ -89,16 +89,16 @@ TEST_F(StartupTest, AHandOverThatIsTooLongOrNeverEndsIsClosed)
     starts.push_back(rawStart(cut)); // the rest never comes
     starts.push_back(rawStart(QByteArray())); // nothing at all
     starts.push_back(rawStart(other.toUtf8() + '\n')); // a line, as older versions sent it
-    QTRY_VERIFY_WITH_TIMEOUT(allDisconnected(starts), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allDisconnected(starts); }, 20000));
     EXPECT_EQ(handedOver.count(), 0);
     EXPECT_EQ(dbAlbum->Path(), current);
 
     ScriptedDialogs script;
     script.expectMessage(QStringLiteral("Do you want to close Current.alb and open %1?").arg(other), Dialogs::Answer::No);
     starts.push_back(rawStart(SingleInstance::request(other)));
-    QTRY_COMPARE(handedOver.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handedOver.count() == 1; }, 20000));
     EXPECT_EQ(handedOver.first().first().toString(), other);
-    QTRY_COMPARE(script.pending(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }, 20000));
     expectScriptDone(script);
 }
 
@@ -121,7 +121,7 @@ TEST_F(StartupTest, HandOversWhileAQuestionIsUpAreAnsweredOneAtATime)
     for (int i = 0; i < starts; ++i) {
         sockets.push_back(rawStart(SingleInstance::request(path(QStringLiteral("Album %1.alb").arg(i)))));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(dialogs.until() && dialogs.depth == 0 && handedOver.count() > 0, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.until() && dialogs.depth == 0 && handedOver.count() > 0; }, 20000));
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.deepest, 1);
     EXPECT_LT(handedOver.count(), starts) << "the requests that waited together are answered once";
