@@ -27,10 +27,6 @@ public:
     static bool handOver(const QString &album);
     // A request as it travels: the length of the path in UTF-8 (4 bytes, most significant first), then the path.
     static QByteArray request(const QString &album);
-    // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else a folder of the user's own in the
-    // temporary folder, each used only when it is a real folder owned by the user that no one else may
-    // enter. Empty when there is none.
-    static QString runtimeFolder();
     // Empty when there is no private runtime folder.
     static QString lockPath();
     static QString socketPath();
@@ -41,6 +37,10 @@ signals:
     void albumHandedOver(const QString &album);
 
 private:
+    // The folder of the lock and the socket: $XDG_RUNTIME_DIR, else a folder of the user's own in the
+    // temporary folder, each used only when it is a real folder owned by the user that no one else may
+    // enter. Empty when there is none.
+    static QString runtimeFolder();
     void readRequest(QLocalSocket *socket);
     void answer(const QString &album);
 

@@ -100,10 +100,10 @@ TEST_F(SessionEndTest, SigtermSavesTheParagraphBeingTypedAndEndsTheReader)
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=SessionEndChild.*") });
         ASSERT_TRUE(child.waitForStarted());
         QByteArray output;
-        QTest::qWaitFor([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             output += child.readAllStandardOutput();
             return output.contains("@ready") || child.state() != QProcess::Running;
-        }, 30000);
+        }, 30000));
         ASSERT_TRUE(output.contains("@ready")) << output.toStdString() << child.readAllStandardError().toStdString();
         endWithSigterm(child);
         ASSERT_TRUE(OpenAlbum(album)) << mode;
