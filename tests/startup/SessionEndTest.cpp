@@ -32,10 +32,10 @@ QString paragraphText(qint32 id)
     return rsParagraph->NoMatch() ? QStringLiteral("(no row)") : rsParagraph->Fields(QStringLiteral("Text")).toString();
 }
 
-void endWithSigterm(QProcess &program)
+void endWith(QProcess &program, int signal = SIGTERM)
 {
     QSignalSpy finished(&program, &QProcess::finished);
-    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
     ASSERT_TRUE(finished.wait(20000)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by itself";
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
@@ -59,30 +59,33 @@ protected:
     }
 };
 
-// The real program with an album, in its event loop, ended by SIGTERM.
-TEST_F(SessionEndTest, TheProgramEndsNormallyOnSigterm)
+// The real program with an album, in its event loop, ended by SIGTERM or SIGHUP.
+TEST_F(SessionEndTest, TheProgramEndsNormallyOnSigtermAndSighup)
 {
     const QString album = path(QStringLiteral("Diary.alb"));
     albumWithParagraph(album);
-    QTemporaryDir runtime;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.filePath(QStringLiteral("config")));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LUMIBOOK_BUILD_DIR "/lumibook"), { album });
-    ASSERT_TRUE(program.waitForStarted());
-    // Once the program answers a hand-over, it has opened the album and runs its event loop.
-    QLocalSocket socket;
-    const QString name = runtime.filePath(QStringLiteral("lumibook.socket"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        socket.connectToServer(name);
-        return socket.waitForConnected(100);
-    }, 20000));
-    socket.write(SingleInstance::request(QString()));
-    ASSERT_TRUE(socket.waitForDisconnected(20000));
-    endWithSigterm(program);
-    ASSERT_TRUE(OpenAlbum(album)) << "the program let the album go";
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        QTemporaryDir runtime;
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.filePath(QStringLiteral("config")));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(LUMIBOOK_BUILD_DIR "/lumibook"), { album });
+        ASSERT_TRUE(program.waitForStarted());
+        // Once the program answers a hand-over, it has opened the album and runs its event loop.
+        QLocalSocket socket;
+        const QString name = runtime.filePath(QStringLiteral("lumibook.socket"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            socket.connectToServer(name);
+            return socket.waitForConnected(100);
+        }, 20000));
+        socket.write(SingleInstance::request(QString()));
+        ASSERT_TRUE(socket.waitForDisconnected(20000));
+        endWith(program, signal);
+        ASSERT_TRUE(OpenAlbum(album)) << "the program let the album go";
+        CloseAlbum();
+    }
 }
 
 // A child of this test program starts as the program does, reads the chapter or edits its paragraph and
@@ -105,7 +108,7 @@ TEST_F(SessionEndTest, SigtermSavesTheParagraphBeingTypedAndEndsTheReader)
             return output.contains("@ready") || child.state() != QProcess::Running;
         }, 30000));
         ASSERT_TRUE(output.contains("@ready")) << output.toStdString() << child.readAllStandardError().toStdString();
-        endWithSigterm(child);
+        endWith(child);
         ASSERT_TRUE(OpenAlbum(album)) << mode;
         EXPECT_EQ(paragraphText(id), QStringLiteral("Started before") + (qstrcmp(mode, "edit") == 0 ? typed : QString()))
             << mode;
