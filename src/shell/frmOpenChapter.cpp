@@ -10,6 +10,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -242,6 +244,15 @@ bool frmOpenChapter::Form_Load(const QString &album)
     }
     connect(&SingleInstance::ofProgram(), &SingleInstance::albumHandedOver, this, &frmOpenChapter::OpenHandedOverAlbum,
         Qt::UniqueConnection);
+    connect(&SessionEnd::ofProgram(), &SessionEnd::requested, this, &frmOpenChapter::EndSession, Qt::UniqueConnection);
+    // The session manager asks to save before it ends the session; a quit by any other road saves too.
+    const auto saveParagraph = [] {
+        if (saveOpenParagraph) {
+            saveOpenParagraph();
+        }
+    };
+    connect(qApp, &QGuiApplication::commitDataRequest, this, saveParagraph);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, saveParagraph);
     sharedWindowState = -1;
     const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
     albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
@@ -313,16 +324,14 @@ void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
         return;
     }
     if (albumOpen && albumIsOpen()) {
-        const QString current = dbAlbum->Path();
-        if (QFileInfo(current).canonicalFilePath() == QFileInfo(album).canonicalFilePath()) {
+        if (isOpenAlbum(album)) {
             return; // already open
         }
-        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(current), album);
+        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(dbAlbum->Path()), album);
         if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
             return;
         }
     }
-    startAlbumCommand();
     openAlbumFile(album, true);
     RefreshStatus();
 }
@@ -445,9 +454,8 @@ void frmOpenChapter::RefreshStatus()
     }
 }
 
-void frmOpenChapter::startAlbumCommand()
+void frmOpenChapter::forgetAlbum()
 {
-    CloseAlbum();
     albumOpen = false;
     lstChapter->clear();
     reader.CurrentChapter = 0;
@@ -457,11 +465,15 @@ void frmOpenChapter::startAlbumCommand()
 
 void frmOpenChapter::chooseAndOpenAlbum(bool create)
 {
-    startAlbumCommand();
     const QString folder = FolderOf(GetLastAlbum());
     const QString filter = QStringLiteral("Album|*.alb");
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
+    // Cancelling closes the album; a chosen album replaces it only once it has opened.
+    if (!chosen || (create && isOpenAlbum(*chosen))) {
+        CloseAlbum();
+        forgetAlbum();
+    }
     if (chosen) {
         const bool ready = !create || CreateAlbumFile(*chosen);
         if (ready) {
@@ -475,13 +487,18 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
 
 void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
 {
-    albumOpen = OpenAlbum(file);
-    if (albumOpen) {
-        if (enterFolder) {
-            QDir::setCurrent(FolderOf(file));
+    if (!OpenAlbum(file)) {
+        if (!albumIsOpen()) {
+            forgetAlbum(); // else the album open before is still open
         }
-        FillChapterList();
+        return;
     }
+    forgetAlbum();
+    albumOpen = true;
+    if (enterFolder) {
+        QDir::setCurrent(FolderOf(file));
+    }
+    FillChapterList();
 }
 
 void frmOpenChapter::cmdCreateAlbum_Click() { chooseAndOpenAlbum(true); }
@@ -496,13 +513,34 @@ void frmOpenChapter::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    unload();
+    event->accept();
+}
+
+void frmOpenChapter::unload()
+{
     if (!unloading_) {
         unloading_ = true;
         CloseAlbum();
+        forgetAlbum(); // the reader, closed below, shows this window again
         QApplication::closeAllWindows();
         QApplication::quit();
     }
-    event->accept();
+}
+
+void frmOpenChapter::EndSession()
+{
+    // A question open now is answered as its Escape key would, and the command that asked it ends, before
+    // the album closes under it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(50, this, &frmOpenChapter::EndSession);
+        return;
+    }
+    // As Exit, but the end is not refused: a save that failed has been shown.
+    if (!close()) {
+        unload();
+    }
 }
 
 bool frmOpenChapter::eventFilter(QObject *watched, QEvent *event)

@@ -80,6 +80,8 @@ public slots:
     // An album handed over by a later start of the program: shown as the open-album command opens it, after
     // asking whether to close the album open now.
     void OpenHandedOverAlbum(const QString &album);
+    // The session ends (SIGTERM, SIGHUP): saves what is open as Exit does, then ends the program.
+    void EndSession();
     void cmdCreateAlbum_Click();
     void cmdOpenAlbum_Click();
     void cmdExit_Click();
@@ -114,8 +116,11 @@ protected:
 private:
     class ListAdapter;
     void buildMenus();
-    void startAlbumCommand();
+    // Leaves the state of the album closed or replaced: no chapter listed, none read.
+    void forgetAlbum();
     void chooseAndOpenAlbum(bool create);
+    // Closes the album and ends the program, closing every window; once.
+    void unload();
     // `enterFolder`: make the album's folder the current folder, as opening a chosen album does.
     void openAlbumFile(const QString &file, bool enterFolder);
     // The window the user works in now: a modal window, a full-size window shown in place of this one, or this.

@@ -4,50 +4,37 @@
 #include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
 #include "reader/frmVistamo.h"
+#include "shell/CommandLine.h"
 #include "shell/frmOpenChapter.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QTimer>
-#include <QUrl>
 
-namespace {
-
-// The album asked for on the command line, as a full path: start-up makes another folder the current one,
-// and a running instance that takes the album over has a current folder of its own.
-QString albumArgument(const QApplication &app)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Turns your pictures into an illustrated story."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("album"),
-        QStringLiteral("The album to open (.alb) instead of the one opened last."), QStringLiteral("[album]"));
-    parser.process(app);
-    const QStringList arguments = parser.positionalArguments();
-    if (arguments.isEmpty()) {
-        return {};
-    }
-    const QUrl url(arguments.first());
-    const QString path = url.isLocalFile() ? url.toLocalFile() : arguments.first();
-    return QFileInfo(path).absoluteFilePath();
-}
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Lumibook"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
+    CommandLine command;
+    {
+        // No window system yet: a terminal without a display is answered too.
+        const QCoreApplication terminal(argc, argv);
+        command = readCommandLine(QCoreApplication::arguments());
+    }
+    if (command.exitCode) {
+        std::fputs(command.output.toLocal8Bit().constData(), stdout);
+        std::fputs(command.errors.toLocal8Bit().constData(), stderr);
+        return *command.exitCode;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumibook"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
     // Qt refuses pictures over 128 MB decoded, which turns a TIFF or WebP photograph of 35 megapixels or more
     // into an "invalid picture" that the reader offers to delete; only absurd sizes are refused.
     QImageReader::setAllocationLimit(pictureMemoryLimitMB);
     QApplication::setWindowIcon(GeneralModule::programIcon());
-    const QString album = albumArgument(app);
     QtDialogs dialogs;
     GeneralModule::setDefaultDialogs(&dialogs);
     HelpWindow::installContextHelp();
@@ -55,7 +42,7 @@ int main(int argc, char **argv)
 
     GeneralModule::installReader();
     frmOpenChapter window;
-    if (!window.Form_Load(album)) {
+    if (!window.Form_Load(command.album)) {
         return 0; // another instance runs
     }
     window.show();

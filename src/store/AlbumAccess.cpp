@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <optional>
@@ -57,43 +58,97 @@ bool StartProgram(const QString &albumToHandOver)
     return true;
 }
 
-bool OpenAlbum(const QString &path)
+namespace {
+
+// What stops the album from opening, in the user's words where the number alone would say little.
+QString openFailure(const EngineError &e, const QString &path)
 {
-    // One album at a time; its record sets must go before their database does.
-    CloseAlbum();
+    const QFileInfo file(path);
+    switch (e.Number()) {
+    case EngineErrorNumber::FileNotFound:
+        return file.isDir() ? QStringLiteral("%1 is a folder, not a Lumibook album.").arg(path) : e.Description();
+    case EngineErrorNumber::UnrecognizedFormat:
+        return Database::isCutShort(path)
+            ? QStringLiteral("%1 is damaged: the file ends before its contents do, as a copy or a download that "
+                             "was cut short.")
+                  .arg(path)
+            : QStringLiteral("%1 is not a Lumibook album.").arg(path);
+    case EngineErrorNumber::FileInUse:
+        return QStringLiteral("%1 is open in another program.").arg(path);
+    default:
+        // The album's journal lies beside it, so writing it needs its folder too.
+        if (!QFileInfo(file.absolutePath()).isWritable()) {
+            return QStringLiteral("%1 is in a folder you cannot write to.").arg(path);
+        }
+        if (!file.isWritable()) {
+            return QStringLiteral("%1 is a file you cannot write to.").arg(path);
+        }
+        return e.userMessage();
+    }
+}
+
+// The database of the album, asking for its password while it does not fit; null when it does not open
+// (the reason was shown, unless the user gave up the password).
+std::unique_ptr<Database> openDatabase(const QString &path)
+{
     QString password;
     for (;;) {
         try {
-            dbAlbum = Database::Open(path, password);
-            break;
+            return Database::Open(path, password);
         } catch (const EngineError &e) {
-            if (e.Number() == EngineErrorNumber::WrongPassword) {
-                const auto answer = dialogs().input(QStringLiteral("Please give the password for ") + path, QString(), true);
-                if (!answer || answer->isEmpty()) {
-                    return false;
-                }
-                password = *answer;
-                continue;
+            if (e.Number() != EngineErrorNumber::WrongPassword) {
+                dialogs().message(openFailure(e, path));
+                return nullptr;
             }
-            if (e.Number() == EngineErrorNumber::FileNotFound) {
-                dialogs().message(e.Description());
-            } else {
-                dialogs().message(e.userMessage());
+            const auto answer = dialogs().input(QStringLiteral("Please give the password for ") + path, QString(), true);
+            if (!answer || answer->isEmpty()) {
+                return nullptr;
             }
-            return false;
+            password = *answer;
         }
     }
-    try {
-        rsParams = dbAlbum->OpenRecordset(QStringLiteral("Params"));
-        rsParagraph = dbAlbum->OpenRecordset(QStringLiteral("Paragraph"));
-        rsImage = dbAlbum->OpenRecordset(QStringLiteral("Image"));
-        rsChapter = dbAlbum->OpenRecordset(QStringLiteral("Chapter"));
-        rsLinkedImages = dbAlbum->OpenRecordset(QStringLiteral("LinkedImages"));
-        SetLastAlbum(path);
-    } catch (const EngineError &) {
-        CloseAlbum();
+}
+
+} // namespace
+
+bool isOpenAlbum(const QString &path)
+{
+    if (!albumIsOpen()) {
         return false;
     }
+    const QString open = QFileInfo(dbAlbum->Path()).canonicalFilePath();
+    return !open.isEmpty() && open == QFileInfo(path).canonicalFilePath();
+}
+
+bool OpenAlbum(const QString &path)
+{
+    // One album at a time, but the album open now stays open until the new one has opened. The same file
+    // is closed first: its lock would refuse the second opening.
+    if (isOpenAlbum(path)) {
+        CloseAlbum();
+    }
+    std::unique_ptr<Database> album = openDatabase(path);
+    if (!album) {
+        return false;
+    }
+    std::unique_ptr<Recordset> tables[5]; // declared after their database, so they go before it
+    try {
+        const QString names[] = {QStringLiteral("Params"), QStringLiteral("Paragraph"), QStringLiteral("Image"),
+                                 QStringLiteral("Chapter"), QStringLiteral("LinkedImages")};
+        for (int i = 0; i < 5; ++i) {
+            tables[i] = album->OpenRecordset(names[i]);
+        }
+    } catch (const EngineError &) {
+        return false;
+    }
+    CloseAlbum();
+    dbAlbum = std::move(album);
+    rsParams = std::move(tables[0]);
+    rsParagraph = std::move(tables[1]);
+    rsImage = std::move(tables[2]);
+    rsChapter = std::move(tables[3]);
+    rsLinkedImages = std::move(tables[4]);
+    SetLastAlbum(path);
     return true;
 }
 

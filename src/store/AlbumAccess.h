@@ -22,8 +22,11 @@ inline std::unique_ptr<Recordset> rsLinkedImages;
 // running one and ends without a message.
 bool StartProgram(const QString &albumToHandOver = {});
 
-// Opens the album, asking for its password while it does not fit. Reports its own failures.
+// Opens the album, asking for its password while it does not fit, in place of the album open now. Reports
+// its own failures, in words; the album open before stays open when the new one does not open.
 bool OpenAlbum(const QString &path);
+// True when `path` is the album open now, under any name.
+bool isOpenAlbum(const QString &path);
 void CloseAlbum();
 // Makes `file` an empty album copied from the template; a file already there is replaced only once the
 // new album is whole, and its mode is kept. False when the album cannot be written.

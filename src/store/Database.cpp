@@ -346,6 +346,8 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
     return album;
 }
 
+bool Database::isCutShort(const QString &path) { return classify(path) == FileKind::PlainCutShort; }
+
 Database::Database(sqlite3 *db, const QString &path, const QString &password)
     : db_(db), path_(path)
 {

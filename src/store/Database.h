@@ -19,6 +19,8 @@ public:
     // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
     // 3343 not an album.
     static std::unique_ptr<Database> Open(const QString &path, const QString &password);
+    // True when the file is the beginning of an unencrypted album: shorter than its header says.
+    static bool isCutShort(const QString &path);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

@@ -252,6 +252,30 @@ TEST_F(MainWindowTest, CreateAndOpenCommands)
     EXPECT_EQ(entries(), QStringList{"Alpha"});
 }
 
+TEST_F(MainWindowTest, AnAlbumThatDoesNotOpenLeavesTheOpenOneAsItWas)
+{
+    const QString existing = albumWith(2, {"Alpha", "Beta"});
+    start(existing);
+    const QString notes = path(QStringLiteral("notes.alb"));
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an album\n");
+    }
+    window->lstChapter->setCurrentRow(1);
+    ScriptedDialogs script;
+    script.expectOpenFile(QStringLiteral("Open Album"), notes);
+    script.expectMessage(notes + QStringLiteral(" is not a Lumibook album."));
+    window->mnuOpenScript->trigger();
+    expectScriptDone(script);
+    EXPECT_TRUE(window->albumOpen);
+    ASSERT_TRUE(albumIsOpen());
+    EXPECT_EQ(dbAlbum->Path(), existing);
+    EXPECT_EQ(entries(), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
+    EXPECT_TRUE(window->cmdReadChapter->isEnabled());
+}
+
 TEST_F(MainWindowTest, EscEndsTheProgramAndClosesTheAlbum)
 {
     start(albumWith(1, {"A"}));

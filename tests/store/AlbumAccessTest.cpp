@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -61,13 +62,14 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
     struct Case {
         const char *name;
         QByteArray data;
+        bool cutShort = false;
     };
     const QList<Case> cases = {
         {"empty.alb", QByteArray()},
         {"text.alb", QByteArray("just some notes\n")},
         {"picture.alb", jpeg},
-        {"truncated.alb", album.left(album.size() / 2 + 100)},
-        {"header-only.alb", album.left(100)},
+        {"truncated.alb", album.left(album.size() / 2 + 100), true},
+        {"header-only.alb", album.left(100), true},
         // Valid SQLite files that are not albums, filled below.
         {"other-database.alb", QByteArray()},
         {"other-database-wal.alb", QByteArray()},
@@ -90,11 +92,12 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
         }
         const QByteArray before = contents(file);
         ScriptedDialogs script;
-        script.expectMessage(QString());
+        script.expectMessage(c.cutShort ? file + QStringLiteral(" is damaged: the file ends before its contents do, "
+                                                                "as a copy or a download that was cut short.")
+                                        : file + QStringLiteral(" is not a Lumibook album."));
         EXPECT_FALSE(OpenAlbum(file)) << c.name;
         EXPECT_FALSE(albumIsOpen()) << c.name;
-        ASSERT_EQ(script.asked().size(), 1) << c.name;
-        EXPECT_TRUE(script.asked()[0].startsWith(QStringLiteral("message: Error 3343 : "))) << script.asked()[0].toStdString();
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
         EXPECT_EQ(contents(file), before) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList({QString::fromUtf8(c.name) + u'*'}, QDir::Files | QDir::Hidden),
                   QStringList{QString::fromUtf8(c.name)})
@@ -190,4 +193,71 @@ TEST_F(AlbumAccessTest, AnOlderAlbumGetsTheIndexOfCachedCopiesWhenOpened)
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// Whatever stops an album from opening, the album open before stays open and is still the one remembered.
+TEST_F(AlbumAccessTest, AFailedOpeningKeepsTheAlbumThatWasOpenAndSaysWhatIsWrong)
+{
+    const QByteArray album = contents(albumTemplatePath());
+    const QString notes = path(QStringLiteral("notes.alb"));
+    write(notes, "a shopping list\n");
+    const QString cut = path(QStringLiteral("cut.alb"));
+    write(cut, album.left(album.size() / 3));
+    const QString folder = path(QStringLiteral("Holidays.alb"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = path(QStringLiteral("gone.alb"));
+    const QString open = openNewAlbum(QStringLiteral("open.alb"));
+    fixtures::addChapters({QStringLiteral("Kept")});
+    struct Case {
+        QString file;
+        QString message;
+    };
+    for (const Case &c : {Case{notes, notes + QStringLiteral(" is not a Lumibook album.")},
+                          Case{cut, cut + QStringLiteral(" is damaged: the file ends before its contents do, as a copy "
+                                                         "or a download that was cut short.")},
+                          Case{folder, folder + QStringLiteral(" is a folder, not a Lumibook album.")},
+                          Case{missing, QStringLiteral("Could not find file '%1'.").arg(missing)}}) {
+        ScriptedDialogs script;
+        script.expectMessage(c.message);
+        EXPECT_FALSE(OpenAlbum(c.file));
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+        ASSERT_TRUE(albumIsOpen()) << c.file.toStdString();
+        EXPECT_EQ(dbAlbum->Path(), open);
+        EXPECT_EQ(fixtures::walkChapters(), QStringList{QStringLiteral("Kept")});
+        EXPECT_EQ(GetLastAlbum(), open);
+    }
+    // Opening the album that is open opens it again, although its lock is held.
+    ASSERT_TRUE(OpenAlbum(open));
+    EXPECT_EQ(fixtures::walkChapters(), QStringList{QStringLiteral("Kept")});
+}
+
+TEST_F(AlbumAccessTest, AnAlbumThatCannotBeWrittenIsSaidToBeSo)
+{
+    const QString open = openNewAlbum(QStringLiteral("open.alb"));
+    const QString locked = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QString inLockedFolder = locked + QStringLiteral("/Diary.alb");
+    ASSERT_TRUE(QFile::copy(albumTemplatePath(), inLockedFolder));
+    QFile::setPermissions(inLockedFolder, QFile::ReadOwner | QFile::WriteOwner);
+    const QString readOnly = newAlbumFile(QStringLiteral("read-only.alb"));
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(locked).isWritable()) {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user may write in any folder";
+    }
+    struct Case {
+        QString file;
+        QString message;
+    };
+    for (const Case &c : {Case{inLockedFolder, inLockedFolder + QStringLiteral(" is in a folder you cannot write to.")},
+                          Case{readOnly, readOnly + QStringLiteral(" is a file you cannot write to.")}}) {
+        ScriptedDialogs script;
+        script.expectMessage(c.message);
+        EXPECT_FALSE(OpenAlbum(c.file));
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+        ASSERT_TRUE(albumIsOpen());
+        EXPECT_EQ(dbAlbum->Path(), open);
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
