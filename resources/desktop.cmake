@@ -1,4 +1,4 @@
-# Desktop integration and the .deb package: each file where the freedesktop specifications put it.
+# Desktop integration: each file where the freedesktop specifications put it.
 
 # The icon is drawn once, as SVG; the build renders it at the sizes that desktops look for.
 set(LUMIBOOK_ICON_SIZES 16 22 24 32 48 64 128 256 512)
@@ -27,18 +27,3 @@ foreach(size ${LUMIBOOK_ICON_SIZES})
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${LUMIBOOK_APP_ID}.png)
 endforeach()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME lumibook)
-set(CPACK_PACKAGE_VENDOR "Lumibook")
-set(CPACK_PACKAGE_CONTACT "Lumibook developers <developers@lumibook.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn your pictures into an illustrated story")
-set(CPACK_PACKAGE_DESCRIPTION "Lumibook turns a personal collection of picture files into an illustrated story and reads it back: chapters and paragraphs whose pictures are chosen by the characteristics you give them.")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its WebP and TIFF readers as plugins at run time, which dpkg-shlibdeps cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-image-formats-plugins)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

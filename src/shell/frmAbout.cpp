@@ -29,6 +29,10 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblDescription = new QLabel(QStringLiteral("Turns your pictures into an illustrated story and reads it back."), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblLicense
+        = new QLabel(tr("Lumibook is free software under the GNU General Public License, version 3 or later."), this);
+    lblLicense->setObjectName(QStringLiteral("lblLicense"));
+    lblLicense->setWordWrap(true);
     lblDisclaimer = new QLabel(QString(), this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -43,9 +47,10 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     grid->addWidget(lblTitle, 0, 1, 1, 2);
     grid->addWidget(lblVersion, 1, 1, 1, 2);
     grid->addWidget(lblDescription, 2, 1, 1, 2);
-    grid->addWidget(lblDisclaimer, 3, 0, 1, 3);
-    grid->addWidget(cmdOK, 4, 2);
-    grid->addWidget(cmdSysInfo, 5, 2);
+    grid->addWidget(lblLicense, 3, 1, 1, 2);
+    grid->addWidget(lblDisclaimer, 4, 0, 1, 3);
+    grid->addWidget(cmdOK, 5, 2);
+    grid->addWidget(cmdSysInfo, 6, 2);
     grid->setColumnStretch(1, 1);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

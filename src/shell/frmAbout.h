@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-// The program's title and version, and a way to the system-information tool.
+// The program's title, version and licence, and a way to the system-information tool.
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -15,6 +15,7 @@ public:
     QLabel *lblTitle;
     QLabel *lblVersion;
     QLabel *lblDescription;
+    QLabel *lblLicense;
     QLabel *lblDisclaimer;
     QPushButton *cmdOK;
     QPushButton *cmdSysInfo;

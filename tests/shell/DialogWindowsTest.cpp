@@ -126,6 +126,8 @@ TEST(AboutWindowTest, ShowsTitleVersionAndTellsWhenNoSystemToolExists)
     EXPECT_EQ(w.lblTitle->text(), QStringLiteral("Lumibook"));
     EXPECT_TRUE(w.lblVersion->text().contains(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+$"))));
     EXPECT_EQ(w.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+    EXPECT_EQ(w.lblLicense->text(),
+        QStringLiteral("Lumibook is free software under the GNU General Public License, version 3 or later."));
     EXPECT_TRUE(w.lblDisclaimer->text().isEmpty());
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
