@@ -43,7 +43,9 @@ CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as the window system's options
-    parser.setApplicationDescription(QStringLiteral("Turns your pictures into an illustrated story."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Turns your pictures into an illustrated story.\nSee the manual page for the files and the environment it "
+        "uses: man lumibook"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();

@@ -180,8 +180,11 @@ TEST(PackageTest, LintianFindsNoErrorOrWarningAndTheProgramIsHardened)
     EXPECT_EQ(lint.code, 0) << lint.output.toStdString();
     const QStringList tags = lint.output.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EWI]: ")));
     for (const QString &tag : tags) {
-        EXPECT_FALSE(tag.startsWith(u'E') || tag.startsWith(u'W') || tag.contains(QStringLiteral(" hardening-")))
-            << tag.toStdString();
+        // "no-fortify-functions" is lintian's guess when every fortifiable call has a size the compiler proves
+        // safe (a read into a local buffer of its own size): the macro is checked below instead.
+        const bool hardening = tag.contains(QStringLiteral(" hardening-"))
+            && !tag.contains(QStringLiteral(" hardening-no-fortify-functions "));
+        EXPECT_FALSE(tag.startsWith(u'E') || tag.startsWith(u'W') || hardening) << tag.toStdString();
     }
 
     QTemporaryDir root;
