@@ -1,6 +1,7 @@
 // Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing
 // 20,000 moved pictures, against the same work done with raw SQLite statements in one transaction. The
 // windows' own paths are timed too, against the same baselines, to show what their progress display costs.
+// A tree of 100,000 files in 2,000 folders is loaded against the same files loaded from one folder.
 #include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
@@ -10,6 +11,7 @@
 #include "catalogue/FolderListing.h"
 #include "catalogue/MovedPictures.h"
 #include "catalogue/PictureLoading.h"
+#include "catalogue/PictureTree.h"
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "platform/ProgramFolder.h"
@@ -235,6 +237,55 @@ void LoadFolderWindow_ours(benchmark::State &state)
     }
 }
 
+constexpr int kTreeFolders = 2000;
+constexpr int kTreeFiles = 100000;
+
+// The same files twice: spread over a tree of years and rolls, and all in one folder.
+struct Tree {
+    QString root;
+    QString flat;
+};
+
+const Tree &tree()
+{
+    static const Tree t = [] {
+        Tree t { setup().dir.filePath(QStringLiteral("tree")), setup().dir.filePath(QStringLiteral("flat")) };
+        QDir().mkpath(t.flat);
+        const int perFolder = kTreeFiles / kTreeFolders;
+        for (int f = 0; f < kTreeFolders; ++f) {
+            const QString folder = t.root + QStringLiteral("/%1/roll%2").arg(2000 + f / 100).arg(f % 100);
+            QDir().mkpath(folder);
+            for (int i = 0; i < perFolder; ++i) {
+                const QString name = QStringLiteral("IMG_%1.JPG").arg(f * perFolder + i, 6, 10, QLatin1Char('0'));
+                QFile(folder + u'/' + name).open(QIODevice::WriteOnly);
+                QFile(t.flat + u'/' + name).open(QIODevice::WriteOnly);
+            }
+        }
+        ::sync();
+        return t;
+    }();
+    return t;
+}
+
+void LoadTree_ours(benchmark::State &state)
+{
+    const QString root = tree().root;
+    const auto load = [&]() -> qint64 {
+        const std::atomic_bool cancel = false;
+        return GeneralModule::LoadPictureFiles(PictureTree::walk(root, *FilePattern::parse(kPattern), {}, cancel));
+    };
+    repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
+}
+
+void LoadTree_baseline(benchmark::State &state)
+{
+    const QString flat = tree().flat;
+    const auto load = [&]() -> qint64 {
+        return GeneralModule::LoadPictureFiles(flat, GeneralModule::listFiles(flat, *FilePattern::parse(kPattern)));
+    };
+    repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
+}
+
 void ReloadMoved_ours(benchmark::State &state)
 {
     const Setup &s = setup();
@@ -382,6 +433,8 @@ BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecon
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadTree_ours)->Name("LoadTree/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTree_baseline)->Name("LoadTree/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
