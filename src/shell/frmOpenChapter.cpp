@@ -32,9 +32,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -189,6 +193,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
 
+    setAcceptDrops(true);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdExit, &QPushButton::click);
 
@@ -518,6 +523,75 @@ bool frmOpenChapter::eventFilter(QObject *watched, QEvent *event)
         RefreshStatus();  // the selection moved with the arrow keys
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmOpenChapter::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Whatever is dropped is answered, if only by saying why it cannot be taken.
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void frmOpenChapter::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    bool foreign = !event->mimeData()->hasUrls();
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        } else {
+            foreign = true;
+        }
+    }
+    event->acceptProposedAction();
+    if (foreign) {
+        paths.clear(); // refused as a whole: what came from elsewhere is named in no list of ours
+    }
+    // The drop ends before any window opens, so that the program the files came from is not kept waiting.
+    QTimer::singleShot(0, this, [this, paths] { openDropped(paths); });
+}
+
+void frmOpenChapter::openDropped(const QStringList &paths)
+{
+    const QString refusal = tr("Lumibook takes folders, picture files and albums (.alb) from this computer.");
+    if (paths.isEmpty()) {
+        dialogs().message(tr("This cannot be dropped here.") + u' ' + refusal);
+        return;
+    }
+    const auto isAlbum = [](const QString &path) {
+        return path.endsWith(QStringLiteral(".alb"), Qt::CaseInsensitive) && QFileInfo(path).isFile();
+    };
+    if (std::any_of(paths.cbegin(), paths.cend(), isAlbum)) {
+        if (paths.size() > 1) {
+            dialogs().message(tr("Please drop one album at a time, without other files."));
+            return;
+        }
+        startAlbumCommand();
+        openAlbumFile(paths.first(), true);
+        RefreshStatus();
+        return;
+    }
+    if (!albumNeededFor(tr("the pictures dropped are loaded into the open album."))) {
+        return;
+    }
+    frmLoadFiles window(this);
+    QStringList accepted;
+    QStringList refused;
+    for (const QString &path : paths) {
+        (window.Accepts(path) ? accepted : refused).append(path);
+    }
+    if (!refused.isEmpty()) {
+        dialogs().message(tr("%n of the files dropped cannot be loaded:", nullptr, int(refused.size())) + u'\n'
+            + refused.mid(0, 10).join(u'\n') + (refused.size() > 10 ? QStringLiteral("\n...") : QString())
+            + QStringLiteral("\n\n") + refusal);
+    }
+    if (accepted.isEmpty()) {
+        return;
+    }
+    QTimer::singleShot(0, &window, [&window, accepted] { window.LoadDropped(accepted); });
+    window.exec();
+    RefreshStatus();
 }
 
 void frmOpenChapter::lstChapter_Click() { RefreshStatus(); }

@@ -110,6 +110,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     class ListAdapter;
@@ -129,6 +131,9 @@ private:
     void runChapterCommand(const std::function<void()> &command);
     void browseFolder(const QString &selection);
     void selectChapterLastRead();
+    // Dropped files: one album opens as "Open Album" opens it; folders and picture files go to the load
+    // window; anything else is refused with a message.
+    void openDropped(const QStringList &paths);
 
     std::unique_ptr<ListAdapter> list_;
     bool unloading_ = false;

@@ -1,0 +1,193 @@
+#include "TestSupport.h"
+
+#include "catalogue/frmLoadFiles.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/UserSettings.h"
+#include "shell/frmOpenChapter.h"
+#include "store/GeneralModule.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace GeneralModule;
+
+namespace {
+
+QStringList albumFiles()
+{
+    QStringList files;
+    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
+        files.append(rsImage->Fields("File").toString());
+    }
+    return files;
+}
+
+// What a file manager drops: a text/uri-list of percent-encoded file:// URLs.
+QByteArray uriList(const QStringList &paths)
+{
+    QByteArray list;
+    for (const QString &p : paths) {
+        list += (p.contains(u':') ? QUrl(p) : QUrl::fromLocalFile(p)).toEncoded() + "\r\n";
+    }
+    return list;
+}
+
+// Drags `uris` over the window and drops them, through the window's own drag and drop events.
+void drop(QWidget &target, const QByteArray &uris)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), uris);
+    const QPointF at = target.rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+}
+
+// Closes the load window each time it has shown its result. A poll rather than a modal driver: the load runs
+// inside the window's own event loop, which a driver's waiting would hold up.
+class LoadWindowWatch {
+public:
+    LoadWindowWatch()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto *load = qobject_cast<frmLoadFiles *>(QApplication::activeModalWidget());
+            if (load && load->lblFeedback->text().contains("new picture(s) loaded")) {
+                results.append(load->lblFeedback->text());
+                QTest::mouseClick(load->cmdCancel, Qt::LeftButton);
+            }
+        });
+        poll_.start(10);
+    }
+    QStringList results;
+
+private:
+    QTimer poll_;
+};
+
+} // namespace
+
+class DropTest : public AlbumFixture {
+protected:
+    void SetUp() override
+    {
+        AlbumFixture::SetUp();
+        reader = ReaderRequest();
+        showReader = nullptr;
+        previousFolder = QDir::currentPath();
+        photos = path("Été 2021 日本");
+        QDir().mkpath(photos + "/Kyoto trip");
+        fixtures::writePicture(photos + "/温泉 1.jpg");
+        fixtures::writePicture(photos + "/Kyoto trip/Кремль.JPG");
+        loose = path("loose photo #1.jpg");
+        fixtures::writePicture(loose);
+        QFile(path("notes and lists.txt")).open(QIODevice::WriteOnly);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(previousFolder);
+        AlbumFixture::TearDown();
+    }
+
+    void start(const QString &album)
+    {
+        SetLastAlbum(album);
+        window = std::make_unique<frmOpenChapter>();
+        ASSERT_TRUE(window->Form_Load());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QString emptyAlbum(const QString &name = QStringLiteral("Trips.alb"))
+    {
+        const QString file = newAlbumFile(name);
+        return file;
+    }
+
+    static void expectScriptDone(const ScriptedDialogs &script)
+    {
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+        EXPECT_EQ(script.pending(), 0u);
+    }
+
+    QString previousFolder;
+    QString photos;
+    QString loose;
+    std::unique_ptr<frmOpenChapter> window;
+};
+
+TEST_F(DropTest, FoldersAndPicturesGoThroughTheLoadWindow)
+{
+    start(emptyAlbum());
+    LoadWindowWatch watch;
+    drop(*window, uriList({ photos, loose }));
+    QTRY_COMPARE(watch.results.size(), 1);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(watch.results.last(), "2 new picture(s) loaded") << "the folder alone, as the box is left unticked";
+    EXPECT_EQ(albumFiles(), (QStringList { loose, photos + "/温泉 1.jpg" }));
+    EXPECT_EQ(window->windowTitle(), "Please Create the first Chapter of your Album") << "the state follows";
+
+    SaveUserSetting("User", "LoadSubfolders", "1");
+    drop(*window, uriList({ photos }));
+    QTRY_COMPARE(watch.results.size(), 2);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    EXPECT_EQ(watch.results.last(), "1 new picture(s) loaded");
+    EXPECT_TRUE(albumFiles().contains(photos + "/Kyoto trip/Кремль.JPG"));
+    SaveUserSetting("User", "LoadSubfolders", "0");
+}
+
+TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
+{
+    const QString refusal = "Lumibook takes folders, picture files and albums (.alb) from this computer.";
+    const QString other = emptyAlbum("Другой альбом.alb");
+    start(emptyAlbum());
+    LoadWindowWatch watch;
+    {
+        ScriptedDialogs script;
+        script.expectMessage("1 of the files dropped cannot be loaded:\n" + path("notes and lists.txt") + "\n\n" + refusal);
+        drop(*window, uriList({ path("notes and lists.txt") }));
+        QTRY_COMPARE(script.pending(), 0u);
+        expectScriptDone(script);
+        EXPECT_TRUE(watch.results.isEmpty()) << "nothing to load: the load window stays closed";
+    }
+    {
+        ScriptedDialogs script;
+        script.expectMessage("This cannot be dropped here. " + refusal);
+        drop(*window, uriList({ "https://example.org/photo.jpg", loose }));
+        QTRY_COMPARE(script.pending(), 0u);
+        expectScriptDone(script);
+    }
+    {
+        ScriptedDialogs script;
+        script.expectMessage("Please drop one album at a time, without other files.");
+        drop(*window, uriList({ other, loose }));
+        QTRY_COMPARE(script.pending(), 0u);
+        expectScriptDone(script);
+        EXPECT_EQ(albumFiles(), QStringList());
+    }
+    drop(*window, uriList({ other }));
+    QTRY_COMPARE(dbAlbum->Path(), other);
+    EXPECT_EQ(GetLastAlbum(), other);
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath()) << "as Open Album, its folder becomes current";
+
+    CloseAlbum();
+    window->albumOpen = false;
+    window->RefreshStatus();
+    ScriptedDialogs script;
+    script.expectMessage("Please open an album first: the pictures dropped are loaded into the open album.");
+    drop(*window, uriList({ loose }));
+    QTRY_COMPARE(script.pending(), 0u);
+    expectScriptDone(script);
+}
