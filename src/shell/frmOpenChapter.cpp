@@ -10,6 +10,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
+#include "platform/RecentAlbums.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -209,6 +211,11 @@ void frmOpenChapter::buildMenus()
     mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
     mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
     mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    QMenu *recent = m->addMenu(tr("&Recent Albums"));
+    recent->setObjectName(QStringLiteral("mnuRecentAlbums"));
+    mnuRecentAlbums = recent->menuAction();
+    mnuRecentAlbums->setObjectName(QStringLiteral("mnuRecentAlbums"));
+    connect(recent, &QMenu::aboutToShow, this, &frmOpenChapter::mnuRecentAlbums_Show);
     mnuSep6 = rule(m, "mnuSep6");
     mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
@@ -250,6 +257,9 @@ bool frmOpenChapter::Form_Load(const QString &album)
     sharedWindowState = -1;
     const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
     albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
+    if (albumOpen) {
+        RecentAlbums::remember(chosen);
+    }
     return true;
 }
 
@@ -482,10 +492,38 @@ void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
 {
     albumOpen = OpenAlbum(file);
     if (albumOpen) {
+        RecentAlbums::remember(file);
         if (enterFolder) {
             QDir::setCurrent(FolderOf(file));
         }
         FillChapterList();
+    }
+}
+
+void frmOpenChapter::openAlbumAsChosen(const QString &file)
+{
+    startAlbumCommand();
+    openAlbumFile(file, true);
+    RefreshStatus();
+}
+
+void frmOpenChapter::mnuRecentAlbums_Show()
+{
+    QMenu *menu = mnuRecentAlbums->menu();
+    menu->clear();
+    const QStringList albums = RecentAlbums::list();
+    for (int i = 0; i < albums.size(); ++i) {
+        const QString &album = albums[i];
+        const QFileInfo info(album);
+        // "&1 Holidays  (/home/me/Albums)": the digit is the entry's key.
+        QAction *entry = menu->addAction(QStringLiteral("&%1 %2  (%3)").arg(i + 1).arg(info.completeBaseName(), info.absolutePath()));
+        entry->setObjectName(QStringLiteral("mnuRecentAlbums_%1").arg(i));
+        entry->setToolTip(album);
+        entry->setEnabled(info.isFile());
+        connect(entry, &QAction::triggered, this, [this, album] { openAlbumAsChosen(album); });
+    }
+    if (albums.isEmpty()) {
+        menu->addAction(tr("No album opened yet"))->setEnabled(false);
     }
 }
 
@@ -567,9 +605,7 @@ void frmOpenChapter::openDropped(const QStringList &paths)
             dialogs().message(tr("Please drop one album at a time, without other files."));
             return;
         }
-        startAlbumCommand();
-        openAlbumFile(paths.first(), true);
-        RefreshStatus();
+        openAlbumAsChosen(paths.first());
         return;
     }
     if (!albumNeededFor(tr("the pictures dropped are loaded into the open album."))) {

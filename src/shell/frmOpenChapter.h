@@ -43,6 +43,7 @@ public:
     QAction *mnuFile;
     QAction *mnuOpenScript;
     QAction *mnuCreateScript;
+    QAction *mnuRecentAlbums;
     QAction *mnuSep6;
     QAction *mnuExportStory;
     QAction *mnuSep3;
@@ -82,6 +83,8 @@ public slots:
     void OpenHandedOverAlbum(const QString &album);
     void cmdCreateAlbum_Click();
     void cmdOpenAlbum_Click();
+    // Lists the albums opened last in "Recent Albums", those no longer there greyed out.
+    void mnuRecentAlbums_Show();
     void cmdExit_Click();
     void cmdCreateChapter_Click();
     void cmdReadChapter_Click();
@@ -120,6 +123,8 @@ private:
     void chooseAndOpenAlbum(bool create);
     // `enterFolder`: make the album's folder the current folder, as opening a chosen album does.
     void openAlbumFile(const QString &file, bool enterFolder);
+    // Opens an album chosen without the file dialog, as "Open Album" opens the one chosen with it.
+    void openAlbumAsChosen(const QString &file);
     // The window the user works in now: a modal window, a full-size window shown in place of this one, or this.
     QWidget *frontWindow();
     void browsePictures(const QString &selection);
