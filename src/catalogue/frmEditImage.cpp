@@ -2,6 +2,7 @@
 
 #include "cache/PictureCache.h"
 #include "catalogue/CommandButton.h"
+#include "catalogue/CompletionClicks.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
@@ -59,6 +60,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         // Suggestions without completing the text in place: a value typed as a prefix of another stays.
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        new CompletionClicks(combo->completer());
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { cboCategory_Change(i); });
         cboCategory[i] = combo;
     }

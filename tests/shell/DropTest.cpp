@@ -133,16 +133,16 @@ TEST_F(DropTest, FoldersAndPicturesGoThroughTheLoadWindow)
     start(emptyAlbum());
     LoadWindowWatch watch;
     drop(*window, uriList({ photos, loose }));
-    QTRY_COMPARE(watch.results.size(), 1);
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.results.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(watch.results.last(), "2 new picture(s) loaded") << "the folder alone, as the box is left unticked";
     EXPECT_EQ(albumFiles(), (QStringList { loose, photos + "/温泉 1.jpg" }));
     EXPECT_EQ(window->windowTitle(), "Please Create the first Chapter of your Album") << "the state follows";
 
     SaveUserSetting("User", "LoadSubfolders", "1");
     drop(*window, uriList({ photos }));
-    QTRY_COMPARE(watch.results.size(), 2);
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.results.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(watch.results.last(), "1 new picture(s) loaded");
     EXPECT_TRUE(albumFiles().contains(photos + "/Kyoto trip/Кремль.JPG"));
     SaveUserSetting("User", "LoadSubfolders", "0");
@@ -158,7 +158,7 @@ TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
         ScriptedDialogs script;
         script.expectMessage("1 of the files dropped cannot be loaded:\n" + path("notes and lists.txt") + "\n\n" + refusal);
         drop(*window, uriList({ path("notes and lists.txt") }));
-        QTRY_COMPARE(script.pending(), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }));
         expectScriptDone(script);
         EXPECT_TRUE(watch.results.isEmpty()) << "nothing to load: the load window stays closed";
     }
@@ -166,19 +166,19 @@ TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
         ScriptedDialogs script;
         script.expectMessage("This cannot be dropped here. " + refusal);
         drop(*window, uriList({ "https://example.org/photo.jpg", loose }));
-        QTRY_COMPARE(script.pending(), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }));
         expectScriptDone(script);
     }
     {
         ScriptedDialogs script;
         script.expectMessage("Please drop one album at a time, without other files.");
         drop(*window, uriList({ other, loose }));
-        QTRY_COMPARE(script.pending(), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }));
         expectScriptDone(script);
         EXPECT_EQ(albumFiles(), QStringList());
     }
     drop(*window, uriList({ other }));
-    QTRY_COMPARE(dbAlbum->Path(), other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dbAlbum && dbAlbum->Path() == other; }));
     EXPECT_EQ(GetLastAlbum(), other);
     EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath()) << "as Open Album, its folder becomes current";
 
@@ -188,6 +188,6 @@ TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
     ScriptedDialogs script;
     script.expectMessage("Please open an album first: the pictures dropped are loaded into the open album.");
     drop(*window, uriList({ loose }));
-    QTRY_COMPARE(script.pending(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }));
     expectScriptDone(script);
 }
