@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -99,6 +100,18 @@ QAction *rule(QMenu *menu, const char *name)
     QAction *a = menu->addSeparator();
     a->setObjectName(QLatin1String(name));
     return a;
+}
+
+// Where the album dialogs open: the last album's folder, unless there is none, it is gone, or it is the
+// sample story's, hidden among the user's data where no album of the user's belongs: Documents, else home.
+QString albumDialogFolder()
+{
+    const QString last = GetLastAlbum();
+    if (!last.isEmpty() && !SampleStory::isInUserCopy(last) && QFileInfo(FolderOf(last)).isDir()) {
+        return FolderOf(last);
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *&menu)
@@ -473,7 +486,7 @@ void frmOpenChapter::startAlbumCommand()
 void frmOpenChapter::chooseAndOpenAlbum(bool create)
 {
     startAlbumCommand();
-    const QString folder = FolderOf(GetLastAlbum());
+    const QString folder = albumDialogFolder();
     const QString filter = QStringLiteral("Album|*.alb");
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);

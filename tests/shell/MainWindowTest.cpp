@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace GeneralModule;
@@ -250,6 +251,43 @@ TEST_F(MainWindowTest, CreateAndOpenCommands)
     }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
     EXPECT_EQ(entries(), QStringList{"Alpha"});
+}
+
+TEST_F(MainWindowTest, TheAlbumDialogsOpenInDocumentsRatherThanTheSampleStorysFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString user = path("user");
+    QDir().mkpath(user + "/Documents");
+    qputenv("HOME", QFile::encodeName(user));
+    const QString sample = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/sample/The Painted Year.alb";
+    const QString own = albumWith(1, {"A"});
+    struct Case {
+        const char *what;
+        QString remembered;
+        bool documents;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "the sample story read last", sample, true, user + "/Documents" },
+        { "no album yet", QString(), true, user + "/Documents" },
+        { "no Documents folder", sample, false, user },
+        { "an album of the user's", own, true, FolderOf(own) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.documents) {
+            QDir(user + "/Documents").removeRecursively();
+        }
+        start(QString());
+        SetLastAlbum(c.remembered);
+        ScriptedDialogs script;
+        script.expectSaveFile(QStringLiteral("Create a new Album"), std::nullopt);
+        window->mnuCreateScript->trigger();
+        expectScriptDone(script);
+        EXPECT_EQ(script.lastFolder(), c.expected);
+        window.reset();
+    }
+    qputenv("HOME", home);
 }
 
 TEST_F(MainWindowTest, EscEndsTheProgramAndClosesTheAlbum)
