@@ -5,7 +5,6 @@
 #include <QCompleter>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 // A completion list that a click outside closes without taking the click: the click goes where it was
 // aimed (the next box, a button), so that what is typed next lands there too. Qt's list eats that click.
@@ -33,38 +32,39 @@ protected:
             return false;
         }
         popup_->hide();
-        // Where the list holds the mouse the press comes to it; elsewhere it is on its way to the widget aimed
-        // at, but closing the list gives the focus back to the box, so the click is given again after.
-        QWidget *aimed = watched == popup_ ? QApplication::widgetAt(global) : static_cast<QWidget *>(watched);
+        if (watched != popup_) {
+            // The list did not hold the mouse: the press is on its way to the widget aimed at, in a window that
+            // closing the list may have left inactive.
+            QWidget *aimed = static_cast<QWidget *>(watched);
+            if (!aimed->window()->isActiveWindow()) {
+                aimed->window()->activateWindow();
+            }
+            return false;
+        }
+        QWidget *aimed = QApplication::widgetAt(global);
         if (aimed && aimed->window() != popup_->window()) {
-            // After the list has closed and handed the focus back, which it does in turn.
-            QTimer::singleShot(0, aimed, [aimed, global = press->globalPosition(), button = press->button(),
-                                             buttons = press->buttons(), modifiers = press->modifiers()] {
-                click(aimed, global, button, buttons, modifiers);
-            });
+            click(aimed, *press);
         }
         return true;
     }
 
 private:
-    // The whole click is given to `aimed`, with the focus a click gives: where the list held the mouse, the
-    // release does not come.
-    static void click(QWidget *aimed, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons,
-        Qt::KeyboardModifiers modifiers)
+    // The list held the mouse, so the release will not come: the whole click is given to `aimed`, with the
+    // focus a click gives.
+    static void click(QWidget *aimed, const QMouseEvent &press)
     {
-        if (!aimed->window()->isActiveWindow()) {
-            aimed->window()->activateWindow(); // where closing the list left no window active
-        }
         for (QWidget *w = aimed; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             if (w->focusPolicy() & Qt::ClickFocus) {
                 w->setFocus(Qt::MouseFocusReason);
                 break;
             }
         }
+        const QPointF global = press.globalPosition();
         const QPointF local = aimed->mapFromGlobal(global);
-        QMouseEvent down(QEvent::MouseButtonPress, local, global, button, buttons, modifiers);
+        QMouseEvent down(QEvent::MouseButtonPress, local, global, press.button(), press.buttons(), press.modifiers());
         QApplication::sendEvent(aimed, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, buttons & ~button, modifiers);
+        QMouseEvent up(QEvent::MouseButtonRelease, local, global, press.button(), press.buttons() & ~press.button(),
+            press.modifiers());
         QApplication::sendEvent(aimed, &up);
     }
 
