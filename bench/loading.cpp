@@ -19,6 +19,7 @@
 #include "store/CommonProcedures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -286,6 +287,34 @@ void LoadTree_baseline(benchmark::State &state)
     repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
 }
 
+// The window's own paths: the tree read off the user-interface thread and loaded with its progress and
+// Cancel, against the one folder of the file list.
+void loadInWindow(benchmark::State &state, const QString &folder, bool subfolders)
+{
+    EngineAlbum album;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmLoadFiles window;
+        window.show();
+        window.chkSubfolders->setChecked(subfolders);
+        window.dirPicturesToLoad->setPath(folder);
+        state.ResumeTiming();
+        // The window lists the chosen folder when it is chosen: the files of the one folder, none of the tree.
+        window.filPicturesToLoad->refresh();
+        window.cmdLoad_Click();
+        state.PauseTiming();
+        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + kTreeFiles);
+        for (const QString &sql : afterLoad()) {
+            album.exec(sql);
+        }
+        state.ResumeTiming();
+    }
+}
+
+void LoadTreeWindow_ours(benchmark::State &state) { loadInWindow(state, tree().root, true); }
+
+void LoadTreeWindow_baseline(benchmark::State &state) { loadInWindow(state, tree().flat, false); }
+
 void ReloadMoved_ours(benchmark::State &state)
 {
     const Setup &s = setup();
@@ -435,6 +464,8 @@ BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark:
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadTree_ours)->Name("LoadTree/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(LoadTree_baseline)->Name("LoadTree/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTreeWindow_ours)->Name("LoadTreeWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTreeWindow_baseline)->Name("LoadTreeWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
