@@ -274,8 +274,9 @@ void frmEditParagraph::ArrangeEditorControls()
 
     // The filter grid at the top left: group label, characteristic label and filter value of each row.
     const double top = 1;
-    // Below the grid, two lines are kept for the hint on the groups matched exchanged.
-    const double hintHeight = s.unitsY(2 * lblExchangedGroups->fontMetrics().lineSpacing() + 4);
+    // Below the grid, three lines are kept for the hint on the groups matched exchanged (it wraps in a
+    // narrow window).
+    const double hintHeight = s.unitsY(3 * lblExchangedGroups->fontMetrics().lineSpacing() + 4);
     const double roomHeight = labelTop - 1 - top - hintHeight;
     // Rows a little apart where there is room, so that the grid reads easily in a large window.
     const double cellHeight

@@ -212,6 +212,10 @@ TEST_F(FilterGridTest, AValueCellsToolTipShowsTheWholeFilterAndAnExcludedWhoGrou
     EXPECT_EQ(form->grdCar[4 * 3 + 2]->toolTip(), "<p>!; -</p>");
     EXPECT_FALSE(hint->geometry().intersects(form->grdCar[11 * 3 + 2]->geometry()));
     EXPECT_FALSE(hint->geometry().intersects(form->lblText->geometry()));
+    form->resize(700, 480); // narrow: the hint wraps, and still shows whole
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->width() == 700; }));
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    EXPECT_FALSE(hint->geometry().intersects(form->lblText->geometry()));
     form->lstCar->item(1)->setSelected(false);
     EXPECT_FALSE(hint->isVisible());
     QTest::mouseClick(form->grdCar[9 * 3 + 2], Qt::LeftButton);
