@@ -217,26 +217,31 @@ void LoadFolder_baseline(benchmark::State &state)
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
 
-void LoadFolderWindow_ours(benchmark::State &state)
+// The window's own path: the folder chosen (with its subfolders, read off the user-interface thread, when
+// `subfolders`), loaded with the progress shown and Cancel offered.
+void loadInWindow(benchmark::State &state, const QString &folder, bool subfolders, qint64 added)
 {
     EngineAlbum album;
     for (auto _ : state) {
         state.PauseTiming();
         frmLoadFiles window;
         window.show();
-        window.dirPicturesToLoad->setPath(setup().loadFolder);
+        window.chkSubfolders->setChecked(subfolders);
+        window.dirPicturesToLoad->setPath(folder);
         state.ResumeTiming();
         // The window lists the folder when it is chosen; time that and the load.
         window.filPicturesToLoad->refresh();
         window.cmdLoad_Click();
         state.PauseTiming();
-        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + kFolderFiles);
+        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + added);
         for (const QString &sql : afterLoad()) {
             album.exec(sql);
         }
         state.ResumeTiming();
     }
 }
+
+void LoadFolderWindow_ours(benchmark::State &state) { loadInWindow(state, setup().loadFolder, false, kFolderFiles); }
 
 constexpr int kTreeFolders = 2000;
 constexpr int kTreeFiles = 100000;
@@ -287,33 +292,10 @@ void LoadTree_baseline(benchmark::State &state)
     repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
 }
 
-// The window's own paths: the tree read off the user-interface thread and loaded with its progress and
-// Cancel, against the one folder of the file list.
-void loadInWindow(benchmark::State &state, const QString &folder, bool subfolders)
-{
-    EngineAlbum album;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frmLoadFiles window;
-        window.show();
-        window.chkSubfolders->setChecked(subfolders);
-        window.dirPicturesToLoad->setPath(folder);
-        state.ResumeTiming();
-        // The window lists the chosen folder when it is chosen: the files of the one folder, none of the tree.
-        window.filPicturesToLoad->refresh();
-        window.cmdLoad_Click();
-        state.PauseTiming();
-        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + kTreeFiles);
-        for (const QString &sql : afterLoad()) {
-            album.exec(sql);
-        }
-        state.ResumeTiming();
-    }
-}
+// The tree in the window against the same files from one folder in the window.
+void LoadTreeWindow_ours(benchmark::State &state) { loadInWindow(state, tree().root, true, kTreeFiles); }
 
-void LoadTreeWindow_ours(benchmark::State &state) { loadInWindow(state, tree().root, true); }
-
-void LoadTreeWindow_baseline(benchmark::State &state) { loadInWindow(state, tree().flat, false); }
+void LoadTreeWindow_baseline(benchmark::State &state) { loadInWindow(state, tree().flat, false, kTreeFiles); }
 
 void ReloadMoved_ours(benchmark::State &state)
 {

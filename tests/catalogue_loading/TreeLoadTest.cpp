@@ -16,15 +16,6 @@ using namespace GeneralModule;
 
 namespace {
 
-QStringList albumFiles()
-{
-    QStringList files;
-    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
-        files.append(rsImage->Fields("File").toString());
-    }
-    return files;
-}
-
 // A click on the box itself, not on the empty end of its row.
 void tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
@@ -93,7 +84,7 @@ TEST_F(TreeLoadTest, TheBoxIsOffAtFirstRememberedAndLoadsTheWholeTreeOnce)
         EXPECT_EQ(window.chkSubfolders->text(), "Include &subfolders");
         EXPECT_FALSE(window.chkSubfolders->accessibleName().isEmpty());
         QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
-        EXPECT_EQ(albumFiles(), QStringList { root + "/a.jpg" }) << "without the box, the folder alone";
+        EXPECT_EQ(fixtures::albumFiles(), QStringList { root + "/a.jpg" }) << "without the box, the folder alone";
         tick(window.chkSubfolders);
     }
     frmLoadFiles window;
@@ -102,7 +93,7 @@ TEST_F(TreeLoadTest, TheBoxIsOffAtFirstRememberedAndLoadsTheWholeTreeOnce)
     ASSERT_TRUE(window.dirPicturesToLoad->setPath(root));
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
     EXPECT_EQ(window.lblFeedback->text(), "3 new picture(s) loaded");
-    EXPECT_EQ(albumFiles(), expected());
+    EXPECT_EQ(fixtures::albumFiles(), expected());
     EXPECT_EQ(window.cmdCancel->text(), "Exit");
     EXPECT_TRUE(window.cmdLoad->isEnabled());
 
@@ -139,7 +130,7 @@ TEST_F(TreeLoadTest, CancelKeepsWhatWasLoadedAndTheWindowOpen)
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.last().startsWith("Loading pictures... 1 of 30")) << seen.last().toStdString();
     EXPECT_EQ(window.lblFeedback->text(), "1 new picture(s) loaded (cancelled: the rest was not loaded)");
-    EXPECT_EQ(albumFiles(), QStringList { root + "/many/00/p.jpg" });
+    EXPECT_EQ(fixtures::albumFiles(), QStringList { root + "/many/00/p.jpg" });
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.cmdCancel->text(), "Exit");
     EXPECT_TRUE(window.cmdLoad->isEnabled());

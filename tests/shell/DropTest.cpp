@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "catalogue/frmLoadFiles.h"
@@ -20,15 +21,6 @@
 using namespace GeneralModule;
 
 namespace {
-
-QStringList albumFiles()
-{
-    QStringList files;
-    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
-        files.append(rsImage->Fields("File").toString());
-    }
-    return files;
-}
 
 // What a file manager drops: a text/uri-list of percent-encoded file:// URLs.
 QByteArray uriList(const QStringList &paths)
@@ -77,14 +69,11 @@ private:
 
 } // namespace
 
-class DropTest : public AlbumFixture {
+class DropTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        AlbumFixture::SetUp();
-        reader = ReaderRequest();
-        showReader = nullptr;
-        previousFolder = QDir::currentPath();
+        MainWindowFixture::SetUp();
         photos = path("Été 2021 日本");
         QDir().mkpath(photos + "/Kyoto trip");
         fixtures::writePicture(photos + "/温泉 1.jpg");
@@ -94,49 +83,19 @@ protected:
         QFile(path("notes and lists.txt")).open(QIODevice::WriteOnly);
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        QDir::setCurrent(previousFolder);
-        AlbumFixture::TearDown();
-    }
-
-    void start(const QString &album)
-    {
-        SetLastAlbum(album);
-        window = std::make_unique<frmOpenChapter>();
-        ASSERT_TRUE(window->Form_Load());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    QString emptyAlbum(const QString &name = QStringLiteral("Trips.alb"))
-    {
-        const QString file = newAlbumFile(name);
-        return file;
-    }
-
-    static void expectScriptDone(const ScriptedDialogs &script)
-    {
-        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
-        EXPECT_EQ(script.pending(), 0u);
-    }
-
-    QString previousFolder;
     QString photos;
     QString loose;
-    std::unique_ptr<frmOpenChapter> window;
 };
 
 TEST_F(DropTest, FoldersAndPicturesGoThroughTheLoadWindow)
 {
-    start(emptyAlbum());
+    start(newAlbumFile("Trips.alb"));
     LoadWindowWatch watch;
     drop(*window, uriList({ photos, loose }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.results.size() == 1; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(watch.results.last(), "2 new picture(s) loaded") << "the folder alone, as the box is left unticked";
-    EXPECT_EQ(albumFiles(), (QStringList { loose, photos + "/温泉 1.jpg" }));
+    EXPECT_EQ(fixtures::albumFiles(), (QStringList { loose, photos + "/温泉 1.jpg" }));
     EXPECT_EQ(window->windowTitle(), "Please Create the first Chapter of your Album") << "the state follows";
 
     SaveUserSetting("User", "LoadSubfolders", "1");
@@ -144,15 +103,15 @@ TEST_F(DropTest, FoldersAndPicturesGoThroughTheLoadWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.results.size() == 2; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(watch.results.last(), "1 new picture(s) loaded");
-    EXPECT_TRUE(albumFiles().contains(photos + "/Kyoto trip/Кремль.JPG"));
+    EXPECT_TRUE(fixtures::albumFiles().contains(photos + "/Kyoto trip/Кремль.JPG"));
     SaveUserSetting("User", "LoadSubfolders", "0");
 }
 
 TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
 {
     const QString refusal = "Lumibook takes folders, picture files and albums (.alb) from this computer.";
-    const QString other = emptyAlbum("Другой альбом.alb");
-    start(emptyAlbum());
+    const QString other = newAlbumFile("Другой альбом.alb");
+    start(newAlbumFile("Trips.alb"));
     LoadWindowWatch watch;
     {
         ScriptedDialogs script;
@@ -175,7 +134,7 @@ TEST_F(DropTest, AnAlbumOpensAndAnythingElseIsRefusedWithAMessage)
         drop(*window, uriList({ other, loose }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return script.pending() == 0u; }));
         expectScriptDone(script);
-        EXPECT_EQ(albumFiles(), QStringList());
+        EXPECT_EQ(fixtures::albumFiles(), QStringList());
     }
     drop(*window, uriList({ other }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dbAlbum && dbAlbum->Path() == other; }));

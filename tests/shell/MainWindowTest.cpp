@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "catalogue/FolderList.h"
@@ -19,31 +20,8 @@
 
 using namespace GeneralModule;
 
-class MainWindowTest : public AlbumFixture {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AlbumFixture::SetUp();
-        reader = ReaderRequest();
-        showReader = nullptr;
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        AlbumFixture::TearDown();
-    }
-
-    // Prepares an album, remembers it, and starts the window as the program does.
-    void start(const QString &remembered)
-    {
-        SetLastAlbum(remembered);
-        window = std::make_unique<frmOpenChapter>();
-        ASSERT_TRUE(window->Form_Load());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
     QString albumWith(int pictures, const QStringList &chapters, const QString &name = QStringLiteral("Holidays.alb"))
     {
         const QString file = openNewAlbum(name);
@@ -73,13 +51,6 @@ protected:
         ASSERT_EQ(selected(), row);
     }
 
-    void expectScriptDone(const ScriptedDialogs &script)
-    {
-        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
-        EXPECT_EQ(script.pending(), 0u);
-    }
-
-    std::unique_ptr<frmOpenChapter> window;
 };
 
 TEST_F(MainWindowTest, StatesFollowTheAlbum)

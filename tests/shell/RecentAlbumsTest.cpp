@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "platform/RecentAlbums.h"
@@ -70,25 +71,7 @@ void write(const QString &file, const QByteArray &content)
 
 } // namespace
 
-class RecentAlbumsTest : public AlbumFixture {
-protected:
-    void SetUp() override
-    {
-        AlbumFixture::SetUp();
-        reader = ReaderRequest();
-        showReader = nullptr;
-        previousFolder = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QDir::setCurrent(previousFolder);
-        AlbumFixture::TearDown();
-    }
-
-    QString previousFolder;
-    std::unique_ptr<frmOpenChapter> window;
-};
+class RecentAlbumsTest : public MainWindowFixture { };
 
 TEST_F(RecentAlbumsTest, TheMenuListsTheLastEightGreysTheMissingAndOpensAsOpenAlbum)
 {
@@ -99,10 +82,7 @@ TEST_F(RecentAlbumsTest, TheMenuListsTheLastEightGreysTheMissingAndOpensAsOpenAl
     }
     RecentAlbums::remember(albums[3]); // opened again: first, and listed once
     QFile::remove(albums[6]);
-    SetLastAlbum(albums[3]);
-    window = std::make_unique<frmOpenChapter>();
-    ASSERT_TRUE(window->Form_Load());
-    window->show();
+    start(albums[3]);
 
     QMenu *menu = window->mnuRecentAlbums->menu();
     ASSERT_NE(menu, nullptr);
