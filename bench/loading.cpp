@@ -1,6 +1,7 @@
 // Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing
 // 20,000 moved pictures, against the same work done with raw SQLite statements in one transaction. The
 // windows' own paths are timed too, against the same baselines, to show what their progress display costs.
+// A tree of 100,000 files in 2,000 folders is loaded against the same files loaded from one folder.
 #include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
@@ -10,6 +11,7 @@
 #include "catalogue/FolderListing.h"
 #include "catalogue/MovedPictures.h"
 #include "catalogue/PictureLoading.h"
+#include "catalogue/PictureTree.h"
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "platform/ProgramFolder.h"
@@ -17,6 +19,7 @@
 #include "store/CommonProcedures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -214,26 +217,85 @@ void LoadFolder_baseline(benchmark::State &state)
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
 
-void LoadFolderWindow_ours(benchmark::State &state)
+// The window's own path: the folder chosen (with its subfolders, read off the user-interface thread, when
+// `subfolders`), loaded with the progress shown and Cancel offered.
+void loadInWindow(benchmark::State &state, const QString &folder, bool subfolders, qint64 added)
 {
     EngineAlbum album;
     for (auto _ : state) {
         state.PauseTiming();
         frmLoadFiles window;
         window.show();
-        window.dirPicturesToLoad->setPath(setup().loadFolder);
+        window.chkSubfolders->setChecked(subfolders);
+        window.dirPicturesToLoad->setPath(folder);
         state.ResumeTiming();
         // The window lists the folder when it is chosen; time that and the load.
         window.filPicturesToLoad->refresh();
         window.cmdLoad_Click();
         state.PauseTiming();
-        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + kFolderFiles);
+        check(state, GeneralModule::rsImage->RecordCount(), albumPictures() + added);
         for (const QString &sql : afterLoad()) {
             album.exec(sql);
         }
         state.ResumeTiming();
     }
 }
+
+void LoadFolderWindow_ours(benchmark::State &state) { loadInWindow(state, setup().loadFolder, false, kFolderFiles); }
+
+constexpr int kTreeFolders = 2000;
+constexpr int kTreeFiles = 100000;
+
+// The same files twice: spread over a tree of years and rolls, and all in one folder.
+struct Tree {
+    QString root;
+    QString flat;
+};
+
+const Tree &tree()
+{
+    static const Tree t = [] {
+        Tree t { setup().dir.filePath(QStringLiteral("tree")), setup().dir.filePath(QStringLiteral("flat")) };
+        QDir().mkpath(t.flat);
+        const int perFolder = kTreeFiles / kTreeFolders;
+        for (int f = 0; f < kTreeFolders; ++f) {
+            const QString folder = t.root + QStringLiteral("/%1/roll%2").arg(2000 + f / 100).arg(f % 100);
+            QDir().mkpath(folder);
+            for (int i = 0; i < perFolder; ++i) {
+                const QString name = QStringLiteral("IMG_%1.JPG").arg(f * perFolder + i, 6, 10, QLatin1Char('0'));
+                QFile(folder + u'/' + name).open(QIODevice::WriteOnly);
+                QFile(t.flat + u'/' + name).open(QIODevice::WriteOnly);
+            }
+        }
+        ::sync();
+        return t;
+    }();
+    return t;
+}
+
+void LoadTree_ours(benchmark::State &state)
+{
+    const QString root = tree().root;
+    const auto load = [&]() -> qint64 {
+        const std::atomic_bool cancel = false;
+        return GeneralModule::LoadPictureFiles(PictureTree::walk(root, *FilePattern::parse(kPattern), {}, cancel));
+    };
+    repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
+}
+
+void LoadTree_baseline(benchmark::State &state)
+{
+    const QString flat = tree().flat;
+    const auto load = [&]() -> qint64 {
+        return GeneralModule::LoadPictureFiles(flat, GeneralModule::listFiles(flat, *FilePattern::parse(kPattern)));
+    };
+    repeat(state, EngineAlbum(), load, kTreeFiles, afterLoad());
+}
+
+// The tree in the window against the same files from one folder in the window.
+void LoadTreeWindow_ours(benchmark::State &state) { loadInWindow(state, tree().root, true, kTreeFiles); }
+
+void LoadTreeWindow_baseline(benchmark::State &state) { loadInWindow(state, tree().flat, false, kTreeFiles); }
 
 void ReloadMoved_ours(benchmark::State &state)
 {
@@ -382,6 +444,10 @@ BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecon
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadTree_ours)->Name("LoadTree/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTree_baseline)->Name("LoadTree/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTreeWindow_ours)->Name("LoadTreeWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(LoadTreeWindow_baseline)->Name("LoadTreeWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(ReloadMoved_ours)->Name("ReloadMoved/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMoved_baseline)->Name("ReloadMoved/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ReloadMovedWindow_ours)->Name("ReloadMovedWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);

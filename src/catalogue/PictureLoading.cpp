@@ -10,6 +10,11 @@ namespace GeneralModule {
 
 qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, const WriteProgress &progress)
 {
+    return LoadPictureFiles(QVector<FolderFiles> { { folder, fileNames } }, progress);
+}
+
+qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress &progress, const std::atomic_bool *cancel)
+{
     if (!dbAlbum || !rsImage) {
         return 0;
     }
@@ -27,12 +32,20 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
             rsImage->Fields(field) = value;
         }
     };
+    qsizetype folder = 0;
     qsizetype next = 0;
     const auto nextFile = [&](QString &file) {
-        if (next >= fileNames.size()) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
             return false;
         }
-        file = joinPath(folder, fileNames[next++]);
+        while (folder < folders.size() && next >= folders[folder].names.size()) {
+            ++folder;
+            next = 0;
+        }
+        if (folder >= folders.size()) {
+            return false;
+        }
+        file = joinPath(folders[folder].folder, folders[folder].names[next++]);
         return true;
     };
     const auto addIfNew = [&](const QString &file, bool) {

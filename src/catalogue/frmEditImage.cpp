@@ -2,6 +2,8 @@
 
 #include "cache/PictureCache.h"
 #include "catalogue/CommandButton.h"
+#include "catalogue/CompletionClicks.h"
+#include "catalogue/ElidedPathLabel.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
@@ -30,7 +32,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
     imgImage = new PictureBox(this);
     imgImage->setObjectName(QStringLiteral("imgImage"));
     imgImage->hide();
-    lblFileName = new QLabel(this);
+    lblFileName = new ElidedPathLabel(this);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblFileName->setAlignment(Qt::AlignCenter);
     lblLegend = new QLabel(QStringLiteral("Legend"), this);
@@ -61,6 +63,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         combo->lineEdit()->setMaxLength(Dialogs::inputLength);
+        new CompletionClicks(combo->completer());
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { cboCategory_Change(i); });
         cboCategory[i] = combo;
     }
@@ -248,7 +251,7 @@ void frmEditImage::showNoRecord(PictureBox &control)
 
 bool frmEditImage::DisplayPicture(const QString &file, PictureBox &control)
 {
-    lblFileName->setText(file);
+    lblFileName->setPath(file, file);
     const auto record = file.isEmpty() ? std::nullopt : findPicture(file);
     if (!record) {
         showNoRecord(control);
@@ -269,8 +272,8 @@ bool frmEditImage::ShowPicture(PictureBox &control, const QString &file)
     if (showAlbumPicture(control, file, shownArea_, &path) != PictureLoad::Loaded) {
         return false;
     }
-    lblFileName->setText(file + QStringLiteral("  (") + QString::number(QFileInfo(path).size() / 1024) +
-                         QStringLiteral("k)"));
+    lblFileName->setPath(
+        file + QStringLiteral("  (") + QString::number(QFileInfo(path).size() / 1024) + QStringLiteral("k)"), file);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/ElidedPathLabel.h"
 #include "catalogue/FullSizeWindow.h"
 #include "catalogue/PictureIndex.h"
 #include "platform/WindowPlacement.h"
@@ -31,7 +32,7 @@ public:
     // Column labels of the characteristics that have one: 0 to 5 and 9 to 11. Row 2 (6 to 8) sits under
     // the labels of row 1, so those entries stay empty.
     std::array<QLabel *, GeneralModule::characteristicCount> lblCar{};
-    QLabel *lblFileName = nullptr;
+    ElidedPathLabel *lblFileName = nullptr;
     QLabel *lblLegend = nullptr;
     QLineEdit *txtLegend = nullptr;
     PictureBox *imgImage = nullptr;

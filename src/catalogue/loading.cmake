@@ -3,7 +3,8 @@ target_sources(lumibook_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BatchedWrites.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FolderListing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MovedPictures.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PictureLoading.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PictureLoading.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureTree.cpp)
 target_sources(lumibook_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DriveList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileList.cpp

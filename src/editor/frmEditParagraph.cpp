@@ -93,6 +93,10 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
         cell->installEventFilter(this);
         grdCar[i] = cell;
     }
+    lblExchangedGroups = new QLabel(this);
+    lblExchangedGroups->setObjectName(QStringLiteral("lblExchangedGroups"));
+    lblExchangedGroups->setWordWrap(true);
+    lblExchangedGroups->hide();
     lstCar = new QListWidget(this);
     lstCar->setObjectName(QStringLiteral("lstCar"));
     lstCar->setToolTip(QStringLiteral("Click to add or remove filter value"));
@@ -279,7 +283,10 @@ void frmEditParagraph::ArrangeEditorControls()
 
     // The filter grid at the top left: group label, characteristic label and filter value of each row.
     const double top = 1;
-    const double roomHeight = labelTop - 1 - top;
+    // Below the grid, three lines are kept for the hint on the groups matched exchanged (it wraps in a
+    // narrow window).
+    const double hintHeight = s.unitsY(3 * lblExchangedGroups->fontMetrics().lineSpacing() + 4);
+    const double roomHeight = labelTop - 1 - top - hintHeight;
     // Rows a little apart where there is room, so that the grid reads easily in a large window.
     const double cellHeight
         = qMin(s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5)), roomHeight / gridRows);
@@ -304,6 +311,7 @@ void frmEditParagraph::ArrangeEditorControls()
         place(grdCar[r * 3 + 2], gridLeft + column0 + column1, y, column2, cellHeight);
     }
     const double gridHeight = gridRows * cellHeight;
+    place(lblExchangedGroups, gridLeft, top + gridHeight + 0.3, gridWidth + 1 + 16, hintHeight);
 
     // The value list beside the grid, then the marker list, the check box, the counts and the picture.
     const double listLeft = gridLeft + gridWidth + 1;
@@ -334,7 +342,30 @@ void frmEditParagraph::ArrangeEditorControls()
 
 void frmEditParagraph::SetGridCaption(int row, int column, const QString &text)
 {
-    grdCar[row * 3 + column]->setText(text);
+    QLabel *cell = grdCar[row * 3 + column];
+    cell->setText(text);
+    if (column == 2) {
+        // The cell shows what fits; its tool tip the whole filter, wrapped between its values.
+        cell->setToolTip(QStringLiteral("<p>") + text.toHtmlEscaped().replace(u';', QStringLiteral("; "))
+            + QStringLiteral("</p>"));
+        showExchangedGroupsHint();
+    }
+}
+
+void frmEditParagraph::showExchangedGroupsHint()
+{
+    // Characteristics 3 to 5 and 6 to 8 describe the same kind of thing twice: a picture matches with them
+    // exchanged too, so an exclusion there does not keep out a picture whose other group lacks the value.
+    bool excluding = false;
+    for (int row = 3; row <= 8; ++row) {
+        excluding = excluding || GetGridCaption(row, 2).startsWith(FilterGrid::negationItem + u';');
+    }
+    if (excluding) {
+        lblExchangedGroups->setText(tr("\"%1\" and \"%2\" also match the other way round: a picture that \"!\" "
+                                       "leaves out in one of them still shows when the other does not hold the value.")
+                                        .arg(GetGridCaption(3, 0), GetGridCaption(6, 0)));
+    }
+    lblExchangedGroups->setVisible(excluding);
 }
 
 QString frmEditParagraph::GetGridCaption(int row, int column) const

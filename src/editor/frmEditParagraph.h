@@ -40,6 +40,8 @@ public:
     QLabel *lblText = nullptr;
     std::array<QLabel *, gridRows * gridColumns> grdCar {};
     QListWidget *lstCar = nullptr;
+    // Under the grid while a Who group is filtered with "!": that group also matches exchanged.
+    QLabel *lblExchangedGroups = nullptr;
     PictureBox *imgImage = nullptr;
     QLabel *lblFeedback = nullptr;
     QCheckBox *chkLinkedImage = nullptr;
@@ -109,6 +111,7 @@ private:
     void ShowCharacteristicLabels();
     void ArrangeEditorControls();
     void SetGridCaption(int row, int column, const QString &text);
+    void showExchangedGroupsHint();
     void SetCurrentCar(int row);
 
     ParagraphEditing::Paragraph edited() const;

@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/RecentAlbums.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -79,17 +81,20 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &pr
 
 std::optional<QString> QtDialogs::openFile(const QString &title, const QString &folder, const QString &filter)
 {
-    const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, qtFilter(filter));
-    if (file.isEmpty()) {
+    QFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setHistory(RecentAlbums::folders()); // the folders of the albums opened last, a step away
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return file;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString &title, const QString &folder, const QString &filter)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, folder, qtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setHistory(RecentAlbums::folders());
     dialog.setDefaultSuffix(filter.section(u'|', 1, 1).section(u'.', -1));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -88,6 +89,12 @@ QString userCopy()
         return {};
     }
     return album;
+}
+
+bool isInUserCopy(const QString &file)
+{
+    const QString folder = QDir::cleanPath(userFolder()) + u'/';
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath()).startsWith(folder);
 }
 
 } // namespace SampleStory

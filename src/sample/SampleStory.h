@@ -17,5 +17,7 @@ bool isInstalled();
 // with its picture paths pointed at the copied pictures, and the same copy (with the user's changes) later.
 // Empty when no copy can be made; the user has then been told why.
 QString userCopy();
+// Whether `file` lies in the folder of the user's copy, which is hidden in the user's data folder.
+bool isInUserCopy(const QString &file);
 
 } // namespace SampleStory

@@ -10,6 +10,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
+#include "platform/RecentAlbums.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
@@ -32,11 +33,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -95,6 +101,18 @@ QAction *rule(QMenu *menu, const char *name)
     QAction *a = menu->addSeparator();
     a->setObjectName(QLatin1String(name));
     return a;
+}
+
+// Where the album dialogs open: the last album's folder, unless there is none, it is gone, or it is the
+// sample story's, hidden among the user's data where no album of the user's belongs: Documents, else home.
+QString albumDialogFolder()
+{
+    const QString last = GetLastAlbum();
+    if (!last.isEmpty() && !SampleStory::isInUserCopy(last) && QFileInfo(FolderOf(last)).isDir()) {
+        return FolderOf(last);
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *&menu)
@@ -191,6 +209,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
 
+    setAcceptDrops(true);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, cmdExit, &QPushButton::click);
 
@@ -206,6 +225,11 @@ void frmOpenChapter::buildMenus()
     mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
     mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
     mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    QMenu *recent = m->addMenu(tr("&Recent Albums"));
+    recent->setObjectName(QStringLiteral("mnuRecentAlbums"));
+    mnuRecentAlbums = recent->menuAction();
+    mnuRecentAlbums->setObjectName(QStringLiteral("mnuRecentAlbums"));
+    connect(recent, &QMenu::aboutToShow, this, &frmOpenChapter::mnuRecentAlbums_Show);
     mnuSep6 = rule(m, "mnuSep6");
     mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
@@ -256,6 +280,9 @@ bool frmOpenChapter::Form_Load(const QString &album)
     sharedWindowState = -1;
     const QString chosen = album.isEmpty() ? GetLastAlbum() : album;
     albumOpen = !chosen.isEmpty() && OpenAlbum(chosen);
+    if (albumOpen) {
+        RecentAlbums::remember(chosen);
+    }
     return true;
 }
 
@@ -465,7 +492,7 @@ void frmOpenChapter::forgetAlbum()
 
 void frmOpenChapter::chooseAndOpenAlbum(bool create)
 {
-    const QString folder = FolderOf(GetLastAlbum());
+    const QString folder = albumDialogFolder();
     const QString filter = QStringLiteral("Album|*.alb");
     const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
                                : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
@@ -495,10 +522,37 @@ void frmOpenChapter::openAlbumFile(const QString &file, bool enterFolder)
     }
     forgetAlbum();
     albumOpen = true;
+    RecentAlbums::remember(file);
     if (enterFolder) {
         QDir::setCurrent(FolderOf(file));
     }
     FillChapterList();
+}
+
+void frmOpenChapter::openAlbumAsChosen(const QString &file)
+{
+    openAlbumFile(file, true);
+    RefreshStatus();
+}
+
+void frmOpenChapter::mnuRecentAlbums_Show()
+{
+    QMenu *menu = mnuRecentAlbums->menu();
+    menu->clear();
+    const QStringList albums = RecentAlbums::list();
+    for (int i = 0; i < albums.size(); ++i) {
+        const QString &album = albums[i];
+        const QFileInfo info(album);
+        // "&1 Holidays  (/home/me/Albums)": the digit is the entry's key.
+        QAction *entry = menu->addAction(QStringLiteral("&%1 %2  (%3)").arg(i + 1).arg(info.completeBaseName(), info.absolutePath()));
+        entry->setObjectName(QStringLiteral("mnuRecentAlbums_%1").arg(i));
+        entry->setToolTip(album);
+        entry->setEnabled(info.isFile());
+        connect(entry, &QAction::triggered, this, [this, album] { openAlbumAsChosen(album); });
+    }
+    if (albums.isEmpty()) {
+        menu->addAction(tr("No album opened yet"))->setEnabled(false);
+    }
 }
 
 void frmOpenChapter::cmdCreateAlbum_Click() { chooseAndOpenAlbum(true); }
@@ -556,6 +610,73 @@ bool frmOpenChapter::eventFilter(QObject *watched, QEvent *event)
         RefreshStatus();  // the selection moved with the arrow keys
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmOpenChapter::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Whatever is dropped is answered, if only by saying why it cannot be taken.
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void frmOpenChapter::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    bool foreign = !event->mimeData()->hasUrls();
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        } else {
+            foreign = true;
+        }
+    }
+    event->acceptProposedAction();
+    if (foreign) {
+        paths.clear(); // refused as a whole: what came from elsewhere is named in no list of ours
+    }
+    // The drop ends before any window opens, so that the program the files came from is not kept waiting.
+    QTimer::singleShot(0, this, [this, paths] { openDropped(paths); });
+}
+
+void frmOpenChapter::openDropped(const QStringList &paths)
+{
+    const QString refusal = tr("Lumibook takes folders, picture files and albums (.alb) from this computer.");
+    if (paths.isEmpty()) {
+        dialogs().message(tr("This cannot be dropped here.") + u' ' + refusal);
+        return;
+    }
+    const auto isAlbum = [](const QString &path) {
+        return path.endsWith(QStringLiteral(".alb"), Qt::CaseInsensitive) && QFileInfo(path).isFile();
+    };
+    if (std::any_of(paths.cbegin(), paths.cend(), isAlbum)) {
+        if (paths.size() > 1) {
+            dialogs().message(tr("Please drop one album at a time, without other files."));
+            return;
+        }
+        openAlbumAsChosen(paths.first());
+        return;
+    }
+    if (!albumNeededFor(tr("the pictures dropped are loaded into the open album."))) {
+        return;
+    }
+    frmLoadFiles window(this);
+    QStringList accepted;
+    QStringList refused;
+    for (const QString &path : paths) {
+        (window.Accepts(path) ? accepted : refused).append(path);
+    }
+    if (!refused.isEmpty()) {
+        dialogs().message(tr("%n of the files dropped cannot be loaded:", nullptr, int(refused.size())) + u'\n'
+            + refused.mid(0, 10).join(u'\n') + (refused.size() > 10 ? QStringLiteral("\n...") : QString())
+            + QStringLiteral("\n\n") + refusal);
+    }
+    if (accepted.isEmpty()) {
+        return;
+    }
+    QTimer::singleShot(0, &window, [&window, accepted] { window.LoadDropped(accepted); });
+    window.exec();
+    RefreshStatus();
 }
 
 void frmOpenChapter::lstChapter_Click() { RefreshStatus(); }

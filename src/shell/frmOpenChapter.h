@@ -43,6 +43,7 @@ public:
     QAction *mnuFile;
     QAction *mnuOpenScript;
     QAction *mnuCreateScript;
+    QAction *mnuRecentAlbums;
     QAction *mnuSep6;
     QAction *mnuExportStory;
     QAction *mnuSep3;
@@ -84,6 +85,8 @@ public slots:
     void EndSession();
     void cmdCreateAlbum_Click();
     void cmdOpenAlbum_Click();
+    // Lists the albums opened last in "Recent Albums", those no longer there greyed out.
+    void mnuRecentAlbums_Show();
     void cmdExit_Click();
     void cmdCreateChapter_Click();
     void cmdReadChapter_Click();
@@ -112,6 +115,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     class ListAdapter;
@@ -123,6 +128,8 @@ private:
     void unload();
     // `enterFolder`: make the album's folder the current folder, as opening a chosen album does.
     void openAlbumFile(const QString &file, bool enterFolder);
+    // Opens an album chosen without the file dialog, as "Open Album" opens the one chosen with it.
+    void openAlbumAsChosen(const QString &file);
     // The window the user works in now: a modal window, a full-size window shown in place of this one, or this.
     QWidget *frontWindow();
     void browsePictures(const QString &selection);
@@ -134,6 +141,9 @@ private:
     void runChapterCommand(const std::function<void()> &command);
     void browseFolder(const QString &selection);
     void selectChapterLastRead();
+    // Dropped files: one album opens as "Open Album" opens it; folders and picture files go to the load
+    // window; anything else is refused with a message.
+    void openDropped(const QStringList &paths);
 
     std::unique_ptr<ListAdapter> list_;
     bool unloading_ = false;

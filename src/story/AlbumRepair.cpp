@@ -176,7 +176,23 @@ RepairPlan PlanRepair(AlbumLinks links)
     return plan;
 }
 
-void RepairAlbum()
+RepairReport reportOf(const RepairPlan &plan)
+{
+    QSet<qint32> chapters;
+    for (const LinkChange &change : plan.chapterLinks) {
+        chapters.insert(change.id);
+    }
+    for (const auto &first : plan.firstParagraphs) {
+        chapters.insert(first.first);
+    }
+    QSet<qint32> paragraphs(plan.movedParagraphs.cbegin(), plan.movedParagraphs.cend());
+    for (const LinkChange &change : plan.paragraphLinks) {
+        paragraphs.insert(change.id);
+    }
+    return { chapters.size(), paragraphs.size() };
+}
+
+RepairReport RepairAlbum()
 {
     const QString kId = QStringLiteral("Id");
     AlbumLinks links;
@@ -187,7 +203,7 @@ void RepairAlbum()
         links.firstParagraphs.append(rsChapter->Fields(QStringLiteral("FirstParagraph")).toInt());
     }
     if (links.chapters.isEmpty()) {
-        return;
+        return {};
     }
     for (rsParagraph->MoveFirst(); !rsParagraph->Eof(); rsParagraph->MoveNext()) {
         links.paragraphs.append(
@@ -207,6 +223,7 @@ void RepairAlbum()
         setField(*rsChapter, chapter, QStringLiteral("FirstParagraph"), first);
     }
     transaction.Commit();
+    return reportOf(plan);
 }
 
 } // namespace AlbumRepair

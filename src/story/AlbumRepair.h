@@ -53,7 +53,16 @@ struct RepairPlan {
 // names one of them). Nothing to do without chapters.
 RepairPlan PlanRepair(AlbumLinks links);
 
+// What a repair mended: the chapters whose links or first paragraph it set, the paragraphs it linked anew or
+// gave to a chapter.
+struct RepairReport {
+    qsizetype chaptersRestored = 0;
+    qsizetype paragraphsRelinked = 0;
+    bool sound() const { return chaptersRestored == 0 && paragraphsRelinked == 0; }
+};
+RepairReport reportOf(const RepairPlan &plan);
+
 // Reads the open album's links, plans the repair and writes it in one transaction.
-void RepairAlbum();
+RepairReport RepairAlbum();
 
 } // namespace AlbumRepair

@@ -41,12 +41,28 @@ void frmRepairAlbum::Form_Load()
     lblWarning->setText(QStringLiteral("Do you want to check and repair the links between Chapters and Paragraphs ?"));
 }
 
+QString frmRepairAlbum::Summary(qsizetype chaptersRestored, qsizetype paragraphsRelinked)
+{
+    QStringList mended;
+    if (paragraphsRelinked > 0) {
+        mended.append(paragraphsRelinked == 1 ? tr("1 paragraph relinked")
+                                              : tr("%1 paragraphs relinked").arg(paragraphsRelinked));
+    }
+    if (chaptersRestored > 0) {
+        mended.append(chaptersRestored == 1 ? tr("1 chapter restored") : tr("%1 chapters restored").arg(chaptersRestored));
+    }
+    return mended.isEmpty() ? tr("The album was sound") : mended.join(QStringLiteral(", "));
+}
+
 void frmRepairAlbum::cmdProceed_Click()
 {
     GeneralModule::ShowBusyPointer();
     try {
-        AlbumRepair::RepairAlbum();
+        const AlbumRepair::RepairReport report = AlbumRepair::RepairAlbum();
         GeneralModule::ShowNormalPointer();
+        // Said, so that the user knows the repair ran and whether the album needed it.
+        GeneralModule::dialogs().message(
+            Summary(report.chaptersRestored, report.paragraphsRelinked), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
     } catch (const EngineError &e) {
         // A repair that fails writes nothing (one transaction): the user is told rather than left to think
         // the album mended.

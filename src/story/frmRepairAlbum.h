@@ -15,6 +15,10 @@ public:
     QPushButton *cmdProceed;
     QPushButton *Command2;
 
+    // What the message after a repair says: "3 paragraphs relinked, 1 chapter restored", or that there was
+    // nothing to mend.
+    static QString Summary(qsizetype chaptersRestored, qsizetype paragraphsRelinked);
+
 public slots:
     void Form_Load();
     void cmdProceed_Click();

@@ -11,6 +11,7 @@
 #include "SelectionHelpers.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,30 @@ TEST_F(EditImageLayoutTest, AnotherAlbumAndNewLabelsAreLaidOutAnew)
     ASSERT_EQ(labels.runs(), 1);
     EXPECT_EQ(form->lblCaract[2]->text(), "Family members, year by year");
     expectTidy("label change");
+}
+
+TEST_F(EditImageLayoutTest, ALongPathLosesItsMiddleAndShowsWhollyAsTheToolTip)
+{
+    QString folder = path("Photos");
+    for (int i = 0; i < 12; ++i) {
+        folder += QStringLiteral("/a rather long folder name %1").arg(i);
+    }
+    QDir().mkpath(folder);
+    const QString file = fixtures::writePicture(folder + "/the file name that must show.jpg");
+    fixtures::addPicture(file);
+    open(file);
+    QLabel *line = form->lblFileName;
+    ASSERT_TRUE(line->text().startsWith(file));
+    EXPECT_EQ(line->toolTip(), file);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    // Drawn as the same line showing the path with its middle left out, which fits.
+    const QString whole = line->text();
+    const QString elided = line->fontMetrics().elidedText(whole, Qt::ElideMiddle, line->contentsRect().width());
+    EXPECT_TRUE(elided.startsWith(path("Photos").left(8)));
+    EXPECT_TRUE(elided.endsWith("k)"));
+    const QImage drawn = line->grab().toImage();
+    line->setText(elided);
+    EXPECT_EQ(drawn, line->grab().toImage());
 }
 
 } // namespace

@@ -26,17 +26,6 @@ void writeBytes(const QString &file, const QByteArray &content)
     f.write(content);
 }
 
-QStringList albumFiles()
-{
-    QStringList files;
-    rsImage->MoveFirst();
-    while (!rsImage->Eof()) {
-        files.append(rsImage->Fields("File").toString());
-        rsImage->MoveNext();
-    }
-    return files;
-}
-
 } // namespace
 
 class LoadFilesTest : public AlbumFixture {
@@ -120,7 +109,7 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
     EXPECT_EQ(window.lblFeedback->text(), "5 new picture(s) loaded");
     EXPECT_EQ(window.filPicturesToLoad->currentRow(), 5) << "the list follows the progress to its end";
 
-    const QStringList files = albumFiles();
+    const QStringList files = fixtures::albumFiles();
     EXPECT_EQ(files.size(), 6);
     EXPECT_TRUE(files.contains(folder + "/Bob's party.jpg"));
     EXPECT_TRUE(files.contains(folder + "/IMG_0001.JPG"));
@@ -136,7 +125,7 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
 
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
     EXPECT_EQ(window.lblFeedback->text(), "0 new picture(s) loaded");
-    EXPECT_EQ(albumFiles().size(), 6);
+    EXPECT_EQ(fixtures::albumFiles().size(), 6);
 }
 
 TEST_F(LoadFilesTest, AFailedRowSkipsOnlyThatRowEvenWhenTheEngineDropsTheTransaction)
@@ -151,7 +140,7 @@ TEST_F(LoadFilesTest, AFailedRowSkipsOnlyThatRowEvenWhenTheEngineDropsTheTransac
                                      "BEGIN SELECT RAISE(%1, 'refused'); END")
                           .arg(QLatin1String(action)));
         EXPECT_EQ(LoadPictureFiles(pictures, { "a.jpg", "b.jpg", "bad.jpg", "c.jpg" }), 3);
-        EXPECT_EQ(albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.jpg", pictures + "/c.jpg" }));
+        EXPECT_EQ(fixtures::albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.jpg", pictures + "/c.jpg" }));
         dbAlbum->exec("DROP TRIGGER refuse");
     }
 }
@@ -195,7 +184,7 @@ TEST_F(LoadFilesTest, AVolumeRootGivesPathsWithOneSlashAndAnUnreadableDriveChang
     EXPECT_EQ(window.dirPicturesToLoad->path(), volume);
     EXPECT_EQ(window.lblFeedback->text(), "1 picture(s) selected");
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(albumFiles(), QStringList { volume + "/root.jpg" });
+    EXPECT_EQ(fixtures::albumFiles(), QStringList { volume + "/root.jpg" });
 
     window.drvPicturesToLoad->setCurrentIndex(window.drvPicturesToLoad->findText(path("unmounted")));
     EXPECT_EQ(window.dirPicturesToLoad->path(), volume);
@@ -216,5 +205,5 @@ TEST_F(LoadFilesTest, ShownModallyItLoadsAndExits)
     frmLoadFiles window;
     EXPECT_EQ(window.exec(), QDialog::Rejected);
     EXPECT_EQ(feedback, "2 new picture(s) loaded");
-    EXPECT_EQ(albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.JPEG" }));
+    EXPECT_EQ(fixtures::albumFiles(), (QStringList { pictures + "/a.jpg", pictures + "/b.JPEG" }));
 }

@@ -179,4 +179,50 @@ TEST_F(FilterGridTest, EveryFilterTheGridBuildsSelects)
     EXPECT_EQ(form->lblFeedback->text(), QStringLiteral("%1 images found").arg(pictures - named(negated)));
 }
 
+TEST_F(FilterGridTest, AValueCellsToolTipShowsTheWholeFilterAndAnExcludedWhoGroupIsExplained)
+{
+    QStringList forty;
+    for (int i = 0; i < 40; ++i) {
+        forty.append(QStringLiteral("Cousin%1").arg(i));
+    }
+    for (const QString &v : forty) {
+        addTableValue(3, v);
+    }
+    const qint32 chapter = fixtures::addChapters({ "One" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "text" })[0];
+    setField("Paragraph", id, "Car3", forty.join(';'));
+    setField("Paragraph", id, "Car9", "Belgium");
+    open(chapter, id);
+
+    const QString tip = form->grdCar[3 * 3 + 2]->toolTip();
+    for (const QString &v : forty) {
+        EXPECT_TRUE(tip.contains(v + (v == forty.last() ? "" : ";"))) << v.toStdString();
+    }
+    EXPECT_EQ(form->grdCar[3 * 3 + 1]->toolTip(), "Click to select filter") << "the labels keep their invitation";
+    QLabel *hint = form->lblExchangedGroups;
+    EXPECT_FALSE(hint->isVisible()) << "no exclusion: nothing to explain";
+
+    // Excluding in a Who group tells that the groups also match exchanged; excluding elsewhere does not.
+    QTest::mouseClick(form->grdCar[4 * 3 + 2], Qt::LeftButton);
+    form->lstCar->item(1)->setSelected(true);
+    form->lstCar->item(2)->setSelected(true);
+    ASSERT_EQ(form->GetGridCaption(4, 2), "!;-");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().startsWith("\"Who\" and \"Also\" also match the other way round")) << hint->text().toStdString();
+    EXPECT_EQ(form->grdCar[4 * 3 + 2]->toolTip(), "<p>!; -</p>");
+    EXPECT_FALSE(hint->geometry().intersects(form->grdCar[11 * 3 + 2]->geometry()));
+    EXPECT_FALSE(hint->geometry().intersects(form->lblText->geometry()));
+    form->resize(700, 480); // narrow: the hint wraps, and still shows whole
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->width() == 700; }));
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    EXPECT_FALSE(hint->geometry().intersects(form->lblText->geometry()));
+    form->lstCar->item(1)->setSelected(false);
+    EXPECT_FALSE(hint->isVisible());
+    QTest::mouseClick(form->grdCar[9 * 3 + 2], Qt::LeftButton);
+    form->lstCar->item(1)->setSelected(true);
+    form->lstCar->item(2)->setSelected(true);
+    EXPECT_EQ(form->GetGridCaption(9, 2), "!;-");
+    EXPECT_FALSE(hint->isVisible());
+}
+
 } // namespace

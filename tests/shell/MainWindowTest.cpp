@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "catalogue/FolderList.h"
@@ -14,35 +15,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace GeneralModule;
 
-class MainWindowTest : public AlbumFixture {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AlbumFixture::SetUp();
-        reader = ReaderRequest();
-        showReader = nullptr;
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        AlbumFixture::TearDown();
-    }
-
-    // Prepares an album, remembers it, and starts the window as the program does.
-    void start(const QString &remembered)
-    {
-        SetLastAlbum(remembered);
-        window = std::make_unique<frmOpenChapter>();
-        ASSERT_TRUE(window->Form_Load());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
     QString albumWith(int pictures, const QStringList &chapters, const QString &name = QStringLiteral("Holidays.alb"))
     {
         const QString file = openNewAlbum(name);
@@ -72,13 +51,6 @@ protected:
         ASSERT_EQ(selected(), row);
     }
 
-    void expectScriptDone(const ScriptedDialogs &script)
-    {
-        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
-        EXPECT_EQ(script.pending(), 0u);
-    }
-
-    std::unique_ptr<frmOpenChapter> window;
 };
 
 TEST_F(MainWindowTest, StatesFollowTheAlbum)
@@ -274,6 +246,43 @@ TEST_F(MainWindowTest, AnAlbumThatDoesNotOpenLeavesTheOpenOneAsItWas)
     EXPECT_EQ(entries(), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
     EXPECT_TRUE(window->cmdReadChapter->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheAlbumDialogsOpenInDocumentsRatherThanTheSampleStorysFolder)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QString user = path("user");
+    QDir().mkpath(user + "/Documents");
+    qputenv("HOME", QFile::encodeName(user));
+    const QString sample = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/sample/The Painted Year.alb";
+    const QString own = albumWith(1, {"A"});
+    struct Case {
+        const char *what;
+        QString remembered;
+        bool documents;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        { "the sample story read last", sample, true, user + "/Documents" },
+        { "no album yet", QString(), true, user + "/Documents" },
+        { "no Documents folder", sample, false, user },
+        { "an album of the user's", own, true, FolderOf(own) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.documents) {
+            QDir(user + "/Documents").removeRecursively();
+        }
+        start(QString());
+        SetLastAlbum(c.remembered);
+        ScriptedDialogs script;
+        script.expectSaveFile(QStringLiteral("Create a new Album"), std::nullopt);
+        window->mnuCreateScript->trigger();
+        expectScriptDone(script);
+        EXPECT_EQ(script.lastFolder(), c.expected);
+        window.reset();
+    }
+    qputenv("HOME", home);
 }
 
 TEST_F(MainWindowTest, EscEndsTheProgramAndClosesTheAlbum)

@@ -64,9 +64,11 @@ protected:
         openNewAlbum();
     }
 
-    // Runs the repair through its window, as the user does.
-    void repair()
+    // Runs the repair through its window, as the user does; returns what it said when done.
+    QString repair()
     {
+        ScriptedDialogs script;
+        script.expectMessage(QString());
         frmRepairAlbum window;
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Check and Repair Album"));
         EXPECT_EQ(window.lblWarning->text(),
@@ -75,6 +77,9 @@ protected:
         QTest::mouseClick(window.cmdProceed, Qt::LeftButton);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(script.pending(), 0u);
+        EXPECT_EQ(script.lastIcon(), Dialogs::Icon::Information);
+        return script.asked().value(0).section(QStringLiteral(": "), 1);
     }
 
     // Repairs and checks the chains; returns them with each chapter's paragraph texts.
@@ -105,8 +110,31 @@ protected:
 
 TEST_F(RepairAlbumTest, AnAlbumWithoutChaptersIsLeftAsItIs)
 {
-    repair();
+    EXPECT_EQ(repair(), "The album was sound");
     EXPECT_EQ(rsChapter->RecordCount(), 0);
+}
+
+TEST_F(RepairAlbumTest, ItSaysWhatItMended)
+{
+    const QVector<qint32> ids = fixtures::addChapters({ "A", "B", "C" });
+    fixtures::addParagraphs(ids[0], { "one", "two" });
+    setField(*rsChapter, ids[0], "NextChapter", ids[2]); // B unreached: B and C get new links
+    EXPECT_EQ(repair(), "2 chapters restored");
+    EXPECT_EQ(repair(), "The album was sound");
+
+    const struct {
+        qsizetype chapters;
+        qsizetype paragraphs;
+        const char *said;
+    } cases[] = {
+        { 1, 3, "3 paragraphs relinked, 1 chapter restored" },
+        { 0, 1, "1 paragraph relinked" },
+        { 2, 0, "2 chapters restored" },
+        { 0, 0, "The album was sound" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(frmRepairAlbum::Summary(c.chapters, c.paragraphs), c.said);
+    }
 }
 
 TEST_F(RepairAlbumTest, CancelChangesNothing)
@@ -292,6 +320,10 @@ TEST_F(RepairFromMainWindowTest, TheChapterListIsFilledAgain)
         const char *button = run.first;  // a structured binding cannot be captured by clang 14
         const QStringList &expected = run.second;
         int shown = 0;
+        ScriptedDialogs script;
+        if (QLatin1String(button) == QLatin1String("cmdProceed")) {
+            script.expectMessage(QStringLiteral("2 chapters restored"));
+        }
         QTimer::singleShot(0, &window, [&] {
             auto *repairWindow = qobject_cast<frmRepairAlbum *>(QApplication::activeModalWidget());
             ASSERT_NE(repairWindow, nullptr);
@@ -304,6 +336,8 @@ TEST_F(RepairFromMainWindowTest, TheChapterListIsFilledAgain)
         });
         window.mnuRepair->trigger();
         EXPECT_EQ(shown, 1);
+        EXPECT_EQ(script.pending(), 0u) << button;
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
         EXPECT_EQ(entries(), expected) << button;
     }
     EXPECT_EQ(fixtures::walkChapters(), (QStringList { "A", "C", "B" }));

@@ -39,6 +39,15 @@ namespace fixtures {
 
 using namespace GeneralModule;
 
+QStringList albumFiles()
+{
+    QStringList files;
+    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
+        files.append(rsImage->Fields(QStringLiteral("File")).toString());
+    }
+    return files;
+}
+
 QVector<qint32> addChapters(const QStringList &names)
 {
     QVector<qint32> ids;

@@ -55,6 +55,8 @@ namespace fixtures {
 QVector<qint32> addChapters(const QStringList &names);
 // Appends paragraphs with these texts to the end of the chapter's chain and returns their Ids.
 QVector<qint32> addParagraphs(qint32 chapterId, const QStringList &texts);
+// The File of every picture row, in table order.
+QStringList albumFiles();
 // Adds a picture row with the given characteristic values ("-" for the rest).
 void addPicture(const QString &file, const QStringList &values = {}, const QString &legend = {});
 // Writes a real picture file of the given size and format ("JPG", "PNG", "BMP", "GIF").
