@@ -156,6 +156,13 @@ double decodeFootprintMB(const heif_image_handle *handle, bool alpha, QSize redu
     return bytes / (1024.0 * 1024.0);
 }
 
+// The reduced picture holds only whole blocks: a block that would reach past the last row or column is left
+// out rather than read from beyond the buffer.
+QSize reducedSize(QSize size, int factor)
+{
+    return { size.width() / factor, size.height() / factor };
+}
+
 // Adds up each block of `factor` x `factor` pixels of one band of rows into `sums`.
 template <int channels> void addBlocks(const uint8_t *band, int stride, int blocks, int factor, quint32 *sums)
 {
@@ -180,7 +187,7 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
     if (factor == 1) {
         return QImage(pixels, size.width(), size.height(), stride, format).copy();
     }
-    QImage out(size / factor, format);
+    QImage out(reducedSize(size, factor), format);
     if (out.isNull()) {
         return out;
     }
@@ -206,7 +213,7 @@ QImage decodeHandle(const heif_image_handle *handle, QSize target)
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
     const QSize full = shownSizeOf(handle);
     const int factor = qMax(1, qMin(full.width() / target.width(), full.height() / target.height()));
-    const double footprint = decodeFootprintMB(handle, alpha, full / factor);
+    const double footprint = decodeFootprintMB(handle, alpha, reducedSize(full, factor));
     if (footprint > pictureMemoryLimitMB) {
         return {};
     }

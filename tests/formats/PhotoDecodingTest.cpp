@@ -1,4 +1,5 @@
 // Pictures from phones and cameras decode at the shown size, turned upright as their files ask.
+#include "HeifSizes.h"
 #include "PhotoFiles.h"
 #include "TestSupport.h"
 
@@ -125,6 +126,15 @@ TEST_F(PhotoDecoding, HeifIsKnownByItsContentAndABrokenOneIsUnreadable)
     }
     EXPECT_EQ(decodePicture(path(QStringLiteral("gone.heic")), any).status, PictureLoad::Missing);
     EXPECT_EQ(readPictureSize(path(QStringLiteral("gone.heic"))).status, PictureLoad::Missing);
+}
+
+// A picture shown smaller is reduced in whole blocks of its pixels: no block reaches past its last row or column,
+// whatever the shown size.
+TEST_F(PhotoDecoding, HeifDecodesAtEveryShownSize)
+{
+    const QStringList faults = heifShownSizeFaults(dir.path(),
+        [](const QString &file, QSize shown) { return decodePicture(file, [&](QSize) { return shown; }); });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The threads of the reader decode HEIF pictures side by side within a shared memory budget; every decode
