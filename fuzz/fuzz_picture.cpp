@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     QSize target;
-    const DecodedPicture picture = decodePicture(path, [&](QSize natural) {
+    const DecodedPicture picture = fuzzing::decodePictureHere(path, [&](QSize natural) {
         target = shownSize(shown, natural).boundedTo(natural);
         return shownSize(shown, natural);
     });
