@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "catalogue/HeifDecoder.h"
 #include "platform/ProgramFolder.h"
 #include "store/AlbumAccess.h"
 #include "store/Database.h"
@@ -66,15 +65,6 @@ void startRun(int *argc, char ***argv)
 QString scratchFolder()
 {
     return scratch().absolutePath();
-}
-
-DecodedPicture decodePictureHere(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && isHeifFile(file)) {
-        return decodeHeif(file, shownSize, [](int) {});
-    }
-    return decodePicture(path, shownSize);
 }
 
 QString text(const uint8_t *data, size_t size)

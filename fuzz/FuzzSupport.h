@@ -1,6 +1,5 @@
 #pragma once
 
-#include "catalogue/PictureDecoder.h"
 #include "store/Criteria.h"
 
 #include <QString>
@@ -22,10 +21,6 @@ inline constexpr const char *pictureExtensions[]
 // Once per run, from LLVMFuzzerInitialize.
 void startRun(int *argc, char ***argv);
 QString scratchFolder();
-
-// decodePicture, but with HEIF pictures decoded in this process, as the HEIF helper decodes them, so that
-// the sanitizers watch that decoding too.
-DecodedPicture decodePictureHere(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
 
 // The input as text, decoded as UTF-8 the way a file read would decode it.
 QString text(const uint8_t *data, size_t size);

@@ -89,8 +89,7 @@ QList<QByteArray> markupSeeds()
 }
 
 // HEIF files as phones and cameras write them: odd and even sizes, turned, with a thumbnail, in both codings;
-// and grids, one of them declaring a canvas far beyond any budget. (The file on which libheif 1.15 stops on
-// an assertion is left out: this harness decodes in its own process, which it would stop.)
+// and grids, one of them declaring a canvas far beyond any budget, and the file on which libheif 1.15 stops.
 QList<QByteArray> heifSeeds(const QString &scratch)
 {
     using photos::quarters;
@@ -116,7 +115,8 @@ QList<QByteArray> heifSeeds(const QString &scratch)
         const QByteArray whole = written.readAll();
         seeds << whole << whole.left(whole.size() * 3 / 4);
     }
-    seeds << photos::heifGridClaiming(QSize(64, 64)) << photos::heifGridClaiming(QSize(26979, 28275));
+    seeds << photos::heifGridClaiming(QSize(64, 64)) << photos::heifGridClaiming(QSize(26979, 28275))
+          << photos::heifDerivedFromExif();
     return seeds;
 }
 

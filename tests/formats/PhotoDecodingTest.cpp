@@ -146,17 +146,21 @@ void writeFile(const QString &file, const QByteArray &bytes)
     ASSERT_EQ(out.write(bytes), bytes.size());
 }
 
-// A file of a few hundred bytes whose grid declares a canvas of 763 megapixels (for a picture of 64 x 64) is
-// refused before libheif allocates that canvas, instead of decoding for seconds into gigabytes.
+// A file of a few hundred bytes whose grid declares a canvas of 196 or 763 megapixels (for a picture of 64 x 64)
+// is refused before libheif allocates that canvas, instead of decoding for seconds into gigabytes. The smaller
+// canvas comes first: should it be decoded, the larger one is not tried.
 TEST_F(PhotoDecoding, HeifGridDeclaringAHugeCanvasIsRefusedBeforeDecoding)
 {
-    const QString hostile = path(QStringLiteral("grid.heic"));
-    writeFile(hostile, heifGridClaiming(QSize(26979, 28275)));
-    EXPECT_LT(QFileInfo(hostile).size(), 1000);
-    EXPECT_EQ(readPictureSize(hostile).status, PictureLoad::Loaded);
-    const DecodedPicture refused = decodePicture(hostile, [](QSize) { return QSize(64, 64); });
-    EXPECT_EQ(refused.status, PictureLoad::Unreadable);
-    EXPECT_TRUE(refused.image.isNull());
+    for (const QSize canvas : { QSize(14000, 14000), QSize(26979, 28275) }) {
+        SCOPED_TRACE(canvas.width());
+        const QString hostile = path(QStringLiteral("grid%1.heic").arg(canvas.width()));
+        writeFile(hostile, heifGridClaiming(canvas));
+        EXPECT_LT(QFileInfo(hostile).size(), 1000);
+        EXPECT_EQ(readPictureSize(hostile).status, PictureLoad::Loaded);
+        const DecodedPicture refused = decodePicture(hostile, [](QSize) { return QSize(64, 64); });
+        ASSERT_EQ(refused.status, PictureLoad::Unreadable);
+        EXPECT_TRUE(refused.image.isNull());
+    }
 
     // The same grid declaring its tile's own size is an ordinary picture.
     const QString sound = path(QStringLiteral("sound-grid.heic"));
