@@ -249,13 +249,18 @@ std::optional<DecodedPicture> converse(Lease &helper, Kind request, const QStrin
     return std::nullopt;
 }
 
+DecodedPicture readHere(const QString &path, const std::function<DecodedPicture(QIODevice &)> &read)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? read(file) : DecodedPicture { PictureLoad::Unreadable, {}, {} };
+}
+
 DecodedPicture askHelper(HelperPool &pool, Kind request, const QString &path,
-    const std::function<QSize(QSize natural)> &shownSize, const std::function<DecodedPicture(QIODevice &)> &here)
+    const std::function<QSize(QSize natural)> &shownSize, const std::function<DecodedPicture()> &here)
 {
     Lease helper(pool);
     if (!helper.started()) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? here(file) : DecodedPicture { PictureLoad::Unreadable, {}, {} };
+        return here();
     }
     QSize natural;
     std::optional<DecodedPicture> answer = converse(helper, request, path, shownSize, natural);
@@ -270,12 +275,18 @@ DecodedPicture askHelper(HelperPool &pool, Kind request, const QString &path,
 
 DecodedPicture readHeifSizeApart(const QString &path)
 {
-    return askHelper(headerHelpers(), Kind::ReadSize, path, {}, [](QIODevice &file) { return readHeifSize(file); });
+    return askHelper(headerHelpers(), Kind::ReadSize, path, {},
+        [&] { return readHere(path, [](QIODevice &file) { return readHeifSize(file); }); });
 }
 
 DecodedPicture decodeHeifApart(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
 {
-    return askHelper(decodeHelpers(), Kind::Decode, path, shownSize, [&](QIODevice &file) {
+    return askHelper(decodeHelpers(), Kind::Decode, path, shownSize, [&] { return decodeHeifHere(path, shownSize); });
+}
+
+DecodedPicture decodeHeifHere(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+{
+    return readHere(path, [&](QIODevice &file) {
         std::optional<BudgetShare> share;
         return decodeHeif(file, shownSize, [&](int mb) { share.emplace(mb); });
     });

@@ -19,3 +19,6 @@
 DecodedPicture readHeifSizeApart(const QString &path);
 
 DecodedPicture decodeHeifApart(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
+
+// The same decode in this process, within the same budget: what a program with no helper falls back on.
+DecodedPicture decodeHeifHere(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
