@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace heifprotocol {
@@ -37,19 +37,23 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// Reads the whole of `size` in one call whenever it comes in time (a stream socket may otherwise hand a large
+// picture over in pieces of any size), within what is left of `timeoutMs` (-1: for ever).
 bool readAll(int fd, char *data, qint64 size, const QElapsedTimer &clock, int timeoutMs)
 {
     while (size > 0) {
-        pollfd wait { fd, POLLIN, 0 };
-        const int left = timeoutMs < 0 ? -1 : int(qMax<qint64>(0, timeoutMs - clock.elapsed()));
-        const int ready = ::poll(&wait, 1, left);
-        if (ready < 0 && errno == EINTR) {
-            continue;
+        if (timeoutMs >= 0) {
+            const qint64 left = timeoutMs - clock.elapsed();
+            if (left <= 0) {
+                return false;
+            }
+            const timeval wait { time_t(left / 1000), suseconds_t(left % 1000 * 1000) };
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         }
-        if (ready <= 0) {
-            return false;
+        ssize_t got = ::recv(fd, data, size_t(size), MSG_WAITALL);
+        if (got < 0 && errno == ENOTSOCK) {
+            got = ::read(fd, data, size_t(size));
         }
-        const ssize_t got = ::read(fd, data, size_t(size));
         if (got < 0 && errno == EINTR) {
             continue;
         }
