@@ -6,6 +6,7 @@
 #include "store/EngineError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,10 +20,27 @@ namespace fuzzing {
 namespace {
 
 // Removed at exit, which is how libFuzzer ends a run that found nothing.
-QTemporaryDir &scratch()
+QTemporaryDir &temporary()
 {
     static QTemporaryDir folder;
     return folder;
+}
+
+// The folder that $LUMIBOOK_FUZZ_SCRATCH names, emptied, else a temporary one. A run that must repeat
+// itself names its folder: the paths of its files reach the harness's comparisons, whose operands libFuzzer
+// takes into its mutations.
+QDir scratch()
+{
+    static const QString folder = [] {
+        const QString named = qEnvironmentVariable("LUMIBOOK_FUZZ_SCRATCH");
+        if (named.isEmpty()) {
+            return temporary().path();
+        }
+        QDir(named).removeRecursively();
+        QDir().mkpath(named);
+        return named;
+    }();
+    return QDir(folder);
 }
 
 } // namespace
@@ -46,7 +64,7 @@ void startRun(int *argc, char ***argv)
 
 QString scratchFolder()
 {
-    return scratch().path();
+    return scratch().absolutePath();
 }
 
 QString text(const uint8_t *data, size_t size)

@@ -98,8 +98,14 @@ void checkFolder(const QString &fileSelection)
     const QString criteria = FileSelectionCriteria(fileSelection);
     const SqlCondition condition = mustTranslate(criteria, "the folder restriction parses");
     const QStringList file { QStringLiteral("File") };
-    // Patterns are taken without their surrounding blanks, as the file list takes them.
-    const QString pattern = fileSelection.mid(folder.size()).split(u';', Qt::SkipEmptyParts).value(0).trimmed();
+    // Patterns are taken without their surrounding blanks, as the file list takes them: a blank one is none.
+    QString pattern;
+    for (const QString &part : fileSelection.mid(folder.size()).split(u';')) {
+        if (!part.trimmed().isEmpty()) {
+            pattern = part.trimmed();
+            break;
+        }
+    }
     if (!pattern.contains(u'[')) {
         QString name = pattern;
         name.remove(u'*').replace(u'?', u'a');

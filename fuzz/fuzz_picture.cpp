@@ -4,6 +4,8 @@
 // comes at the size it was asked for, within its natural size.
 #include "FuzzSupport.h"
 
+#include "catalogue/HeifCanvas.h"
+#include "catalogue/HeifDecoder.h"
 #include "catalogue/PictureDecoder.h"
 
 #include <QFile>
@@ -78,6 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     QSize target;
+    // libheif runs in the HEIF helper, as in the program, where its own faults on a damaged file (libheif 1.15
+    // stops on assertions) end the helper only; the program's own reading of the file's boxes runs here,
+    // under the sanitizers.
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && isHeifFile(file)) {
+            largestDerivedCanvas(file);
+        }
+    }
     const DecodedPicture picture = decodePicture(path, [&](QSize natural) {
         target = shownSize(shown, natural).boundedTo(natural);
         return shownSize(shown, natural);

@@ -1,7 +1,10 @@
 // Writes the harnesses' seed corpora into <folder>/<harness>/: criteria and filters of the kinds the
-// program builds, paragraph texts with markers, and the broken pictures of the shared corpus.
+// program builds, paragraph texts with markers, the broken pictures of the shared corpus, and HEIC and AVIF
+// photographs written by libheif's encoders, whole and cut short.
 #include "BrokenPictures.h"
+#include "CraftedHeif.h"
 #include "FuzzSupport.h"
+#include "PhotoFiles.h"
 
 #include "selection/ParagraphMarkup.h"
 
@@ -9,6 +12,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -84,6 +88,38 @@ QList<QByteArray> markupSeeds()
     return seeds;
 }
 
+// HEIF files as phones and cameras write them: odd and even sizes, turned, with a thumbnail, in both codings;
+// and grids, one of them declaring a canvas far beyond any budget, and the file on which libheif 1.15 stops.
+QList<QByteArray> heifSeeds(const QString &scratch)
+{
+    using photos::quarters;
+    const QString file = scratch + QStringLiteral("/seed.heif");
+    const std::function<bool()> writers[] = {
+        [&] { return photos::writeHeif(file, quarters(QSize(64, 48)), heif_orientation_normal); },
+        [&] { return photos::writeHeif(file, quarters(QSize(37, 23)), heif_orientation_rotate_90_cw); },
+        [&] {
+            return photos::writeHeif(file, quarters(QSize(96, 64)), heif_orientation_flip_horizontally,
+                heif_compression_HEVC, quarters(QSize(96, 64)), 48);
+        },
+        [&] { return photos::writeHeif(file, quarters(QSize(48, 64)), heif_orientation_normal, heif_compression_AV1); },
+        [&] {
+            return photos::writeHeif(file, quarters(QSize(23, 41)), heif_orientation_rotate_270_cw, heif_compression_AV1);
+        },
+    };
+    QList<QByteArray> seeds;
+    for (const auto &write : writers) {
+        QFile written(file);
+        if (!write() || !written.open(QIODevice::ReadOnly)) {
+            fuzzing::fail("a HEIF seed can be encoded", file);
+        }
+        const QByteArray whole = written.readAll();
+        seeds << whole << whole.left(whole.size() * 3 / 4);
+    }
+    seeds << photos::heifGridClaiming(QSize(64, 64)) << photos::heifGridClaiming(QSize(26979, 28275))
+          << photos::heifDerivedFromExif();
+    return seeds;
+}
+
 char extensionIndex(const QString &name)
 {
     for (int i = 0; i < int(std::size(fuzzing::pictureExtensions)); ++i) {
@@ -116,6 +152,13 @@ int main(int argc, char **argv)
         const char shown = char(i % 5);
         write(out + QStringLiteral("/picture"), int(i),
             extensionIndex(pictures[i].name) + QByteArray(1, shown) + pictures[i].bytes);
+    }
+    const QList<QByteArray> heif = heifSeeds(fuzzing::scratchFolder());
+    for (qsizetype i = 0; i < heif.size(); ++i) {
+        // Every shown size, under the HEIF name and under no extension.
+        const char shown = char(i % 5);
+        write(out + QStringLiteral("/picture"), int(pictures.size() + i),
+            extensionIndex(i % 3 == 2 ? QString() : QStringLiteral(".heic")) + QByteArray(1, shown) + heif[i]);
     }
     return 0;
 }

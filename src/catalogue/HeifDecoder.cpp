@@ -1,8 +1,8 @@
 #include "catalogue/HeifDecoder.h"
 
+#include "catalogue/HeifCanvas.h"
+
 #include <QIODevice>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <libheif/heif.h>
 
@@ -87,73 +87,27 @@ Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize 
     return best;
 }
 
-// Full-size decodes share one budget of memory, so that the reader's threads (one per core) decoding large
-// photographs at once stay within it. 320 MB hold a 48 MP phone photograph decoded for the screen (about
-// 290 MB at its peak). A picture that alone needs more waits until it can hold the whole budget and decodes
-// alone, up to pictureMemoryLimitMB, the limit Qt's readers get for the other formats.
-constexpr int decodeBudgetMB = 320;
-
-// Requests are served in the order they come: with one free-for-all semaphore, a decode that needs much of the
-// budget could wait for ever while smaller ones keep overlapping. A decode never waits while holding a share,
-// so the first in line always gets its turn once those running give theirs back.
-class DecodeBudget {
-public:
-    // Blocks until `mb` (at most the whole budget) is free and every earlier request served.
-    void acquire(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        const quint64 ticket = nextTicket_++;
-        while (ticket != serving_ || free_ < mb) {
-            changed_.wait(&mutex_);
-        }
-        free_ -= mb;
-        ++serving_;
-        changed_.wakeAll();
-    }
-    void release(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        free_ += mb;
-        changed_.wakeAll();
-    }
-
-private:
-    QMutex mutex_;
-    QWaitCondition changed_;
-    int free_ = decodeBudgetMB;
-    quint64 nextTicket_ = 0;
-    quint64 serving_ = 0;
-};
-
-DecodeBudget &decodeBudget()
-{
-    static DecodeBudget budget;
-    return budget;
-}
-
-// Holds a share of the budget for the life of a decode.
-class BudgetShare {
-public:
-    explicit BudgetShare(int mb) : mb_(mb) { decodeBudget().acquire(mb_); }
-    ~BudgetShare() { decodeBudget().release(mb_); }
-    BudgetShare(const BudgetShare &) = delete;
-    BudgetShare &operator=(const BudgetShare &) = delete;
-
-private:
-    int mb_;
-};
-
 // What a decode holds at its peak, as measured with libheif 1.15, turned or not: 6 bytes a pixel for 8-bit
 // colour, twice that above 8 bits (two bytes a sample, converted down to 8 bits), 5 more for an 8-bit alpha
-// channel (taken to grow likewise above 8 bits); then our reduced copy of the pixels in two formats.
-double decodeFootprintMB(const heif_image_handle *handle, bool alpha, QSize reduced)
+// channel (taken to grow likewise above 8 bits); then our reduced copy of the pixels in two formats. The
+// pixels are those of the picture's size or, when larger, of the canvas that a grid or overlay declares,
+// which is what libheif allocates.
+double decodeFootprintMB(const heif_image_handle *handle, quint64 canvas, bool alpha, QSize reduced)
 {
     const QSize size = shownSizeOf(handle);
     const double sample = heif_image_handle_get_luma_bits_per_pixel(handle) > 8 ? 2.0 : 1.0;
     const double perPixel = 6.0 * sample + (alpha ? 4.0 * sample + 1.0 : 0.0);
-    const double bytes = double(size.width()) * size.height() * perPixel
+    const double pixels = qMax(double(size.width()) * size.height(), double(canvas));
+    const double bytes = pixels * perPixel
         + double(reduced.width()) * reduced.height() * ((alpha ? 4.0 : 3.0) + 4.0);
     return bytes / (1024.0 * 1024.0);
+}
+
+// The reduced picture holds only whole blocks: a block that would reach past the last row or column is left
+// out rather than read from beyond the buffer.
+QSize reducedSize(QSize size, int factor)
+{
+    return { size.width() / factor, size.height() / factor };
 }
 
 // Adds up each block of `factor` x `factor` pixels of one band of rows into `sums`.
@@ -180,7 +134,7 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
     if (factor == 1) {
         return QImage(pixels, size.width(), size.height(), stride, format).copy();
     }
-    QImage out(size / factor, format);
+    QImage out(reducedSize(size, factor), format);
     if (out.isNull()) {
         return out;
     }
@@ -201,16 +155,17 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
 }
 
 // The picture at `target`, in the format the screen paints fastest.
-QImage decodeHandle(const heif_image_handle *handle, QSize target)
+QImage decodeHandle(const heif_image_handle *handle, quint64 canvas, QSize target,
+    const std::function<void(int mb)> &reserve)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
     const QSize full = shownSizeOf(handle);
     const int factor = qMax(1, qMin(full.width() / target.width(), full.height() / target.height()));
-    const double footprint = decodeFootprintMB(handle, alpha, full / factor);
+    const double footprint = decodeFootprintMB(handle, canvas, alpha, reducedSize(full, factor));
     if (footprint > pictureMemoryLimitMB) {
         return {};
     }
-    const BudgetShare share(qBound(1, int(std::ceil(footprint)), decodeBudgetMB));
+    reserve(int(std::ceil(footprint)));
     Options options(heif_decoding_options_alloc(), heif_decoding_options_free);
     options->convert_hdr_to_8bit = 1;
     heif_image *decoded = nullptr;
@@ -256,7 +211,8 @@ DecodedPicture readHeifSize(QIODevice &device)
     return result;
 }
 
-DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize natural)> &shownSize)
+DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize natural)> &shownSize,
+    const std::function<void(int mb)> &reserve)
 {
     DecodedPicture result;
     const HeifFile file = openHeif(device);
@@ -274,7 +230,8 @@ DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize nat
         return result; // no room to show it: nothing to decode
     }
     const Handle thumbnail = coveringThumbnail(file.primary.get(), result.naturalSize, target);
-    result.image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get(), target);
+    result.image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get(), largestDerivedCanvas(device), target,
+        reserve);
     if (result.image.isNull()) {
         result.status = PictureLoad::Unreadable;
     }

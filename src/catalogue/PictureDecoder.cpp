@@ -2,6 +2,7 @@
 
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/HeifDecoder.h"
+#include "catalogue/HeifHelper.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ DecodedPicture readPictureSize(const QString &path)
         return DecodedPicture { picture.status, {}, {} };
     }
     if (isHeifFile(picture.file)) {
-        return readHeifSize(picture.file);
+        return readHeifSizeApart(path);
     }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
@@ -82,7 +83,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
         return DecodedPicture { picture.status, {}, {} };
     }
     if (isHeifFile(picture.file)) {
-        return decodeHeif(picture.file, shownSize);
+        return decodeHeifApart(path, shownSize);
     }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.

@@ -2,7 +2,10 @@
 target_sources(lumibook_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BadFileGuard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExifOrientation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeifCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifDecoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeifHelper.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeifProtocol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureIndex.cpp)
 target_sources(lumibook_ui PRIVATE
@@ -12,3 +15,16 @@ target_sources(lumibook_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/frmEditImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmEditLabels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frmEditTables.cpp)
+
+# The HEIF helper, a program of its own beside lumibook (HeifHelper.h).
+add_executable(lumibook-heif ${CMAKE_CURRENT_LIST_DIR}/HeifHelperMain.cpp)
+target_link_libraries(lumibook-heif PRIVATE lumibook_core)
+set_target_properties(lumibook-heif PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+install(TARGETS lumibook-heif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(LUMIBOOK_FUZZ)
+    # A helper that dies (as libheif makes it do on some files) does so at its own pace, and the program's side
+    # notices it at one step or the next: coverage of those steps would make what the fuzzer explores depend on
+    # timing.
+    set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/HeifHelper.cpp ${CMAKE_CURRENT_LIST_DIR}/HeifProtocol.cpp
+        DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=fuzzer-no-link")
+endif()

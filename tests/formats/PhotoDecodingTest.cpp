@@ -1,10 +1,13 @@
 // Pictures from phones and cameras decode at the shown size, turned upright as their files ask.
+#include "CraftedHeif.h"
+#include "HeifSizes.h"
 #include "PhotoFiles.h"
 #include "TestSupport.h"
 
 #include "catalogue/PictureDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -135,6 +138,79 @@ TEST_F(PhotoDecoding, HeifIsKnownByItsContentAndABrokenOneIsUnreadable)
     }
     EXPECT_EQ(decodePicture(path(QStringLiteral("gone.heic")), any).status, PictureLoad::Missing);
     EXPECT_EQ(readPictureSize(path(QStringLiteral("gone.heic"))).status, PictureLoad::Missing);
+}
+
+// A picture shown smaller is reduced in whole blocks of its pixels: no block reaches past its last row or column,
+// whatever the shown size.
+TEST_F(PhotoDecoding, HeifDecodesAtEveryShownSize)
+{
+    const QStringList faults = heifShownSizeFaults(dir.path(),
+        [](const QString &file, QSize shown) { return decodePicture(file, [&](QSize) { return shown; }); });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+void writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+// A file of a few hundred bytes whose grid declares a canvas of 196 or 763 megapixels (for a picture of 64 x 64)
+// is refused before libheif allocates that canvas, instead of decoding for seconds into gigabytes. The smaller
+// canvas comes first: should it be decoded, the larger one is not tried.
+TEST_F(PhotoDecoding, HeifGridDeclaringAHugeCanvasIsRefusedBeforeDecoding)
+{
+    for (const QSize canvas : { QSize(14000, 14000), QSize(26979, 28275) }) {
+        SCOPED_TRACE(canvas.width());
+        const QString hostile = path(QStringLiteral("grid%1.heic").arg(canvas.width()));
+        writeFile(hostile, heifGridClaiming(canvas));
+        EXPECT_LT(QFileInfo(hostile).size(), 1000);
+        EXPECT_EQ(readPictureSize(hostile).status, PictureLoad::Loaded);
+        const DecodedPicture refused = decodePicture(hostile, [](QSize) { return QSize(64, 64); });
+        ASSERT_EQ(refused.status, PictureLoad::Unreadable);
+        EXPECT_TRUE(refused.image.isNull());
+    }
+
+    // The same grid declaring its tile's own size is an ordinary picture.
+    const QString sound = path(QStringLiteral("sound-grid.heic"));
+    writeFile(sound, heifGridClaiming(QSize(64, 64)));
+    const DecodedPicture decoded = decodePicture(sound, [](QSize) { return QSize(32, 32); });
+    EXPECT_EQ(decoded.status, PictureLoad::Loaded);
+    ASSERT_EQ(decoded.image.size(), QSize(32, 32));
+    EXPECT_TRUE(sameQuarters(quartersOf(decoded.image), quartersOf(quarters(QSize(8, 8)))));
+}
+
+// A file on which libheif stops its process (an assertion) ends a helper, never the program: that picture is
+// unreadable, and the pictures decoded beside it and after it come whole.
+TEST_F(PhotoDecoding, HeifThatStopsTheDecoderFailsAloneAndThePicturesAfterItDecode)
+{
+    const QString hostile = path(QStringLiteral("derived.heic"));
+    writeFile(hostile, heifDerivedFromExif());
+    const QString whole = path(QStringLiteral("whole.heic"));
+    ASSERT_TRUE(writeHeif(whole, quarters(QSize(320, 192)), heif_orientation_rotate_90_cw));
+
+    std::vector<DecodedPicture> decoded(48);
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        pool.start([&, i] {
+            decoded[i] = decodePicture(i % 3 == 0 ? hostile : whole, [](QSize natural) { return natural / 2; });
+        });
+    }
+    ASSERT_TRUE(pool.waitForDone(120000));
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            EXPECT_EQ(decoded[i].status, PictureLoad::Unreadable);
+            EXPECT_TRUE(decoded[i].image.isNull());
+        } else {
+            EXPECT_EQ(decoded[i].status, PictureLoad::Loaded);
+            EXPECT_EQ(decoded[i].image.size(), QSize(96, 160));
+        }
+    }
+    EXPECT_EQ(readPictureSize(hostile).status, PictureLoad::Loaded);
+    EXPECT_EQ(decodePicture(whole, [](QSize natural) { return natural; }).image.size(), QSize(192, 320));
 }
 
 // The threads of the reader decode HEIF pictures side by side within a shared memory budget; every decode

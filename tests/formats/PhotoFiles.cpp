@@ -157,9 +157,10 @@ namespace {
 
 using Context = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
 using Encoder = std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)>;
-using HeifImage = std::unique_ptr<heif_image, decltype(&heif_image_release)>;
 using Handle = std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)>;
 using Options = std::unique_ptr<heif_encoding_options, decltype(&heif_encoding_options_free)>;
+
+} // namespace
 
 HeifImage heifImage(const QImage &source)
 {
@@ -175,8 +176,6 @@ HeifImage heifImage(const QImage &source)
     }
     return owned;
 }
-
-} // namespace
 
 bool writeHeif(const QString &file, const QImage &image, heif_orientation orientation,
     heif_compression_format compression, const QImage &thumbnail, int thumbnailBox)

@@ -7,6 +7,7 @@
 
 #include <libheif/heif.h>
 
+#include <memory>
 #include <ostream>
 
 // Real picture files of today's formats, written as phones and cameras write them: the pixels as the sensor
@@ -37,6 +38,10 @@ bool writeWebp(const QString &file, const QImage &image, int orientation);
 bool writePng(const QString &file, const QImage &image, int orientation, bool exifAfterPixels = false);
 // A TIFF whose Orientation tag asks for a quarter turn clockwise.
 bool writeTiffTurned(const QString &file, const QImage &image);
+// The picture as libheif's encoders take it.
+using HeifImage = std::unique_ptr<heif_image, decltype(&heif_image_release)>;
+HeifImage heifImage(const QImage &source);
+
 // A HEIF file (HEVC for HEIC, AV1 for AVIF) whose irot box turns the picture, with the same orientation in its
 // EXIF as phones write it, and, when `thumbnail` is given, that picture as its thumbnail within `thumbnailBox`.
 bool writeHeif(const QString &file, const QImage &image, heif_orientation orientation,
