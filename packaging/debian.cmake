@@ -20,8 +20,10 @@ install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/l
 # A stripped program also loses the compilers' names, as Debian's own packages do.
 install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumibook\" COMMAND_ERROR_IS_FATAL ANY)
+        foreach(program ${CMAKE_INSTALL_BINDIR}/lumibook ${LUMIBOOK_HELPER_DESTINATION}/lumibook-heif)
+            execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
     endif()")
 
 set(CPACK_GENERATOR DEB)

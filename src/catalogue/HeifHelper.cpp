@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
@@ -93,9 +94,13 @@ QString helperProgram()
 {
     const QString name = QStringLiteral("/lumibook-heif");
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + name;
-        if (QFileInfo(beside).isExecutable()) {
-            return beside;
+        // Beside the program in a build tree, in the program's helper folder once installed.
+        const QString folder = QCoreApplication::applicationDirPath();
+        for (const QString &helper :
+            { folder + name, QDir::cleanPath(folder + u'/' + QStringLiteral(LUMIBOOK_HELPERS_FROM_BIN) + name) }) {
+            if (QFileInfo(helper).isExecutable()) {
+                return helper;
+            }
         }
     }
     return GeneralModule::programFolder() + name; // a build tree's tests and benchmarks

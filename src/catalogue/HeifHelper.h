@@ -6,7 +6,7 @@
 
 #include <functional>
 
-// HEIF pictures read by the HEIF helper, a process of the program's own (lumibook-heif, installed beside it),
+// HEIF pictures read by the HEIF helper, a process of the program's own (lumibook-heif, in its helper folder),
 // so that libheif failing on a damaged file (an assertion, a read out of bounds) ends that process and not
 // the program: the picture is then unreadable, as is one whose helper answers nothing for a minute, and the
 // next picture gets a new helper. Each helper serves one picture at a time and is kept for the next: up to

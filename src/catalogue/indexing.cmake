@@ -20,7 +20,7 @@ target_sources(lumibook_ui PRIVATE
 add_executable(lumibook-heif ${CMAKE_CURRENT_LIST_DIR}/HeifHelperMain.cpp)
 target_link_libraries(lumibook-heif PRIVATE lumibook_core)
 set_target_properties(lumibook-heif PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-install(TARGETS lumibook-heif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS lumibook-heif RUNTIME DESTINATION ${LUMIBOOK_HELPER_DESTINATION})
 if(LUMIBOOK_FUZZ)
     # A helper that dies (as libheif makes it do on some files) does so at its own pace, and the program's side
     # notices it at one step or the next: coverage of those steps would make what the fuzzer explores depend on

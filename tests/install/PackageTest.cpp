@@ -80,7 +80,7 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
 
     const Finished listing = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-c"), deb });
     ASSERT_EQ(listing.code, 0) << listing.output.toStdString();
-    QStringList expected = { QStringLiteral("usr/bin/lumibook"), QStringLiteral("usr/bin/lumibook-heif"),
+    QStringList expected = { QStringLiteral("usr/bin/lumibook"), QStringLiteral("usr/libexec/lumibook/lumibook-heif"),
         QStringLiteral("usr/share/lumibook/Album.tpl"),
         QStringLiteral("usr/share/lumibook/lumibook.hlp"),
         QStringLiteral("usr/share/lumibook/sample/The Painted Year.alb"),
