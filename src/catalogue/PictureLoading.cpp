@@ -1,6 +1,7 @@
 #include "catalogue/PictureLoading.h"
 
 #include "catalogue/FolderListing.h"
+#include "photodata/PhotoFilling.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 
@@ -27,6 +28,7 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
             rsImage->Fields(field) = value;
         }
     };
+    NewPictureFiller photoData(folder, fileNames);  // new rows take their photographs' own data
     qsizetype next = 0;
     const auto nextFile = [&](QString &file) {
         if (next >= fileNames.size()) {
@@ -47,6 +49,7 @@ qint32 LoadPictureFiles(const QString &folder, const QStringList &fileNames, con
             writeUnlessHeld(field, undefined);
         }
         writeUnlessHeld(QStringLiteral("Legend"), QString());
+        photoData.fillNewRow(file);
         rsImage->Update();
         return true;
     };
