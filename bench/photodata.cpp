@@ -1,11 +1,18 @@
-// Reading a photograph's data against the EXIF library reading the same file alone, and finding the nearest
-// town of a position through the index against a scan of the same towns.
+// Reading a photograph's data against the EXIF library reading the same file alone; finding the nearest town
+// of a position through the index against a scan of the same towns; loading 20,000 photographs into an album
+// that maps their data against loading them into one that maps none.
 #include "Photograph.h"
 #include "RatioMain.h"
 
+#include "catalogue/PictureLoading.h"
 #include "photodata/PhotoData.h"
+#include "photodata/PhotoMapping.h"
 #include "photodata/Places.h"
+#include "platform/ProgramFolder.h"
+#include "store/AlbumAccess.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -15,12 +22,16 @@ namespace {
 
 using namespace GeneralModule;
 
-// A 12-megapixel JPEG with the data a phone writes, given through the EXIF library.
-const QString &taggedPhotograph()
+QTemporaryDir &workFolder()
 {
     static QTemporaryDir dir;
-    static const QString file = [] {
-        const QString f = writePhotograph(dir.filePath(QStringLiteral("photo.jpg")));
+    return dir;
+}
+
+// Gives a JPEG the data a phone writes, through the EXIF library.
+void tagPhotograph(const QString &f)
+{
+    {
         auto image = Exiv2::ImageFactory::open(f.toStdString());
         image->readMetadata();
         Exiv2::ExifData &exif = image->exifData();
@@ -39,9 +50,83 @@ const QString &taggedPhotograph()
         xmp.add(Exiv2::XmpKey("Xmp.dc.subject"), subjects.get());
         xmp["Xmp.iptcExt.PersonInImage"] = "Ana";
         image->writeMetadata();
+    }
+}
+
+// A 12-megapixel photograph.
+const QString &taggedPhotograph()
+{
+    static const QString file = [] {
+        const QString f = writePhotograph(workFolder().filePath(QStringLiteral("photo.jpg")));
+        tagPhotograph(f);
         return f;
     }();
     return file;
+}
+
+constexpr int kPhotographs = 20000;
+
+// A folder of 20,000 small tagged photographs.
+const QStringList &photographNames()
+{
+    static const QStringList names = [] {
+        const QString folder = workFolder().filePath(QStringLiteral("trip"));
+        QDir().mkpath(folder);
+        const QString first = writePhotograph(folder + QStringLiteral("/first.jpg"), QSize(160, 120));
+        tagPhotograph(first);
+        QStringList list;
+        for (int i = 0; i < kPhotographs; ++i) {
+            list.append(QStringLiteral("IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
+            QFile::copy(first, folder + u'/' + list.last());
+        }
+        QFile::remove(first);
+        return list;
+    }();
+    return names;
+}
+
+// Loads the folder into a new album whose labels ask for the photographs' data, or that maps none.
+void loadPhotographs(benchmark::State &state, bool withData)
+{
+    GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(workFolder().filePath(QStringLiteral("config"))));
+    const QStringList &names = photographNames();
+    const QString folder = workFolder().filePath(QStringLiteral("trip"));
+    const QString album = workFolder().filePath(QStringLiteral("load.alb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(album);
+        QFile::copy(QStringLiteral(LUMIBOOK_BUILD_DIR "/Album.tpl"), album);
+        QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
+        if (!GeneralModule::OpenAlbum(album)) {
+            state.SkipWithError("cannot open the album");
+            return;
+        }
+        const std::pair<int, const char *> labels[] = { { 0, "Season" }, { 1, "Year" }, { 3, "What" }, { 4, "Who" },
+            { 9, "Country" }, { 10, "Where" }, { 11, "Camera" } };
+        for (const auto &[n, label] : labels) {
+            GeneralModule::SetCarLabel(n, QString::fromUtf8(label));
+        }
+        if (!withData) {
+            GeneralModule::PhotoMapping().store();
+        }
+        state.ResumeTiming();
+        if (GeneralModule::LoadPictureFiles(folder, names) != kPhotographs) {
+            state.SkipWithError("not every photograph was loaded");
+        }
+        state.PauseTiming();
+        GeneralModule::CloseAlbum();
+        state.ResumeTiming();
+    }
+}
+
+void LoadPhotographs_ours(benchmark::State &state)
+{
+    loadPhotographs(state, true);
+}
+void LoadPhotographs_baseline(benchmark::State &state)
+{
+    loadPhotographs(state, false);
 }
 
 void ReadPhotoData_ours(benchmark::State &state)
@@ -116,6 +201,16 @@ BENCHMARK(ReadPhotoData_ours)->Name("ReadPhotoData/ours")->Unit(benchmark::kMicr
 BENCHMARK(ReadPhotoData_baseline)->Name("ReadPhotoData/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(NearestTown_ours)->Name("NearestTown/ours")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(NearestTown_baseline)->Name("NearestTown/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(LoadPhotographs_ours)
+    ->Name("LoadPhotographs/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(LoadPhotographs_baseline)
+    ->Name("LoadPhotographs/baseline")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 int main(int argc, char **argv)
 {
