@@ -1,6 +1,7 @@
 #include "photodata/PhotoData.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
@@ -277,6 +278,10 @@ bool PhotoData::isEmpty() const
 
 PhotoData readPhotoData(const QString &file)
 {
+    // Only regular files: a pipe or a device would block, or lose to us the bytes its reader waits for.
+    if (!QFileInfo(file).isFile()) {
+        return {};
+    }
     setUpExiv2();
     PhotoData data;
     bool whole = false; // both the EXIF and the XMP were found

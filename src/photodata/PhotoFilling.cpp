@@ -155,6 +155,18 @@ QStringList albumPictures(const QString &folder)
     return files;
 }
 
+QStringList albumFolders()
+{
+    QHash<QString, QString> folders; // compare key -> folder
+    for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
+        const QString folder = FolderOf(rsImage->Fields(QStringLiteral("File")).toString());
+        folders.insert(CompareKey(folder), folder);
+    }
+    QStringList list = folders.values();
+    list.sort(Qt::CaseInsensitive);
+    return list;
+}
+
 qint32 fillFromPhotoData(
     const QStringList &files, const WriteProgress &progress, const std::function<bool()> &cancelled)
 {

@@ -66,6 +66,8 @@ private:
 
 // The pictures of the album, or those of one folder (its own files, not its subfolders').
 QStringList albumPictures(const QString &folder = {});
+// The folders that hold the album's pictures, each ending with '/', sorted.
+QStringList albumFolders();
 
 // Fills the undefined characteristics of the pictures from their data, one transaction a group; stops
 // before the next picture when `cancelled` says so. Returns the number of pictures changed.

@@ -4,6 +4,9 @@
 #include "photodata/Places.h"
 #include "store/AlbumAccess.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 namespace GeneralModule {
 
 namespace {
@@ -114,6 +117,32 @@ std::array<QString, 12> photoValues(const PhotoData &data, const PhotoMapping &m
     give(PhotoSource::People, data.people.value(0));
     give(PhotoSource::Camera, data.camera());
     return values;
+}
+
+QString photoSummary(const PhotoData &data)
+{
+    QStringList parts;
+    if (data.taken.isValid()) {
+        QString taken = QLocale().toString(data.taken, QLocale::ShortFormat);
+        if (data.takenWithOffset) {
+            taken += QStringLiteral(" (") + data.taken.timeZoneAbbreviation() + u')';
+        }
+        parts.append(QCoreApplication::translate("PhotoData", "Taken %1").arg(taken));
+    }
+    if (data.position) {
+        const NearestPlace near = PlaceIndex::world().nearest(*data.position);
+        if (near.place && near.kilometres <= townReachKm) {
+            parts.append(near.place->town + QStringLiteral(", ") + near.place->country);
+        } else {
+            parts.append(QStringLiteral("%1, %2")
+                             .arg(data.position->latitude, 0, 'f', 4)
+                             .arg(data.position->longitude, 0, 'f', 4));
+        }
+    }
+    if (!data.camera().isEmpty()) {
+        parts.append(data.camera());
+    }
+    return parts.join(QStringLiteral("  \u00b7  "));
 }
 
 } // namespace GeneralModule

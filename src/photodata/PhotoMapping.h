@@ -41,4 +41,7 @@ QString seasonOf(const QDate &date, bool southern);
 constexpr double townReachKm = 100;
 std::array<QString, 12> photoValues(const PhotoData &data, const PhotoMapping &mapping);
 
+// One line that tells when, where and with what the picture was taken; empty without data.
+QString photoSummary(const PhotoData &data);
+
 } // namespace GeneralModule

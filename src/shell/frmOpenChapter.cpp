@@ -5,6 +5,7 @@
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
 #include "export/frmExportStory.h"
+#include "photodata/PhotoDataMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
@@ -155,6 +156,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->setColumnMinimumWidth(0, 150);
 
     buildMenus();
+    addPhotoDataMenus(*this, *mnuImages->menu(), *mnuTools->menu());
     list_ = std::make_unique<ListAdapter>(lstChapter);
 
     connect(cmdCreateAlbum, &QPushButton::clicked, this, &frmOpenChapter::cmdCreateAlbum_Click);

@@ -1,0 +1,42 @@
+#include "photodata/PhotoDataMenus.h"
+
+#include "photodata/frmFillPhotoData.h"
+#include "photodata/frmPhotoData.h"
+#include "store/AlbumAccess.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+QAction *albumCommand(QMenu &menu, const char *name, const QString &caption)
+{
+    QAction *action = menu.addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    QObject::connect(
+        &menu, &QMenu::aboutToShow, action, [action] { action->setEnabled(GeneralModule::albumIsOpen()); });
+    return action;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PhotoDataMenus", text);
+}
+
+} // namespace
+
+void addPhotoDataMenus(QWidget &window, QMenu &pictures, QMenu &tools)
+{
+    pictures.addSeparator();
+    QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData", tr("&Fill Characteristics from Photo Data"));
+    QObject::connect(fill, &QAction::triggered, &window, [&window] {
+        frmFillPhotoData form(&window);
+        form.exec();
+    });
+    QAction *mapping = albumCommand(tools, "mnuPhotoData", tr("&Photo Data..."));
+    QObject::connect(mapping, &QAction::triggered, &window, [&window] {
+        frmPhotoData form(&window);
+        form.exec();
+    });
+}
