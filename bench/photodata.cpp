@@ -1,10 +1,12 @@
 // Reading a photograph's data against the EXIF library reading the same file alone; finding the nearest town
 // of a position through the index against a scan of the same towns; loading 20,000 photographs into an album
-// that maps their data against loading them into one that maps none.
+// that maps their data against loading them into one that maps none; suggesting the chapters of 20,000 dated
+// photographs against sorting them by date, the least any grouping does (the figure asked is under a second).
 #include "Photograph.h"
 #include "RatioMain.h"
 
 #include "catalogue/PictureLoading.h"
+#include "photodata/ChapterSuggestions.h"
 #include "photodata/PhotoData.h"
 #include "photodata/PhotoMapping.h"
 #include "photodata/Places.h"
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 
 #include <exiv2/exiv2.hpp>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -195,8 +200,52 @@ void NearestTown_baseline(benchmark::State &state)
     }
 }
 
+// A year of travels: bursts of photographs, hours and sometimes hundreds of kilometres apart, shuffled.
+const QVector<DatedPhoto> &yearOfPhotographs()
+{
+    static const QVector<DatedPhoto> photos = [] {
+        QVector<DatedPhoto> list;
+        QRandomGenerator random(5);
+        QDateTime when(QDate(2024, 1, 1), QTime(9, 0));
+        GeoPosition where { 45, 5 };
+        for (int i = 0; i < kPhotographs; ++i) {
+            const bool newEvent = random.bounded(40) == 0;
+            when = when.addSecs(newEvent ? 3600 * (10 + random.bounded(200)) : random.bounded(600));
+            if (newEvent) {
+                where = { qBound(-60.0, where.latitude + random.bounded(6.0) - 3, 60.0),
+                    std::fmod(where.longitude + random.bounded(6.0) + 177, 360.0) - 180 };
+            }
+            list.append({ QStringLiteral("/photos/IMG_%1.JPG").arg(i), when,
+                GeoPosition { where.latitude + random.bounded(0.01), where.longitude + random.bounded(0.01) } });
+        }
+        std::shuffle(list.begin(), list.end(), std::mt19937(3));
+        return list;
+    }();
+    return photos;
+}
+
+void SuggestChapters_ours(benchmark::State &state)
+{
+    PlaceIndex::world();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(suggestChapters(yearOfPhotographs()));
+    }
+}
+
+void SuggestChapters_baseline(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QVector<DatedPhoto> photos = yearOfPhotographs();
+        std::stable_sort(
+            photos.begin(), photos.end(), [](const DatedPhoto &a, const DatedPhoto &b) { return a.taken < b.taken; });
+        benchmark::DoNotOptimize(photos.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(SuggestChapters_ours)->Name("SuggestChapters/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(SuggestChapters_baseline)->Name("SuggestChapters/baseline")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(ReadPhotoData_ours)->Name("ReadPhotoData/ours")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(ReadPhotoData_baseline)->Name("ReadPhotoData/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(NearestTown_ours)->Name("NearestTown/ours")->Unit(benchmark::kMicrosecond)->Repetitions(5);
