@@ -2,6 +2,7 @@
 
 #include "photodata/frmFillPhotoData.h"
 #include "photodata/frmPhotoData.h"
+#include "photodata/frmSuggestChapters.h"
 #include "store/AlbumAccess.h"
 
 #include <QAction>
@@ -26,8 +27,17 @@ QString tr(const char *text)
 
 } // namespace
 
-void addPhotoDataMenus(QWidget &window, QMenu &pictures, QMenu &tools)
+void addPhotoDataMenus(QWidget &window, QMenu &chapter, QMenu &pictures, QMenu &tools, const ChapterListHooks &list)
 {
+    chapter.addSeparator();
+    QAction *suggest = albumCommand(chapter, "mnuSuggestChapters", tr("&Suggest Chapters from Pictures..."));
+    QObject::connect(suggest, &QAction::triggered, &window, [&window, list] {
+        frmSuggestChapters form(&window);
+        form.AfterChapter = list.selectedChapter();
+        if (form.exec() == QDialog::Accepted) {
+            list.chaptersChanged();
+        }
+    });
     pictures.addSeparator();
     QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData", tr("&Fill Characteristics from Photo Data"));
     QObject::connect(fill, &QAction::triggered, &window, [&window] {

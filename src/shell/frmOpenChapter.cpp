@@ -156,7 +156,11 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->setColumnMinimumWidth(0, 150);
 
     buildMenus();
-    addPhotoDataMenus(*this, *mnuImages->menu(), *mnuTools->menu());
+    addPhotoDataMenus(*this, *mnuChapter->menu(), *mnuImages->menu(), *mnuTools->menu(),
+        { [this] { return ChapterOperations::selectedChapterId(*list_); }, [this] {
+             FillChapterList();
+             RefreshStatus();
+         } });
     list_ = std::make_unique<ListAdapter>(lstChapter);
 
     connect(cmdCreateAlbum, &QPushButton::clicked, this, &frmOpenChapter::cmdCreateAlbum_Click);
