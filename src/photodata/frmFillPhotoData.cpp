@@ -1,9 +1,8 @@
 #include "photodata/frmFillPhotoData.h"
 
 #include "catalogue/EngineErrorReport.h"
+#include "photodata/AlbumFolderChoice.h"
 #include "photodata/PhotoFilling.h"
-#include "store/AlbumAccess.h"
-#include "store/CommonProcedures.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -42,7 +41,6 @@ frmFillPhotoData::frmFillPhotoData(QWidget *parent)
     cmdCancel->setAutoDefault(false);
     connect(cmdFill, &QPushButton::clicked, this, &frmFillPhotoData::cmdFill_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFillPhotoData::cmdCancel_Click);
-    connect(optFolder, &QRadioButton::toggled, cboFolder, &QWidget::setEnabled);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(optFolder, 0, 0);
@@ -60,15 +58,7 @@ frmFillPhotoData::frmFillPhotoData(QWidget *parent)
     setTabOrder(optAlbum, cmdFill);
     setTabOrder(cmdFill, cmdCancel);
 
-    QStringList folders;
-    reportEngineErrors([&] { folders = albumFolders(); });
-    cboFolder->addItems(folders);
-    // The folder chosen last for browsing, when the album has pictures there.
-    const int last = cboFolder->findText(FolderOf(GetLastFileSelection()), Qt::MatchFixedString);
-    cboFolder->setCurrentIndex(qMax(0, last));
-    (folders.isEmpty() ? optAlbum : optFolder)->setChecked(true);
-    optFolder->setEnabled(!folders.isEmpty());
-    cboFolder->setEnabled(optFolder->isChecked());
+    offerAlbumFolders(*optFolder, *cboFolder, *optAlbum);
 }
 
 void frmFillPhotoData::cmdFill_Click()

@@ -2,6 +2,7 @@
 
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/PictureDecoder.h"
+#include "photodata/AlbumFolderChoice.h"
 #include "photodata/PhotoFilling.h"
 #include "platform/Dialogs.h"
 #include "store/AlbumAccess.h"
@@ -88,11 +89,8 @@ frmSuggestChapters::frmSuggestChapters(QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmSuggestChapters::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lstProposals, &QListWidget::currentRowChanged, this, &frmSuggestChapters::refreshButtons);
-    connect(optFolder, &QRadioButton::toggled, this, [this](bool folder) {
-        cboFolder->setEnabled(folder);
-        dteFrom->setEnabled(!folder);
-        dteTo->setEnabled(!folder);
-    });
+    connect(optDates, &QRadioButton::toggled, dteFrom, &QWidget::setEnabled);
+    connect(optDates, &QRadioButton::toggled, dteTo, &QWidget::setEnabled);
 
     auto *source = new QGridLayout;
     source->addWidget(optFolder, 0, 0);
@@ -126,13 +124,9 @@ frmSuggestChapters::frmSuggestChapters(QWidget *parent)
     }
     resize(620, 460);
 
-    QStringList folders;
-    reportEngineErrors([&] { folders = albumFolders(); });
-    cboFolder->addItems(folders);
-    const int last = cboFolder->findText(FolderOf(GetLastFileSelection()), Qt::MatchFixedString);
-    cboFolder->setCurrentIndex(qMax(0, last));
-    (folders.isEmpty() ? optDates : optFolder)->setChecked(true);
-    optFolder->setEnabled(!folders.isEmpty());
+    offerAlbumFolders(*optFolder, *cboFolder, *optDates);
+    dteFrom->setEnabled(optDates->isChecked());
+    dteTo->setEnabled(optDates->isChecked());
     lblFeedback->setText(tr("A gap of more than %1 hours, or a move of more than %2 km, starts a new chapter.")
                              .arg(eventGapHours)
                              .arg(eventReachKm));
