@@ -22,6 +22,7 @@ frmPhotoData::frmPhotoData(QWidget *parent)
         this);
     intro->setObjectName(QStringLiteral("lblIntro"));
     intro->setWordWrap(true);
+    intro->setMinimumWidth(440);
     const std::array<QString, photoSourceCount> captions { tr("&Year taken:"), tr("&Season (month and hemisphere):"),
         tr("&Town:"), tr("C&ountry:"), tr("&Keywords:"), tr("&People:"), tr("C&amera:") };
 
