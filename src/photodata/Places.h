@@ -27,8 +27,8 @@ class PlaceIndex {
 public:
     explicit PlaceIndex(QVector<Place> places);
 
-    // The towns of Debian's GeoNames data (every town above 15,000 people), named in the user's language
-    // where the data has it; built on first use.
+    // The 24,000 towns of Debian's GeoNames data (those above 15,000 people, and a few capitals), named in the user's
+    // language where the data has it; built on first use.
     static const PlaceIndex &world();
     static QVector<Place> geonamesTowns(); // read afresh, in the language of the moment
 
