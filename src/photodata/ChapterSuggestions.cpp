@@ -110,6 +110,21 @@ void setChapterLink(qint32 chapter, const QString &field, qint32 value)
     rsChapter->Update();
 }
 
+// A file name as a pattern of the folder restriction. Characters that would act there (a separator, a class,
+// a star, an outer blank, which patterns lose) stand as '?', which matches them too.
+QString nameAsPattern(const QString &name)
+{
+    QString pattern = name;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        const bool outerBlank = c.isSpace() && (i == 0 || i == pattern.size() - 1);
+        if (c == u';' || c == u'[' || c == u'*' || outerBlank) {
+            pattern[i] = u'?';
+        }
+    }
+    return pattern;
+}
+
 // One paragraph per folder, linked in order; returns the first one's Id.
 qint32 addParagraphs(qint32 chapter, const SuggestedChapter &suggested, const PhotoMapping &mapping)
 {
@@ -120,7 +135,7 @@ qint32 addParagraphs(qint32 chapter, const SuggestedChapter &suggested, const Ph
         if (!names.contains(folder)) {
             folders.append(folder);
         }
-        names[folder].append(FileNameOf(file));
+        names[folder].append(nameAsPattern(FileNameOf(file)));
     }
     qint32 first = 0;
     qint32 previous = 0;

@@ -103,3 +103,35 @@ TEST(EventGrouping, GapsAndDistances)
 }
 
 } // namespace
+
+namespace {
+
+// Names that are patterns themselves still select their picture, and not its neighbours.
+class OddNames : public AlbumFixture { };
+
+TEST_F(OddNames, ParagraphSelectsItsPicturesWhateverTheirNames)
+{
+    openNewAlbum();
+    const QString folder = path(QStringLiteral("odd"));
+    QDir().mkpath(folder);
+    const QStringList names { QStringLiteral("a;b.jpg"), QStringLiteral("c[1].jpg"), QStringLiteral(" d*.jpg"),
+        QStringLiteral("it's #2.jpg") };
+    QVector<photos::TaggedPhoto> list;
+    for (const QString &name : names) {
+        list.append({ folder + u'/' + name, at("2024:05:10 10:00:00", 38.7223, -9.1393) });
+    }
+    ASSERT_TRUE(photos::writeTaggedPhotos(list));
+    ASSERT_EQ(LoadPictureFiles(folder, names), names.size());
+    fixtures::addPicture(folder + QStringLiteral("/other.jpg"));
+    const auto chapters = suggestChapters(datedPhotos(albumPictures(folder)));
+    ASSERT_EQ(chapters.size(), 1);
+    const QVector<qint32> ids = writeSuggestedChapters(chapters, 0);
+    QStringList expected;
+    for (const auto &p : list) {
+        expected.append(p.file);
+    }
+    expected.sort();
+    EXPECT_EQ(selectedBy(fixtures::walkParagraphs(ids[0]).value(0)), expected);
+}
+
+} // namespace
