@@ -1,5 +1,6 @@
 #include "TaggedPhotos.h"
 
+#include "catalogue/PictureDecoder.h"
 #include "photodata/PhotoData.h"
 
 #include <QFile>
@@ -38,6 +39,10 @@ TEST_P(PhotoDataFormats, ReadsDatePlaceCameraKeywordsAndPeople)
     ASSERT_TRUE(photos::writeTaggedPhotos({ { file, tags } }));
 
     const PhotoData data = readPhotoData(file);
+    // The picture still shows upright: turned by its EXIF orientation, or, in HEIF, by its own box alone.
+    const bool heif
+        = QLatin1String(GetParam()) == QLatin1String("heic") || QLatin1String(GetParam()) == QLatin1String("avif");
+    EXPECT_EQ(readPictureSize(file).naturalSize, heif ? QSize(64, 48) : QSize(48, 64));
     EXPECT_EQ(data.taken, QDateTime(QDate(2024, 5, 12), QTime(14, 3, 27), Qt::OffsetFromUTC, 3600));
     EXPECT_TRUE(data.takenWithOffset);
     ASSERT_TRUE(data.position.has_value());
