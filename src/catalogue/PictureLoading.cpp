@@ -1,6 +1,7 @@
 #include "catalogue/PictureLoading.h"
 
 #include "catalogue/FolderListing.h"
+#include "photodata/PhotoFilling.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 
@@ -32,6 +33,7 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
             rsImage->Fields(field) = value;
         }
     };
+    NewPictureFiller photoData(folders); // new rows take their photographs' own data
     qsizetype folder = 0;
     qsizetype next = 0;
     const auto nextFile = [&](QString &file) {
@@ -60,6 +62,7 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
             writeUnlessHeld(field, undefined);
         }
         writeUnlessHeld(QStringLiteral("Legend"), QString());
+        photoData.fillNewRow(file);
         rsImage->Update();
         return true;
     };

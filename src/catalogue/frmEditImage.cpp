@@ -9,6 +9,7 @@
 #include "catalogue/PictureBox.h"
 #include "catalogue/frmEditTables.h"
 #include "platform/Dialogs.h"
+#include "photodata/PhotoMapping.h"
 #include "platform/WindowScale.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
@@ -35,6 +36,11 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
     lblFileName = new ElidedPathLabel(this);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblFileName->setAlignment(Qt::AlignCenter);
+    lblPhotoData = new QLabel(this);
+    lblPhotoData->setObjectName(QStringLiteral("lblPhotoData"));
+    lblPhotoData->setAccessibleName(tr("Photo data"));
+    cmdFillFromPhotoData = makeButton(this, "cmdFillFromPhotoData", tr("Fill from &Photo Data"),
+                                      tr("Fill the characteristics not yet chosen from the photograph's own data"));
     lblLegend = new QLabel(QStringLiteral("Legend"), this);
     lblLegend->setObjectName(QStringLiteral("lblLegend"));
     txtLegend = new QLineEdit(this);
@@ -79,6 +85,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditImage::cmdExit_Click);
+    connect(cmdFillFromPhotoData, &QPushButton::clicked, this, &frmEditImage::cmdFillFromPhotoData_Click);
     // Q leaves wherever the focus is, except where it is typed: the text boxes claim the letter first.
     auto *leave = new QShortcut(this);
     leave->setKeys({QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q)});
@@ -203,7 +210,13 @@ void frmEditImage::ArrangeIndexControls()
     place(txtLegend, 10, legendTop, 80, 5);
     const double legendLabelTop = legendTop - high(lblLegend) - 0.2;
     place(lblLegend, 10, legendLabelTop, 80, high(lblLegend));
-    const double fileNameTop = legendLabelTop - high(lblFileName) - 0.2;
+    // The photo data's line under the path, its button at its end.
+    const double photoLineHeight = qMax(high(lblPhotoData), high(cmdFillFromPhotoData));
+    const double photoLineTop = legendLabelTop - photoLineHeight - 0.2;
+    const double fillWidth = qMin(wide(cmdFillFromPhotoData), 30.0);
+    place(lblPhotoData, 10, photoLineTop, 80 - fillWidth - 1, photoLineHeight);
+    place(cmdFillFromPhotoData, 90 - fillWidth, photoLineTop, fillWidth, photoLineHeight);
+    const double fileNameTop = photoLineTop - high(lblFileName) - 0.2;
     place(lblFileName, 10, fileNameTop, 80, high(lblFileName));
     pictureAreaHeight = qMax(0.0, fileNameTop - 0.5);
     arrangedSize_ = size();
@@ -244,6 +257,7 @@ void frmEditImage::showNoRecord(PictureBox &control)
         showValue(i, QStringLiteral("-"));
     }
     txtLegend->clear();
+    lblPhotoData->clear();
     control.hide();
     control.clear();
     shownFile_.clear();
@@ -261,6 +275,7 @@ bool frmEditImage::DisplayPicture(const QString &file, PictureBox &control)
         showValue(i, record->values[i]);
     }
     txtLegend->setText(record->legend);
+    lblPhotoData->setText(photoSummary(readPhotoData(file)));
     return ShowPicture(control, file);
 }
 
@@ -286,6 +301,28 @@ void frmEditImage::cboCategory_Change(int index)
         const int cursor = qMax(0, edit->cursorPosition() - int(text.size() - kept.size()));
         edit->setText(kept);
         edit->setCursorPosition(cursor);
+    }
+}
+
+void frmEditImage::cmdFillFromPhotoData_Click()
+{
+    if (PictureFile.isEmpty()) {
+        return;
+    }
+    PhotoMapping mapping;
+    if (!reportEngineErrors([&] { mapping = PhotoMapping::ofAlbum(); })) {
+        return;
+    }
+    // Only the empty boxes; the values reach their tables when the picture is saved, as typed ones do.
+    const auto values = photoValues(readPhotoData(PictureFile), mapping);
+    for (int i = 0; i < characteristicCount; ++i) {
+        const QString text = cboCategory[i]->currentText().trimmed();
+        if (values[i].isEmpty() || !(text.isEmpty() || text == QStringLiteral("-"))) {
+            continue;
+        }
+        const QString value = cleanValue(values[i]);
+        const int listed = cboCategory[i]->findText(value, Qt::MatchFixedString);  // the table's spelling
+        showValue(i, listed >= 0 ? cboCategory[i]->itemText(listed) : value);
     }
 }
 

@@ -33,6 +33,8 @@ public:
     // the labels of row 1, so those entries stay empty.
     std::array<QLabel *, GeneralModule::characteristicCount> lblCar{};
     ElidedPathLabel *lblFileName = nullptr;
+    QLabel *lblPhotoData = nullptr; // when, where and with what the picture was taken
+    QPushButton *cmdFillFromPhotoData = nullptr;
     QLabel *lblLegend = nullptr;
     QLineEdit *txtLegend = nullptr;
     PictureBox *imgImage = nullptr;
@@ -49,6 +51,7 @@ public slots:
     void cmdNextImage_Click();
     void cmdEditTables_Click();
     void cmdExit_Click();
+    void cmdFillFromPhotoData_Click();
 
 protected:
     void leaveWindow() override;

@@ -5,6 +5,7 @@
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
 #include "export/frmExportStory.h"
+#include "photodata/PhotoDataMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
@@ -175,6 +176,11 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->setColumnMinimumWidth(0, 150);
 
     buildMenus();
+    addPhotoDataMenus(*this, *mnuChapter->menu(), *mnuImages->menu(), *mnuTools->menu(),
+        { [this] { return ChapterOperations::selectedChapterId(*list_); }, [this] {
+             FillChapterList();
+             RefreshStatus();
+         } });
     list_ = std::make_unique<ListAdapter>(lstChapter);
 
     connect(cmdCreateAlbum, &QPushButton::clicked, this, &frmOpenChapter::cmdCreateAlbum_Click);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "photodata/PhotoData.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// Real photographs of every supported format, given their EXIF and XMP data by exiftool as other programs
+// write it.
+namespace photos {
+
+struct PhotoTags {
+    QString taken; // "yyyy:MM:dd HH:mm:ss"
+    QString offset; // "+01:00", or empty for none
+    std::optional<GeneralModule::GeoPosition> where;
+    QString make;
+    QString model;
+    int orientation = 1;
+    QStringList keywords;
+    QStringList faces; // MWG face regions
+    QStringList persons; // IPTC persons shown
+    QStringList mpPeople; // Microsoft Photo regions
+};
+
+struct TaggedPhoto {
+    QString file; // its suffix tells the format: jpg, heic, avif, webp, tif, png
+    PhotoTags tags;
+};
+
+// Writes a small picture of each file's format and gives it its tags; one exiftool run for all.
+bool writeTaggedPhotos(const QVector<TaggedPhoto> &photos);
+
+} // namespace photos
