@@ -1,12 +1,11 @@
 #include "catalogue/HeifDecoder.h"
 
+#include "catalogue/DecodeBudget.h"
+
 #include <QIODevice>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <libheif/heif.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -87,62 +86,6 @@ Handle coveringThumbnail(const heif_image_handle *primary, QSize natural, QSize 
     return best;
 }
 
-// Full-size decodes share one budget of memory, so that the reader's threads (one per core) decoding large
-// photographs at once stay within it. 320 MB hold a 48 MP phone photograph decoded for the screen (about
-// 290 MB at its peak). A picture that alone needs more waits until it can hold the whole budget and decodes
-// alone, up to pictureMemoryLimitMB, the limit Qt's readers get for the other formats.
-constexpr int decodeBudgetMB = 320;
-
-// Requests are served in the order they come: with one free-for-all semaphore, a decode that needs much of the
-// budget could wait for ever while smaller ones keep overlapping. A decode never waits while holding a share,
-// so the first in line always gets its turn once those running give theirs back.
-class DecodeBudget {
-public:
-    // Blocks until `mb` (at most the whole budget) is free and every earlier request served.
-    void acquire(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        const quint64 ticket = nextTicket_++;
-        while (ticket != serving_ || free_ < mb) {
-            changed_.wait(&mutex_);
-        }
-        free_ -= mb;
-        ++serving_;
-        changed_.wakeAll();
-    }
-    void release(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        free_ += mb;
-        changed_.wakeAll();
-    }
-
-private:
-    QMutex mutex_;
-    QWaitCondition changed_;
-    int free_ = decodeBudgetMB;
-    quint64 nextTicket_ = 0;
-    quint64 serving_ = 0;
-};
-
-DecodeBudget &decodeBudget()
-{
-    static DecodeBudget budget;
-    return budget;
-}
-
-// Holds a share of the budget for the life of a decode.
-class BudgetShare {
-public:
-    explicit BudgetShare(int mb) : mb_(mb) { decodeBudget().acquire(mb_); }
-    ~BudgetShare() { decodeBudget().release(mb_); }
-    BudgetShare(const BudgetShare &) = delete;
-    BudgetShare &operator=(const BudgetShare &) = delete;
-
-private:
-    int mb_;
-};
-
 // What a decode holds at its peak, as measured with libheif 1.15, turned or not: 6 bytes a pixel for 8-bit
 // colour, twice that above 8 bits (two bytes a sample, converted down to 8 bits), 5 more for an 8-bit alpha
 // channel (taken to grow likewise above 8 bits); then our reduced copy of the pixels in two formats.
@@ -210,7 +153,7 @@ QImage decodeHandle(const heif_image_handle *handle, QSize target)
     if (footprint > pictureMemoryLimitMB) {
         return {};
     }
-    const BudgetShare share(qBound(1, int(std::ceil(footprint)), decodeBudgetMB));
+    const BudgetShare share(footprint);
     Options options(heif_decoding_options_alloc(), heif_decoding_options_free);
     options->convert_hdr_to_8bit = 1;
     heif_image *decoded = nullptr;

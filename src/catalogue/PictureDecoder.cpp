@@ -2,6 +2,7 @@
 
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/HeifDecoder.h"
+#include "catalogue/JpegDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,9 @@ DecodedPicture readPictureSize(const QString &path)
     if (isHeifFile(picture.file)) {
         return readHeifSize(picture.file);
     }
+    if (isJpegFile(picture.file)) {
+        return readJpegSize(picture.file);
+    }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
     QImageReader reader(&picture.file);
@@ -74,7 +78,8 @@ DecodedPicture readPictureSize(const QString &path)
     return result;
 }
 
-DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+DecodedPicture decodePicture(
+    const QString &path, const std::function<QSize(QSize natural)> &shownSize, const EarlyPicture &early)
 {
     OpenedPicture picture(path);
     if (!picture.isOpen()) {
@@ -82,6 +87,9 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     }
     if (isHeifFile(picture.file)) {
         return decodeHeif(picture.file, shownSize);
+    }
+    if (isJpegFile(picture.file)) {
+        return decodeJpeg(picture.file, shownSize, early);
     }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.

@@ -20,11 +20,17 @@ struct DecodedPicture {
     PictureLoad status = PictureLoad::Unreadable;
     QImage image;
     QSize naturalSize;  // pixel size after the EXIF orientation is applied
+    bool exact = true;  // false for a picture shown early: the exact one follows
 };
 
-// Decodes a picture straight at the size it is shown at: `shownSize` gets the natural size and returns the
-// size to decode to (never more than the natural size). The EXIF orientation is applied.
+// Gets a picture that can be shown before the exact one is decoded.
+using EarlyPicture = std::function<void(DecodedPicture)>;
+
 // Reads only the header: the status and the natural size, without decoding the picture.
 DecodedPicture readPictureSize(const QString &path);
 
-DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize);
+// Decodes a picture straight at the size it is shown at: `shownSize` gets the natural size and returns the
+// size to decode to (never more than the natural size). The EXIF orientation is applied. A caller that can
+// show a picture twice passes `early`, which may get a first picture before the exact one is returned.
+DecodedPicture decodePicture(
+    const QString &path, const std::function<QSize(QSize natural)> &shownSize, const EarlyPicture &early = {});
