@@ -443,6 +443,20 @@ long peakMegabytes()
     return -1;
 }
 
+// Until every picture of the screen is the exact one: early pictures are replaced as their decodes end. Only
+// the decodes' hand-overs are delivered, so that the look-ahead's timer stays for a later event loop.
+void waitForExactPictures(const frmVistamo &form)
+{
+    const auto waiting = [&form] {
+        return std::any_of(
+            form.imgImage.begin(), form.imgImage.end(), [](const PictureBox *box) { return box->awaitingExact(); });
+    };
+    while (waiting()) {
+        QThread::msleep(1);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 // The reader's screen of an album at zoom level 4, measured in a process of its own (--measure-memory).
 int measureMemory(const QString &album, const char *name)
 {
@@ -451,6 +465,7 @@ int measureMemory(const QString &album, const char *name)
     frmVistamo &form = openReader(QSize(2400, 1000));
     form.Nblines = 4;
     form.DisplayParagraph();
+    waitForExactPictures(form);
     form.repaint();
     const auto shown = std::count_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
     std::printf("%s: shown=%d peak_mb=%ld (before the reader: %ld), limit 300\n", name, int(shown), peakMegabytes(),
@@ -544,8 +559,9 @@ void dropFromPageCache(const QStringList &files)
     }
 }
 
-// Our screen and the baseline's decodes of the same pictures in turns, each from the disk.
-void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines)
+// Our screen and the baseline's decodes of the same pictures in turns, each from the disk; ours until it is
+// complete (early pictures may still be replaced), or until `exact`.
+void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines, bool exact)
 {
     frmVistamo &form = showAlbum(set.album, lines);
     const QList<Decode> shown = shownDecodes(form);
@@ -560,7 +576,11 @@ void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines)
         QElapsedTimer timer;
         timer.start();
         form.DisplayImagesFromList(lines, true);
+        if (exact) {
+            waitForExactPictures(form);
+        }
         ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        waitForExactPictures(form); // nothing of ours runs beside the baseline
         dropFromPageCache(set.files);
         timer.restart();
         decodeOverTheCores(shown);
@@ -572,8 +592,9 @@ void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines)
 
 void registerPhotographs()
 {
-    const auto add = [](const char *name, PhotoSet Photographs::*set, qint16 lines, int turns) {
-        benchmark::RegisterBenchmark(name, [set, lines](benchmark::State &state) { pairedScreens(state, photographs().*set, lines); })
+    const auto add = [](const char *name, PhotoSet Photographs::*set, qint16 lines, int turns, bool exact = false) {
+        benchmark::RegisterBenchmark(
+            name, [=](benchmark::State &state) { pairedScreens(state, photographs().*set, lines, exact); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(turns);
     };
@@ -582,6 +603,7 @@ void registerPhotographs()
     add("photographs_zoom0_baseline/paired", &Photographs::mixedBaseline, 0, 7);
     add("photographs_zoom0_progressive/paired", &Photographs::mixedProgressive, 0, 5);
     add("progressive_50mp_zoom4_first_screen/paired", &Photographs::large, 4, 3);
+    add("progressive_50mp_zoom4_exact_screen/paired", &Photographs::large, 4, 3, true);
 }
 
 } // namespace

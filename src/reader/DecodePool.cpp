@@ -85,8 +85,11 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     if (!suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
-    QFuture<DecodedPicture> future
-        = QtConcurrent::run(&pool_, [path, target] { return decodePicture(path, [target](QSize) { return target; }); });
+    // An early picture, if the decoder gives one, comes as the first result and the exact one after it.
+    QFuture<DecodedPicture> future = QtConcurrent::run(&pool_, [path, target](QPromise<DecodedPicture> &promise) {
+        promise.addResult(decodePicture(
+            path, [target](QSize) { return target; }, [&promise](DecodedPicture early) { promise.addResult(std::move(early)); }));
+    });
     inFlight_.append(future);
     auto *watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {

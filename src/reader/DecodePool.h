@@ -24,6 +24,7 @@ public:
     QString resolve(const QString &file);
     // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
     DecodedPicture header(const QString &file, const QString &path);
+    // The picture, or an early picture first (not exact) and the exact one as the future's last result.
     QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
 
     void beginLookAhead(); // drops what an earlier look-ahead kept

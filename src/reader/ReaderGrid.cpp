@@ -151,6 +151,9 @@ void frmVistamo::decodePending()
         const DecodedPicture decoded = p.picture.result();
         if (decoded.status == PictureLoad::Loaded) {
             control.setPicture(decoded.image, decoded.naturalSize);
+            if (!decoded.exact) {
+                control.showExactLater(p.picture);
+            }
             continue;
         }
         // Its header was read but not its picture.
@@ -223,7 +226,8 @@ void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize na
         s.sizedRect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
     form.fullSizeTag = file;
     // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
-    const DecodedPicture decoded = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).result();
+    const DecodedPicture decoded
+        = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).results().constLast();
     decodePool_.settle();
     form.imgFullSize->setPicture(decoded.status == PictureLoad::Loaded ? decoded.image : shownPicture, natural);
     form.imgFullSize->show();
