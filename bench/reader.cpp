@@ -598,7 +598,7 @@ void registerPhotographs()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(turns);
     };
-    add("photographs_zoom4_baseline/paired", &Photographs::mixedBaseline, 4, 7);
+    add("photographs_zoom4_baseline/paired", &Photographs::mixedBaseline, 4, 11);
     add("photographs_zoom4_progressive/paired", &Photographs::mixedProgressive, 4, 5);
     add("photographs_zoom0_baseline/paired", &Photographs::mixedBaseline, 0, 7);
     add("photographs_zoom0_progressive/paired", &Photographs::mixedProgressive, 0, 5);

@@ -111,6 +111,9 @@ struct HuffmanTable {
             minCode[size_t(length)] = code;
             firstSymbol[size_t(length)] = k;
             for (int i = 0; i < counts[size_t(length)]; ++i, ++k, ++code) {
+                if (code >= (1 << length)) {
+                    return false;
+                }
                 if (length <= 9) {
                     const int shift = 9 - length;
                     for (int low = 0; low < (1 << shift); ++low) {
@@ -119,9 +122,6 @@ struct HuffmanTable {
                 }
             }
             maxCode[size_t(length)] = counts[size_t(length)] ? code - 1 : -1;
-            if (code > (1 << length)) {
-                return false;
-            }
             code <<= 1;
         }
         defined = true;
@@ -505,7 +505,8 @@ private:
                     difference += 1 - (1 << size);
                 }
             }
-            predictions[n] += difference;
+            // Held to what 16 bits carry, so that a damaged file cannot run the sum over.
+            predictions[n] = qBound(-32767, predictions[n] + difference, 32767);
             dc = predictions[n] * (1 << al);
         };
         const bool single = scanned.size() == 1;

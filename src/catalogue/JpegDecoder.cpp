@@ -233,8 +233,8 @@ bool isJpegFile(QIODevice &file)
 DecodedPicture readJpegSize(QIODevice &file)
 {
     DecodedPicture result;
-    Decompress d(file);
-    result.naturalSize = header(d).natural();
+    const auto d = std::make_unique<Decompress>(file);
+    result.naturalSize = header(*d).natural();
     result.status = result.naturalSize.isEmpty() ? PictureLoad::Unreadable : PictureLoad::Loaded;
     return result;
 }
@@ -248,12 +248,7 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
     if (result.naturalSize.isEmpty()) {
         return result;
     }
-    QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
-    if (target.isEmpty() && !target.isNull()) {
-        // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel
-        // high, so that a file is never called loaded without being read.
-        target = target.expandedTo(QSize(1, 1));
-    }
+    const QSize target = sizeToDecode(result.naturalSize, shownSize);
     if (target.isEmpty()) {
         result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;

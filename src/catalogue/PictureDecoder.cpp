@@ -56,6 +56,14 @@ bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &resul
 
 } // namespace
 
+QSize sizeToDecode(QSize natural, const std::function<QSize(QSize natural)> &shownSize)
+{
+    const QSize target = shownSize(natural).boundedTo(natural);
+    // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel high, so
+    // that a file is never called loaded without being read.
+    return target.isEmpty() && !target.isNull() ? target.expandedTo(QSize(1, 1)) : target;
+}
+
 DecodedPicture readPictureSize(const QString &path)
 {
     OpenedPicture picture(path);
@@ -98,12 +106,7 @@ DecodedPicture decodePicture(
     if (!readHeader(reader, path, result, orientation)) {
         return result;
     }
-    QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
-    if (target.isEmpty() && !target.isNull()) {
-        // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel
-        // high, so that a file is never called loaded without being read.
-        target = target.expandedTo(QSize(1, 1));
-    }
+    const QSize target = sizeToDecode(result.naturalSize, shownSize);
     if (target.isEmpty()) {
         result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;

@@ -26,6 +26,10 @@ struct DecodedPicture {
 // Gets a picture that can be shown before the exact one is decoded.
 using EarlyPicture = std::function<void(DecodedPicture)>;
 
+// The size a picture decodes to for `shownSize`: never more than its natural size, one pixel high (or wide)
+// for a sliver; empty when there is no room to show it.
+QSize sizeToDecode(QSize natural, const std::function<QSize(QSize natural)> &shownSize);
+
 // Reads only the header: the status and the natural size, without decoding the picture.
 DecodedPicture readPictureSize(const QString &path);
 

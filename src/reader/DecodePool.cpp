@@ -4,9 +4,11 @@
 #include "reader/BadFileRecovery.h"
 #include "store/EngineError.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 namespace {
 
@@ -85,11 +87,16 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     if (!suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
-    // An early picture, if the decoder gives one, comes as the first result and the exact one after it.
-    QFuture<DecodedPicture> future = QtConcurrent::run(&pool_, [path, target](QPromise<DecodedPicture> &promise) {
+    // An early picture, if the decoder gives one, comes as the first result and the exact one after it. The
+    // largest files, which take longest, start first among those waiting for a thread.
+    const int priority = int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 30)));
+    QFuture<DecodedPicture> future = QtConcurrent::task([path, target](QPromise<DecodedPicture> &promise) {
         promise.addResult(decodePicture(
             path, [target](QSize) { return target; }, [&promise](DecodedPicture early) { promise.addResult(std::move(early)); }));
-    });
+    })
+                                         .onThreadPool(pool_)
+                                         .withPriority(priority)
+                                         .spawn();
     inFlight_.append(future);
     auto *watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {
