@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cstdio>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -51,6 +54,38 @@ QByteArray jpegBytes(const QImage &image, bool progressive)
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
+}
+
+// Written by libjpeg itself, with what Qt's writer never writes: restart markers every few blocks' rows, and
+// greyscale; always progressive.
+bool writeWithLibjpeg(const QString &file, const QImage &image, bool grey, int restartRows)
+{
+    FILE *out = std::fopen(QFile::encodeName(file).constData(), "wb");
+    if (!out) {
+        return false;
+    }
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.input_components = grey ? 1 : 4;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_simple_progression(&info);
+    info.restart_in_rows = restartRows;
+    jpeg_start_compress(&info, TRUE);
+    const QImage source = grey ? image.convertToFormat(QImage::Format_Grayscale8) : image.convertToFormat(QImage::Format_RGB32);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar *>(source.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
 }
 
 bool writeBytes(const QString &file, const QByteArray &bytes)
@@ -164,6 +199,25 @@ TEST_F(JpegDecoding, ProgressivePhotographShownSmallComesFromItsFirstScanThenExa
         const Decoded once = decodeInStages(file, size);
         EXPECT_TRUE(once.early.empty());
         EXPECT_LT(meanDifference(once.exact.image, qtReference(file, size)), 1.5) << qPrintable(file);
+    }
+}
+
+// Files with restart markers (each interval's bits end on a byte, each mean starts from zero again) and
+// greyscale ones read from their DC scans as closely as Qt's full decode shows them.
+TEST_F(JpegDecoding, RestartMarkersAndGreyscaleReadFromTheDcScans)
+{
+    const QImage photograph = cameraLike(QSize(1203, 797)); // blocks and MCUs that do not fill the edges
+    const QSize shown(150, 99);
+    for (const auto &[grey, restartRows] : { std::pair { false, 1 }, { false, 3 }, { true, 0 }, { true, 2 } }) {
+        SCOPED_TRACE(testing::Message() << "grey " << grey << " restart " << restartRows);
+        const QString file = path(QStringLiteral("r%1%2.jpg").arg(grey).arg(restartRows));
+        ASSERT_TRUE(writeWithLibjpeg(file, photograph, grey, restartRows));
+        const Decoded d = decodeInStages(file, shown);
+        EXPECT_EQ(d.early.size(), 1u);
+        ASSERT_EQ(d.exact.image.size(), shown);
+        const QImage reference = qtReference(file, shown);
+        EXPECT_LT(meanDifference(d.exact.image, reference, true), 1.0);
+        EXPECT_LT(meanDifference(d.exact.image, reference), grey ? 1.0 : 4.0);
     }
 }
 
