@@ -54,7 +54,8 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
     const Finished depends = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-f"), deb, QStringLiteral("Depends") });
     ASSERT_EQ(depends.code, 0) << depends.output.toStdString();
     for (const char *library :
-         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "qt6-image-formats-plugins" }) {
+         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "libjpeg62-turbo",
+             "qt6-image-formats-plugins" }) {
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " missing from " << depends.output.toStdString();
     }
