@@ -239,7 +239,7 @@ class DcReader {
 public:
     explicit DcReader(QIODevice &device) : bytes_(device) {}
 
-    QImage read(const std::function<void(QImage)> &firstScans)
+    QImage read(const std::function<bool(QImage)> &firstScans)
     {
         if (bytes_.next() != 0xff || bytes_.next() != 0xd8) {
             return {};
@@ -278,8 +278,8 @@ public:
                 }
                 if (!shownFirst && allStarted()) {
                     shownFirst = true;
-                    if (firstScans) {
-                        firstScans(picture(true));
+                    if (firstScans && !firstScans(picture(true))) {
+                        return {};
                     }
                 }
                 marker = next;
@@ -649,7 +649,7 @@ private:
 
 } // namespace
 
-QImage readDcPicture(QIODevice &file, const std::function<void(QImage)> &firstScans)
+QImage readDcPicture(QIODevice &file, const std::function<bool(QImage)> &firstScans)
 {
     return DcReader(file).read(firstScans);
 }

@@ -12,7 +12,8 @@ class QIODevice;
 // holds every coefficient of the picture (three bytes a pixel).
 //
 // Reads the file from its start. Once each component's first DC scan is in, `firstScans` gets the picture as
-// those scans give it (the last bits of each mean still missing), unless they are already complete. Returns
-// the picture from every bit of the means, in the stored orientation, 8-bit greyscale or YCbCr only; a null
-// picture when the file holds no such picture or ends before the first DC scan of each component.
-QImage readDcPicture(QIODevice &file, const std::function<void(QImage)> &firstScans);
+// those scans give it (the last bits of each mean still missing), unless they are already complete, and says
+// whether to read on. Returns the picture from every bit of the means, in the stored orientation, 8-bit
+// greyscale or YCbCr only; a null picture when the file holds no such picture, ends before the first DC scan
+// of each component, or is not read on.
+QImage readDcPicture(QIODevice &file, const std::function<bool(QImage)> &firstScans);

@@ -272,12 +272,22 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
         }
         d.reset();
         const BudgetShare share(bytes / megabyte);
+        bool stopped = false;
         const QImage exact = readDcPicture(file, [&](QImage first) {
-            if (early) {
-                early({ PictureLoad::Loaded, finished(std::move(first), storedTarget, head.transformation),
-                    result.naturalSize, false });
+            if (!early) {
+                return true;
             }
+            DecodedPicture shown { PictureLoad::Loaded, finished(std::move(first), storedTarget, head.transformation),
+                result.naturalSize, false };
+            stopped = !early(shown);
+            if (stopped) {
+                result = std::move(shown);
+            }
+            return !stopped;
         });
+        if (stopped) {
+            return result;
+        }
         if (!exact.isNull()) {
             result.image = finished(exact, storedTarget, head.transformation);
             result.status = PictureLoad::Loaded;

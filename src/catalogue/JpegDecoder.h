@@ -16,6 +16,6 @@ bool isJpegFile(QIODevice &file);
 DecodedPicture readJpegSize(QIODevice &file);
 
 // A progressive JPEG shown at an eighth of its size or less is read from its DC scans alone: `early`, when
-// given, gets the picture from the first of them (not exact) before the exact one is returned.
+// given, gets the picture from the first of them (not exact) before the rest are read.
 DecodedPicture decodeJpeg(
     QIODevice &file, const std::function<QSize(QSize natural)> &shownSize, const EarlyPicture &early = {});

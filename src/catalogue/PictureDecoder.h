@@ -23,8 +23,10 @@ struct DecodedPicture {
     bool exact = true;  // false for a picture shown early: the exact one follows
 };
 
-// Gets a picture that can be shown before the exact one is decoded.
-using EarlyPicture = std::function<void(DecodedPicture)>;
+// Gets a picture that can be shown before the exact one is decoded, and says whether to go on to the exact one
+// (true) or to stop there (false: the early picture is what the decode returns, and a later decode without
+// `early` gives the exact one).
+using EarlyPicture = std::function<bool(const DecodedPicture &)>;
 
 // The size a picture decodes to for `shownSize`: never more than its natural size, one pixel high (or wide)
 // for a sliver; empty when there is no room to show it.

@@ -6,9 +6,10 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QtConcurrent/qtconcurrenttask.h>
+
+#include <memory>
 
 namespace {
 
@@ -87,16 +88,35 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     if (!suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
-    // An early picture, if the decoder gives one, comes as the first result and the exact one after it. The
-    // largest files, which take longest, start first among those waiting for a thread.
-    const int priority = int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 30)));
-    QFuture<DecodedPicture> future = QtConcurrent::task([path, target](QPromise<DecodedPicture> &promise) {
-        promise.addResult(decodePicture(
-            path, [target](QSize) { return target; }, [&promise](DecodedPicture early) { promise.addResult(std::move(early)); }));
-    })
-                                         .onThreadPool(pool_)
-                                         .withPriority(priority)
-                                         .spawn();
+    // A progressive photograph shown small comes in two stages: its early picture (from its first scans) as
+    // the future's first result, its exact picture as the last. The early stages of a screen run before any
+    // exact one, the largest file first, so that the whole screen shows as soon as the first scans are read;
+    // those of a look-ahead run after the screen's.
+    const int early = lookingAhead_ ? -2 : int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 28)));
+    const int exact = lookingAhead_ ? -3 : -1;
+    const auto promise = std::make_shared<QPromise<DecodedPicture>>();
+    QFuture<DecodedPicture> future = promise->future();
+    promise->start();
+    const auto decodeAt = [path, target](const EarlyPicture &first) {
+        return decodePicture(path, [target](QSize) { return target; }, first);
+    };
+    pool_.start(
+        [this, promise, decodeAt, exact] {
+            DecodedPicture picture = decodeAt([](const DecodedPicture &) { return false; });
+            const bool exactLater = !picture.exact;
+            promise->addResult(std::move(picture));
+            if (!exactLater) {
+                promise->finish();
+                return;
+            }
+            pool_.start(
+                [promise, decodeAt] {
+                    promise->addResult(decodeAt({}));
+                    promise->finish();
+                },
+                exact);
+        },
+        early);
     inFlight_.append(future);
     auto *watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {

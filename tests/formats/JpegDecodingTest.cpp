@@ -139,7 +139,10 @@ struct Decoded {
 Decoded decodeInStages(const QString &file, QSize size)
 {
     Decoded d;
-    d.exact = decodePicture(file, [size](QSize) { return size; }, [&](DecodedPicture p) { d.early.push_back(std::move(p)); });
+    d.exact = decodePicture(file, [size](QSize) { return size; }, [&](const DecodedPicture &p) {
+        d.early.push_back(p);
+        return true;
+    });
     return d;
 }
 
@@ -192,6 +195,10 @@ TEST_F(JpegDecoding, ProgressivePhotographShownSmallComesFromItsFirstScanThenExa
     const double sharpening = meanDifference(d.early[0].image, d.exact.image);
     EXPECT_GT(sharpening, 0.0);
     EXPECT_LT(sharpening, 4.0);
+    // A caller that leaves the exact picture for later gets the early one.
+    const DecodedPicture stopped = decodePicture(progressive, [shown](QSize) { return shown; }, [](const DecodedPicture &) { return false; });
+    EXPECT_FALSE(stopped.exact);
+    EXPECT_EQ(stopped.image, d.early[0].image);
 
     const QString sequential = path(QStringLiteral("sequential.jpg"));
     ASSERT_TRUE(writeBytes(sequential, jpegBytes(photograph, false)));
