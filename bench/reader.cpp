@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <vector>
 
 using namespace GeneralModule;
@@ -183,12 +184,18 @@ QThreadPool &corePool()
     return pool;
 }
 
+// One decode a thread, in the list's order (largest first), each taken as soon as a thread is free.
 void decodeOverTheCores(const QList<Decode> &decodes)
 {
-    QtConcurrent::blockingMap(&corePool(), decodes, [](const Decode &d) {
-        const QImage image = libjpegDecode(d);
-        benchmark::DoNotOptimize(image.constBits());
-    });
+    std::latch done(decodes.size());
+    for (const Decode &d : decodes) {
+        corePool().start([&d, &done] {
+            const QImage image = libjpegDecode(d);
+            benchmark::DoNotOptimize(image.constBits());
+            done.count_down();
+        });
+    }
+    done.wait();
 }
 
 // The album the reader shows; the benchmarks of other albums open theirs in turn.
