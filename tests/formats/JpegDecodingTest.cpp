@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTest>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -288,11 +289,14 @@ TEST_F(JpegDecoding, DecodesWaitForTheirShareOfTheBudget)
     const QString sequential = path(QStringLiteral("sequential.jpg"));
     ASSERT_TRUE(writeBytes(sequential, jpegBytes(cameraLike(QSize(1600, 1200)), false)));
     std::vector<QFuture<DecodedPicture>> decodes;
+    QThreadPool threads; // one each, whatever the machine's cores
+    threads.setMaxThreadCount(4);
     {
         const BudgetShare everything(decodeBudgetMB);
         for (const QSize shown : { QSize(160, 120), QSize(800, 600) }) {
             for (const QString &file : { progressive, sequential }) {
-                decodes.push_back(QtConcurrent::run([file, shown] { return decodePicture(file, [shown](QSize) { return shown; }); }));
+                decodes.push_back(QtConcurrent::run(
+                    &threads, [file, shown] { return decodePicture(file, [shown](QSize) { return shown; }); }));
             }
         }
         QTRY_COMPARE(waitingDecodes(), 4);

@@ -2,6 +2,7 @@
 // by their exact pictures; a control given another picture meanwhile keeps it.
 #include "ReaderFixture.h"
 
+#include "catalogue/PictureIndex.h"
 #include "reader/DecodePool.h"
 
 #include <QImageWriter>
@@ -52,6 +53,9 @@ TEST_F(ProgressivePicturesTest, ThePoolGivesAnEarlyPictureThenTheExactOne)
 
 TEST_F(ProgressivePicturesTest, TheScreenEndsWithTheExactPicturesWhereTheEarlyOnesStood)
 {
+    for (const QString &other : pictures) {
+        removePictureRow(other); // the screen shows these three alone
+    }
     QStringList files;
     for (int k = 0; k < 3; ++k) {
         files.append(progressive(QStringLiteral("p%1.jpg").arg(k), QSize(2400, 1600)));
