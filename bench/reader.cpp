@@ -578,7 +578,7 @@ void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines, b
     }
     std::vector<double> ours;
     std::vector<double> baseline;
-    for (auto _ : state) {
+    const auto timeOurs = [&] {
         dropFromPageCache(set.files);
         QElapsedTimer timer;
         timer.start();
@@ -588,10 +588,23 @@ void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines, b
         }
         ours.push_back(double(timer.nsecsElapsed()) / 1e6);
         waitForExactPictures(form); // nothing of ours runs beside the baseline
+    };
+    const auto timeBaseline = [&] {
         dropFromPageCache(set.files);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         decodeOverTheCores(shown);
         baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+    };
+    for (auto _ : state) {
+        // Each side goes first in every other turn, so that neither always finds the machine as the other left it.
+        if (ours.size() % 2 == 0) {
+            timeOurs();
+            timeBaseline();
+        } else {
+            timeBaseline();
+            timeOurs();
+        }
     }
     state.counters["ours_ms"] = median(ours);
     state.counters["baseline_ms"] = median(baseline);
@@ -606,11 +619,11 @@ void registerPhotographs()
             ->Iterations(turns);
     };
     add("photographs_zoom4_baseline/paired", &Photographs::mixedBaseline, 4, 11);
-    add("photographs_zoom4_progressive/paired", &Photographs::mixedProgressive, 4, 5);
+    add("photographs_zoom4_progressive/paired", &Photographs::mixedProgressive, 4, 7);
     add("photographs_zoom0_baseline/paired", &Photographs::mixedBaseline, 0, 7);
-    add("photographs_zoom0_progressive/paired", &Photographs::mixedProgressive, 0, 5);
-    add("progressive_50mp_zoom4_first_screen/paired", &Photographs::large, 4, 3);
-    add("progressive_50mp_zoom4_exact_screen/paired", &Photographs::large, 4, 3, true);
+    add("photographs_zoom0_progressive/paired", &Photographs::mixedProgressive, 0, 7);
+    add("progressive_50mp_zoom4_first_screen/paired", &Photographs::large, 4, 5);
+    add("progressive_50mp_zoom4_exact_screen/paired", &Photographs::large, 4, 5, true);
 }
 
 } // namespace
