@@ -9,6 +9,7 @@
 #include <QPromise>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -100,7 +101,7 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     const auto decodeAt = [path, target](const EarlyPicture &first) {
         return decodePicture(path, [target](QSize) { return target; }, first);
     };
-    pool_.start(
+    start(
         [this, promise, decodeAt, exact] {
             DecodedPicture picture = decodeAt([](const DecodedPicture &) { return false; });
             const bool exactLater = !picture.exact;
@@ -128,6 +129,39 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
         keptPictures_.insert(key, future);
     }
     return future;
+}
+
+void DecodePool::start(std::function<void()> task, int priority)
+{
+    if (batch_) {
+        batch_->push_back({ priority, std::move(task) });
+    } else {
+        pool_.start(std::move(task), priority);
+    }
+}
+
+DecodePool::Batch::Batch(DecodePool &pool)
+    : pool_(pool)
+{
+    pool_.batch_.emplace();
+}
+
+DecodePool::Batch::~Batch()
+{
+    pool_.startBatch();
+}
+
+void DecodePool::startBatch()
+{
+    if (!batch_) {
+        return;
+    }
+    std::vector<Waiting> waiting = std::move(*batch_);
+    batch_.reset();
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting &a, const Waiting &b) { return a.priority > b.priority; });
+    for (Waiting &w : waiting) {
+        pool_.start(std::move(w.task), w.priority);
+    }
 }
 
 void DecodePool::beginLookAhead()

@@ -44,6 +44,7 @@ QSize decodeSize(QSizeF units, const QWidget &form)
 void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
 {
     PictureScreen &form = *DisplayForm;
+    const DecodePool::Batch batch(decodePool_); // the screen's decodes start once all its pictures are placed
     // Controls keep showing until the new screen is centred, where each is shown or hidden once: nothing
     // paints in between, and switching twenty-one controls off and on again costs as much as the rest.
     for (int i = 0; i < PictureCount; ++i) {
@@ -145,6 +146,7 @@ void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
 void frmVistamo::decodePending()
 {
     PictureScreen &form = *DisplayForm;
+    decodePool_.startBatch();
     bool dropped = false;
     for (PendingDecode &p : pending_) {
         PictureBox &control = *form.imgImage[p.index];
@@ -190,6 +192,7 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
+    const DecodePool::Batch batch(decodePool_);
     pending_.clear();
     bool full = false;
     bool first = true;
