@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSize>
 #include <QString>
@@ -19,5 +20,32 @@ inline QString writePhotograph(const QString &file, QSize size = QSize(4000, 300
         }
     }
     image.save(file, "JPG", 90);
+    return file;
+}
+
+// A distinct camera-like picture for each seed: light that falls off across the frame, large areas of other
+// brightness with hard edges between them, and sensor grain. Progressive files are written as cameras' and
+// editors' "progressive" option writes them.
+inline QString writeCameraPicture(const QString &file, QSize size, quint32 seed, bool progressive)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = seed * 2654435761u + 1;
+    const int area = qMax(size.width(), size.height()) / 9;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 28) - 8;
+            const int shade = int((quint32(x / area + y / area) + seed) % 3) * 40;
+            const int r = 40 + x * 120 / size.width() + shade + grain;
+            const int g = 60 + y * 100 / size.height() + shade / 2 + grain;
+            const int b = 90 + (x + y) * 80 / (size.width() + size.height()) + grain;
+            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
+        }
+    }
+    QImageWriter writer(file, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return file;
 }

@@ -1,8 +1,13 @@
 // The reader on an album of 100,000 pictures (or --pictures=N) of real 12-megapixel photographs, against
-// plain QImageReader decoding of the same files at the sizes the reader shows them at, divided over the
-// cores; and against painting the decoded pictures. A new selection (a paragraph, or browsing the pictures
-// not indexed yet) is timed with the decodes of its screen. Before the benchmarks, the peak memory of a
-// screen of 21 pictures of 50 megapixels is measured.
+// libjpeg-turbo called directly: each picture DCT-scaled to the smallest scale that covers its shown size,
+// divided over the cores, largest first; and against painting the decoded pictures. A new selection (a
+// paragraph, or browsing the pictures not indexed yet) is timed with the decodes of its screen.
+//
+// Then screens of distinct camera-like photographs of 4 to 50 megapixels that the benchmark writes first,
+// baseline and progressive, read from the disk (dropped from the page cache before each turn), at zoom
+// levels 4 and 0; and 21 progressive photographs of 50 megapixels, to their first complete screen and to
+// their exact one. Before the benchmarks, the peak memory of screens of 21 pictures of 50 megapixels is
+// measured, each in a process of its own. --no-photographs leaves the written photographs out.
 #include "AlbumSize.h"
 #include "Photograph.h"
 #include "RatioMain.h"
@@ -19,20 +24,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <fcntl.h>
+#include <jpeglib.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <vector>
 
 using namespace GeneralModule;
@@ -43,23 +52,18 @@ namespace {
 // never shown, and need no file.
 const int kBound = 30000;
 
-// An album of `count` pictures, the first `files` of them links to one photograph, and one chapter of one
-// paragraph that shows them all; written with plain SQLite in one transaction.
-void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count, int files)
+// An album of these pictures, and one chapter of one paragraph that shows them all; written with plain
+// SQLite in one transaction.
+void writeAlbum(const QString &album, const QStringList &pictures)
 {
     QFile::copy(albumTemplatePath(), album);
     QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
-    QDir().mkpath(folder);
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(album).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
-    for (int n = 0; n < count; ++n) {
-        const QString file = folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0'));
-        if (n < files) {
-            QFile::link(photograph, file);
-        }
+    for (const QString &file : pictures) {
         const QByteArray utf8 = file.toUtf8();
         sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
@@ -72,6 +76,21 @@ void buildAlbum(const QString &album, const QString &photograph, const QString &
         "COMMIT",
         nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// An album of `count` pictures, the first `files` of them links to one photograph.
+void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count, int files)
+{
+    QDir().mkpath(folder);
+    QStringList pictures;
+    pictures.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        pictures.append(folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0')));
+        if (n < files) {
+            QFile::link(photograph, pictures.last());
+        }
+    }
+    writeAlbum(album, pictures);
 }
 
 // The reader, opened on the album's one chapter as the main window opens it.
@@ -97,6 +116,7 @@ frmVistamo &openReader(const QSize &size)
 struct Decode {
     QString path;
     QSize size;
+    qint64 pixels = 0; // the file's, so that the largest starts first
 };
 
 QList<Decode> shownDecodes(const frmVistamo &form)
@@ -104,12 +124,51 @@ QList<Decode> shownDecodes(const frmVistamo &form)
     QList<Decode> list;
     for (int i = 0; i < PictureScreen::PictureCount; ++i) {
         if (!form.tag[i].isEmpty()) {
-            list.append({ form.tag[i], form.imgImage[i]->picture().size() });
+            const QSize natural = QImageReader(form.tag[i]).size();
+            list.append({ form.tag[i], form.imgImage[i]->picture().size(), qint64(natural.width()) * natural.height() });
         }
     }
+    std::stable_sort(list.begin(), list.end(), [](const Decode &a, const Decode &b) { return a.pixels > b.pixels; });
     return list;
 }
 
+// libjpeg-turbo called directly: the file DCT-scaled to the smallest scale that still covers the shown size,
+// straight into a picture's buffer. No decoder that shows the picture at that size can do less.
+QImage libjpegDecode(const Decode &d)
+{
+    FILE *file = std::fopen(QFile::encodeName(d.path).constData(), "rb");
+    if (!file) {
+        return {};
+    }
+    jpeg_decompress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    const auto covers = [&](unsigned denominator) {
+        return int((info.image_width + denominator - 1) / denominator) >= d.size.width()
+            && int((info.image_height + denominator - 1) / denominator) >= d.size.height();
+    };
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    while (info.scale_denom < 8 && covers(info.scale_denom * 2)) {
+        info.scale_denom *= 2;
+    }
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return image;
+}
+
+// Qt's reader at the exact shown size, for the pictures a paint is timed with.
 QImage decodeAtShownSize(const Decode &d)
 {
     QImageReader reader(d.path);
@@ -125,16 +184,47 @@ QThreadPool &corePool()
     return pool;
 }
 
+// One decode a thread, in the list's order (largest first), each taken as soon as a thread is free.
 void decodeOverTheCores(const QList<Decode> &decodes)
 {
-    QtConcurrent::blockingMap(&corePool(), decodes, [](const Decode &d) {
-        const QImage image = decodeAtShownSize(d);
-        benchmark::DoNotOptimize(image.constBits());
-    });
+    std::latch done(decodes.size());
+    for (const Decode &d : decodes) {
+        corePool().start([&d, &done] {
+            const QImage image = libjpegDecode(d);
+            benchmark::DoNotOptimize(image.constBits());
+            done.count_down();
+        });
+    }
+    done.wait();
+}
+
+// The album the reader shows; the benchmarks of other albums open theirs in turn.
+QString &shownAlbum()
+{
+    static QString album;
+    return album;
+}
+
+frmVistamo &showAlbum(const QString &album, qint16 lines)
+{
+    if (shownAlbum() != album) {
+        if (!shownAlbum().isEmpty()) {
+            readerForm().hide();
+            CloseAlbum();
+        }
+        OpenAlbum(album);
+        shownAlbum() = album;
+        openReader(QSize(2400, 1000));
+    }
+    frmVistamo &form = readerForm();
+    form.Nblines = lines;
+    form.DisplayParagraph();
+    return form;
 }
 
 struct Setup {
     QTemporaryDir dir;
+    QString album;
     frmVistamo *form = nullptr;
     QList<Decode> level4;
     QList<Decode> level3;
@@ -143,12 +233,9 @@ struct Setup {
     {
         const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
         writePhotograph(photograph);
-        const QString album = dir.filePath(QStringLiteral("bench.alb"));
+        album = dir.filePath(QStringLiteral("bench.alb"));
         buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
-        OpenAlbum(album);
-        form = &openReader(QSize(2400, 1000));
-        form->Nblines = 4;
-        form->DisplayParagraph();
+        form = &showAlbum(album, 4);
         level4 = shownDecodes(*form);
         form->cmdZoomIn_Click();
         level3 = shownDecodes(*form);
@@ -160,6 +247,9 @@ struct Setup {
 Setup &setup()
 {
     static Setup s;
+    if (shownAlbum() != s.album) {
+        showAlbum(s.album, 4);
+    }
     return s;
 }
 
@@ -346,33 +436,194 @@ void browseBaseline(benchmark::State &state)
     sqlite3_finalize(stmt);
 }
 
-// The highest resident size of this process, in megabytes.
+// The highest resident size of this process since it started its program, in megabytes (the peak that
+// getrusage gives would count the parent it was forked from).
 long peakMegabytes()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+        }
+    }
+    return -1;
 }
 
-// A screen of 21 pictures of 50 megapixels, before anything else has grown the process.
-void measureMemory(const char *program)
+// Until every picture of the screen is the exact one: early pictures are replaced as their decodes end. Only
+// the decodes' hand-overs are delivered, so that the look-ahead's timer stays for a later event loop.
+void waitForExactPictures(const frmVistamo &form)
 {
-    QTemporaryDir dir;
-    const QString photograph = dir.filePath(QStringLiteral("large.jpg"));
-    // Written by a child, so that the 50-megapixel image it encodes is not counted here.
-    QProcess::execute(QString::fromLocal8Bit(program), { QStringLiteral("--write-photograph"), photograph });
-    const QString album = dir.filePath(QStringLiteral("large.alb"));
-    buildAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21, 21);
+    const auto waiting = [&form] {
+        return std::any_of(
+            form.imgImage.begin(), form.imgImage.end(), [](const PictureBox *box) { return box->awaitingExact(); });
+    };
+    while (waiting()) {
+        QThread::msleep(1);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The reader's screen of an album at zoom level 4, measured in a process of its own (--measure-memory).
+int measureMemory(const QString &album, const char *name)
+{
     OpenAlbum(album);
     const long before = peakMegabytes();
     frmVistamo &form = openReader(QSize(2400, 1000));
     form.Nblines = 4;
     form.DisplayParagraph();
+    waitForExactPictures(form);
     form.repaint();
-    std::printf("memory_21_pictures_50mp: shown=%d peak_mb=%ld (before the reader: %ld), limit 300\n",
-        int(shownDecodes(form).size()), peakMegabytes(), before);
+    const auto shown = std::count_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
+    std::printf("%s: shown=%d peak_mb=%ld (before the reader: %ld), limit 300\n", name, int(shown), peakMegabytes(),
+        before);
+    std::fflush(stdout);
     form.hide();
     CloseAlbum();
+    return 0;
+}
+
+// The photographs the benchmark writes ---------------------------------------------------------------------
+
+// Distinct files, read from the disk: the set's album and its files.
+struct PhotoSet {
+    QString album;
+    QStringList files;
+};
+
+// The pixels of a photograph of so many megapixels in the proportions of a camera's, held upright or not.
+QSize cameraSize(double megapixels, bool upright)
+{
+    const int width = int(std::sqrt(megapixels * 1e6 * 1.5)) & ~1;
+    const QSize size(width, int(width / 1.5) & ~1);
+    return upright ? size.transposed() : size;
+}
+
+struct Photographs {
+    QTemporaryDir dir;
+    PhotoSet mixedBaseline;
+    PhotoSet mixedProgressive;
+    PhotoSet large; // 21 progressive photographs of 50 megapixels
+    PhotoSet largeLinked; // one baseline photograph of 50 megapixels, 21 times
+
+    Photographs()
+    {
+        struct Written {
+            QString path;
+            QSize size;
+            quint32 seed;
+            bool progressive;
+        };
+        QList<Written> all;
+        // Phones and cameras of several generations, one picture in three held upright.
+        const double megapixels[] = { 50, 24, 16, 12, 8, 4, 20 };
+        for (int n = 0; n < PictureScreen::PictureCount; ++n) {
+            const QSize size = cameraSize(megapixels[n % 7], n % 3 == 2);
+            for (const bool progressive : { false, true }) {
+                PhotoSet &set = progressive ? mixedProgressive : mixedBaseline;
+                set.files.append(dir.filePath(QStringLiteral("%1/P%2.jpg").arg(progressive ? "progressive" : "baseline").arg(n)));
+                all.append({ set.files.last(), size, quint32(n), progressive });
+            }
+            large.files.append(dir.filePath(QStringLiteral("large/P%1.jpg").arg(n)));
+            all.append({ large.files.last(), cameraSize(50, n % 3 == 2), quint32(100 + n), true });
+        }
+        const QString linked = dir.filePath(QStringLiteral("linked/photograph.jpg"));
+        all.append({ linked, QSize(8660, 5774), 42, false });
+        for (const char *folder : { "baseline", "progressive", "large", "linked" }) {
+            QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+        }
+        QThreadPool writers; // a few at a time: each holds its picture's pixels
+        writers.setMaxThreadCount(qMin(6, QThread::idealThreadCount()));
+        QtConcurrent::blockingMap(&writers, all, [](const Written &w) { writeCameraPicture(w.path, w.size, w.seed, w.progressive); });
+        for (int n = 0; n < PictureScreen::PictureCount; ++n) {
+            largeLinked.files.append(dir.filePath(QStringLiteral("linked/IMG_%1.JPG").arg(n)));
+            QFile::link(linked, largeLinked.files.last());
+        }
+        for (auto [set, name] : { std::pair { &mixedBaseline, "baseline" }, { &mixedProgressive, "progressive" },
+                 { &large, "large" }, { &largeLinked, "linked" } }) {
+            set->album = dir.filePath(QStringLiteral("%1.alb").arg(name));
+            writeAlbum(set->album, set->files);
+        }
+        ::sync(); // written back, so that the page cache can let them go
+    }
+};
+
+Photographs &photographs()
+{
+    static Photographs p;
+    return p;
+}
+
+// Read from the disk again by whoever reads them next, where the system lets the page cache go.
+void dropFromPageCache(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+// Our screen and the baseline's decodes of the same pictures in turns, each from the disk; ours until it is
+// complete (early pictures may still be replaced), or until `exact`.
+void pairedScreens(benchmark::State &state, const PhotoSet &set, qint16 lines, bool exact)
+{
+    frmVistamo &form = showAlbum(set.album, lines);
+    const QList<Decode> shown = shownDecodes(form);
+    if (shown.size() != (lines == 0 ? 1 : PictureScreen::PictureCount)) {
+        state.SkipWithError("the screen does not show the pictures expected");
+        return;
+    }
+    std::vector<double> ours;
+    std::vector<double> baseline;
+    const auto timeOurs = [&] {
+        dropFromPageCache(set.files);
+        QElapsedTimer timer;
+        timer.start();
+        form.DisplayImagesFromList(lines, true);
+        if (exact) {
+            waitForExactPictures(form);
+        }
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        waitForExactPictures(form); // nothing of ours runs beside the baseline
+    };
+    const auto timeBaseline = [&] {
+        dropFromPageCache(set.files);
+        QElapsedTimer timer;
+        timer.start();
+        decodeOverTheCores(shown);
+        baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+    };
+    for (auto _ : state) {
+        // Each side goes first in every other turn, so that neither always finds the machine as the other left it.
+        if (ours.size() % 2 == 0) {
+            timeOurs();
+            timeBaseline();
+        } else {
+            timeBaseline();
+            timeOurs();
+        }
+    }
+    state.counters["ours_ms"] = median(ours);
+    state.counters["baseline_ms"] = median(baseline);
+}
+
+void registerPhotographs()
+{
+    const auto add = [](const char *name, PhotoSet Photographs::*set, qint16 lines, int turns, bool exact = false) {
+        benchmark::RegisterBenchmark(
+            name, [=](benchmark::State &state) { pairedScreens(state, photographs().*set, lines, exact); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(turns);
+    };
+    add("photographs_zoom4_baseline/paired", &Photographs::mixedBaseline, 4, 11);
+    add("photographs_zoom4_progressive/paired", &Photographs::mixedProgressive, 4, 7);
+    add("photographs_zoom0_baseline/paired", &Photographs::mixedBaseline, 0, 7);
+    add("photographs_zoom0_progressive/paired", &Photographs::mixedProgressive, 0, 7);
+    add("progressive_50mp_zoom4_first_screen/paired", &Photographs::large, 4, 5);
+    add("progressive_50mp_zoom4_exact_screen/paired", &Photographs::large, 4, 5, true);
 }
 
 } // namespace
@@ -391,15 +642,32 @@ BENCHMARK(browseBaseline)->Name("browse_undefined/baseline")->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-photograph") == 0) {
-        writePhotograph(QString::fromLocal8Bit(argv[2]), QSize(8660, 5774));
-        return 0;
+    if (argc == 4 && std::strcmp(argv[1], "--measure-memory") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+        return measureMemory(QString::fromLocal8Bit(argv[2]), argv[3]);
+    }
+    const auto skip = std::find_if(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--no-photographs") == 0; });
+    const bool withPhotographs = skip == argv + argc;
+    if (!withPhotographs) {
+        std::copy(skip + 1, argv + argc + 1, skip);
+        --argc;
     }
     takeAlbumSize(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
-    measureMemory(argv[0]);
+    if (withPhotographs) {
+        QElapsedTimer written;
+        written.start();
+        const Photographs &p = photographs();
+        std::printf("photographs written in %lld ms\n", written.elapsed());
+        const QString program = QString::fromLocal8Bit(argv[0]);
+        QProcess::execute(program, { QStringLiteral("--measure-memory"), p.largeLinked.album, QStringLiteral("memory_21_pictures_50mp") });
+        QProcess::execute(program, { QStringLiteral("--measure-memory"), p.large.album, QStringLiteral("memory_21_progressive_50mp") });
+        registerPhotographs();
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -89,10 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             largestDerivedCanvas(file);
         }
     }
-    const DecodedPicture picture = decodePicture(path, [&](QSize natural) {
-        target = shownSize(shown, natural).boundedTo(natural);
-        return shownSize(shown, natural);
-    });
+    bool earlyAtTheSizeAsked = true;
+    // An early picture, when one comes, is given back at once or followed by the exact one (by the input).
+    const DecodedPicture picture = decodePicture(
+        path,
+        [&](QSize natural) {
+            target = shownSize(shown, natural).boundedTo(natural);
+            return shownSize(shown, natural);
+        },
+        [&](const DecodedPicture &early) {
+            earlyAtTheSizeAsked = early.status == PictureLoad::Loaded && !early.exact
+                && (target.isEmpty() || early.image.size() == target);
+            return (shown & 0x80) == 0;
+        });
+    if (!earlyAtTheSizeAsked) {
+        fuzzing::fail("an early picture comes at the size asked for", path);
+    }
     noteOutcome(path, extension, picture);
     if (picture.status == PictureLoad::Missing) {
         fuzzing::fail("a file that is there is never missing", path);

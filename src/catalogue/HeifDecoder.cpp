@@ -6,7 +6,6 @@
 
 #include <libheif/heif.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "catalogue/HeifHelper.h"
 
+#include "catalogue/DecodeBudget.h"
 #include "catalogue/HeifDecoder.h"
 #include "catalogue/HeifProtocol.h"
 #include "platform/ProgramFolder.h"
@@ -28,62 +29,6 @@ namespace {
 // Far beyond what the largest photograph takes on a loaded machine, so that only a helper stuck in the
 // library is given up.
 constexpr int answerTimeoutMs = 60000;
-
-// Full-size decodes share one budget of memory, so that the reader's threads (one per core) decoding large
-// photographs at once stay within it. 320 MB hold a 48 MP phone photograph decoded for the screen (about
-// 290 MB at its peak). A picture that alone needs more waits until it can hold the whole budget and decodes
-// alone, up to pictureMemoryLimitMB, the limit Qt's readers get for the other formats.
-constexpr int decodeBudgetMB = 320;
-
-// Requests are served in the order they come: with one free-for-all semaphore, a decode that needs much of the
-// budget could wait for ever while smaller ones keep overlapping. A decode never waits while holding a share,
-// so the first in line always gets its turn once those running give theirs back.
-class DecodeBudget {
-public:
-    // Blocks until `mb` (at most the whole budget) is free and every earlier request served.
-    void acquire(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        const quint64 ticket = nextTicket_++;
-        while (ticket != serving_ || free_ < mb) {
-            changed_.wait(&mutex_);
-        }
-        free_ -= mb;
-        ++serving_;
-        changed_.wakeAll();
-    }
-    void release(int mb)
-    {
-        QMutexLocker lock(&mutex_);
-        free_ += mb;
-        changed_.wakeAll();
-    }
-
-private:
-    QMutex mutex_;
-    QWaitCondition changed_;
-    int free_ = decodeBudgetMB;
-    quint64 nextTicket_ = 0;
-    quint64 serving_ = 0;
-};
-
-DecodeBudget &decodeBudget()
-{
-    static DecodeBudget budget;
-    return budget;
-}
-
-// Holds a share of the budget for the life of a decode.
-class BudgetShare {
-public:
-    explicit BudgetShare(int mb) : mb_(qBound(1, mb, decodeBudgetMB)) { decodeBudget().acquire(mb_); }
-    ~BudgetShare() { decodeBudget().release(mb_); }
-    BudgetShare(const BudgetShare &) = delete;
-    BudgetShare &operator=(const BudgetShare &) = delete;
-
-private:
-    int mb_;
-};
 
 struct Helper {
     pid_t pid;

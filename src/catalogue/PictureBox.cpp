@@ -5,12 +5,14 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QFutureWatcher>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 
 PictureLoad PictureBox::load(const QString &path, const QRect &box)
 {
+    forgetExact();
     QSize shown;
     const qreal ratio = devicePixelRatioF();
     DecodedPicture decoded = decodePicture(path, [&](QSize natural) {
@@ -36,6 +38,7 @@ PictureLoad PictureBox::load(const QString &path, const QRect &box)
 
 void PictureBox::clear()
 {
+    forgetExact();
     picture_ = QImage();
     naturalSize_ = QSize();
     update();
@@ -43,11 +46,40 @@ void PictureBox::clear()
 
 void PictureBox::setPicture(QImage image, QSize naturalSize)
 {
+    forgetExact();
     picture_ = std::move(image);
     picture_.setDevicePixelRatio(devicePixelRatioF());
     naturalSize_ = naturalSize;
     lastLoad_ = PictureLoad::Loaded;
     update();
+}
+
+void PictureBox::showExactLater(const QFuture<DecodedPicture> &decode)
+{
+    forgetExact();
+    auto *watcher = new QFutureWatcher<DecodedPicture>(this);
+    exactWatcher_ = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (exactWatcher_ != watcher) {
+            return;
+        }
+        exactWatcher_.clear();
+        const QFuture<DecodedPicture> decoded = watcher->future();
+        const DecodedPicture exact = decoded.resultCount() > 1 ? decoded.resultAt(decoded.resultCount() - 1) : DecodedPicture();
+        if (exact.status == PictureLoad::Loaded && exact.exact) { // else the early picture stays
+            setPicture(exact.image, exact.naturalSize);
+        }
+    });
+    watcher->setFuture(decode);
+}
+
+void PictureBox::forgetExact()
+{
+    if (exactWatcher_) {
+        exactWatcher_->deleteLater();
+        exactWatcher_.clear();
+    }
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

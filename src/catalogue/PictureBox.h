@@ -2,8 +2,12 @@
 
 #include "catalogue/PictureDecoder.h"
 
+#include <QFuture>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+
+template <typename T> class QFutureWatcher;
 
 // A picture control: shows one picture file, decoded at the size it is shown at. It holds its picture
 // until it is given another.
@@ -18,6 +22,10 @@ public:
     void clear();
     // A picture decoded elsewhere, at the size this control shows it.
     void setPicture(QImage image, QSize naturalSize);
+    // The picture shown now was an early one: the exact picture, the last that `decode` gives, takes its place
+    // once decoded, unless this control is given another picture first.
+    void showExactLater(const QFuture<DecodedPicture> &decode);
+    bool awaitingExact() const { return !exactWatcher_.isNull(); }
 
     PictureLoad lastLoad() const { return lastLoad_; }
     const QImage &picture() const { return picture_; }
@@ -27,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void forgetExact();
+
+    QPointer<QFutureWatcher<DecodedPicture>> exactWatcher_;
     QImage picture_;
     QSize naturalSize_;
     PictureLoad lastLoad_ = PictureLoad::Missing;

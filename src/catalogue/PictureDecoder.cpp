@@ -3,6 +3,7 @@
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/HeifDecoder.h"
 #include "catalogue/HeifHelper.h"
+#include "catalogue/JpegDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +58,14 @@ bool readHeader(QImageReader &reader, const QString &path, DecodedPicture &resul
 
 } // namespace
 
+QSize sizeToDecode(QSize natural, const std::function<QSize(QSize natural)> &shownSize)
+{
+    const QSize target = shownSize(natural).boundedTo(natural);
+    // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel high, so
+    // that a file is never called loaded without being read.
+    return target.isEmpty() && !target.isNull() ? target.expandedTo(QSize(1, 1)) : target;
+}
+
 DecodedPicture readPictureSize(const QString &path)
 {
     OpenedPicture picture(path);
@@ -65,6 +74,9 @@ DecodedPicture readPictureSize(const QString &path)
     }
     if (isHeifFile(picture.file)) {
         return readHeifSizeApart(path);
+    }
+    if (isJpegFile(picture.file)) {
+        return readJpegSize(picture.file);
     }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
@@ -76,7 +88,8 @@ DecodedPicture readPictureSize(const QString &path)
     return result;
 }
 
-DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSize natural)> &shownSize)
+DecodedPicture decodePicture(
+    const QString &path, const std::function<QSize(QSize natural)> &shownSize, const EarlyPicture &early)
 {
     OpenedPicture picture(path);
     if (!picture.isOpen()) {
@@ -85,6 +98,9 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     if (isHeifFile(picture.file)) {
         return decodeHeifApart(path, shownSize);
     }
+    if (isJpegFile(picture.file)) {
+        return decodeJpeg(picture.file, shownSize, early);
+    }
     DecodedPicture result;
     // Without a format, Qt takes the file's suffix as a hint and falls back on the content.
     QImageReader reader(&picture.file);
@@ -92,12 +108,7 @@ DecodedPicture decodePicture(const QString &path, const std::function<QSize(QSiz
     if (!readHeader(reader, path, result, orientation)) {
         return result;
     }
-    QSize target = shownSize(result.naturalSize).boundedTo(result.naturalSize);
-    if (target.isEmpty() && !target.isNull()) {
-        // A picture far wider than high (or the reverse) fits as a sliver of no height: read it one pixel
-        // high, so that a file is never called loaded without being read.
-        target = target.expandedTo(QSize(1, 1));
-    }
+    const QSize target = sizeToDecode(result.naturalSize, shownSize);
     if (target.isEmpty()) {
         result.status = PictureLoad::Loaded; // no room to show it: nothing to decode
         return result;

@@ -4,9 +4,13 @@
 #include "reader/BadFileRecovery.h"
 #include "store/EngineError.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -85,8 +89,35 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     if (!suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
-    QFuture<DecodedPicture> future
-        = QtConcurrent::run(&pool_, [path, target] { return decodePicture(path, [target](QSize) { return target; }); });
+    // A progressive photograph shown small comes in two stages: its early picture (from its first scans) as
+    // the future's first result, its exact picture as the last. The early stages of a screen run before any
+    // exact one, the largest file first, so that the whole screen shows as soon as the first scans are read;
+    // those of a look-ahead run after the screen's.
+    const int early = lookingAhead_ ? -2 : int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 28)));
+    const int exact = lookingAhead_ ? -3 : -1;
+    const auto promise = std::make_shared<QPromise<DecodedPicture>>();
+    QFuture<DecodedPicture> future = promise->future();
+    promise->start();
+    const auto decodeAt = [path, target](const EarlyPicture &first) {
+        return decodePicture(path, [target](QSize) { return target; }, first);
+    };
+    start(
+        [this, promise, decodeAt, exact] {
+            DecodedPicture picture = decodeAt([](const DecodedPicture &) { return false; });
+            const bool exactLater = !picture.exact;
+            promise->addResult(std::move(picture));
+            if (!exactLater) {
+                promise->finish();
+                return;
+            }
+            pool_.start(
+                [promise, decodeAt] {
+                    promise->addResult(decodeAt({}));
+                    promise->finish();
+                },
+                exact);
+        },
+        early);
     inFlight_.append(future);
     auto *watcher = new QFutureWatcher<DecodedPicture>(this);
     connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {
@@ -98,6 +129,39 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
         keptPictures_.insert(key, future);
     }
     return future;
+}
+
+void DecodePool::start(std::function<void()> task, int priority)
+{
+    if (batch_) {
+        batch_->push_back({ priority, std::move(task) });
+    } else {
+        pool_.start(std::move(task), priority);
+    }
+}
+
+DecodePool::Batch::Batch(DecodePool &pool)
+    : pool_(pool)
+{
+    pool_.batch_.emplace();
+}
+
+DecodePool::Batch::~Batch()
+{
+    pool_.startBatch();
+}
+
+void DecodePool::startBatch()
+{
+    if (!batch_) {
+        return;
+    }
+    std::vector<Waiting> waiting = std::move(*batch_);
+    batch_.reset();
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Waiting &a, const Waiting &b) { return a.priority > b.priority; });
+    for (Waiting &w : waiting) {
+        pool_.start(std::move(w.task), w.priority);
+    }
 }
 
 void DecodePool::beginLookAhead()

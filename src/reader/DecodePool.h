@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 // Decodes the reader's pictures at the size they are shown at, on a pool of one thread per core. Every file
 // whose header or picture is being read is a suspect in "BadFile" until the pool is idle again, so that a
 // picture that brings the program down is found at the next activation (BadFileRecovery).
@@ -24,7 +28,22 @@ public:
     QString resolve(const QString &file);
     // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
     DecodedPicture header(const QString &file, const QString &path);
+    // The picture, or an early picture first (not exact) and the exact one as the future's last result.
     QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
+
+    // The decodes asked for while a batch lives wait for its end (or for startBatch), and then start all
+    // together, the largest file first, so that the longest decode of a screen never starts last.
+    class Batch {
+    public:
+        explicit Batch(DecodePool &pool);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        DecodePool &pool_;
+    };
+    void startBatch();
 
     void beginLookAhead(); // drops what an earlier look-ahead kept
     void endLookAhead();
@@ -41,6 +60,13 @@ public:
 private:
     // False when "BadFile" cannot be written: no decoding without it.
     bool suspect(const QString &file);
+    void start(std::function<void()> task, int priority);
+
+    struct Waiting {
+        int priority;
+        std::function<void()> task;
+    };
+    std::optional<std::vector<Waiting>> batch_;
 
     QThreadPool pool_;
     QStringList suspects_;

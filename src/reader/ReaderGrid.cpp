@@ -44,6 +44,7 @@ QSize decodeSize(QSizeF units, const QWidget &form)
 void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
 {
     PictureScreen &form = *DisplayForm;
+    const DecodePool::Batch batch(decodePool_); // the screen's decodes start once all its pictures are placed
     // Controls keep showing until the new screen is centred, where each is shown or hidden once: nothing
     // paints in between, and switching twenty-one controls off and on again costs as much as the rest.
     for (int i = 0; i < PictureCount; ++i) {
@@ -145,12 +146,16 @@ void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
 void frmVistamo::decodePending()
 {
     PictureScreen &form = *DisplayForm;
+    decodePool_.startBatch();
     bool dropped = false;
     for (PendingDecode &p : pending_) {
         PictureBox &control = *form.imgImage[p.index];
         const DecodedPicture decoded = p.picture.result();
         if (decoded.status == PictureLoad::Loaded) {
             control.setPicture(decoded.image, decoded.naturalSize);
+            if (!decoded.exact) {
+                control.showExactLater(p.picture);
+            }
             continue;
         }
         // Its header was read but not its picture.
@@ -187,6 +192,7 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
+    const DecodePool::Batch batch(decodePool_);
     pending_.clear();
     bool full = false;
     bool first = true;
@@ -226,7 +232,8 @@ void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize na
         s.sizedRect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
     form.fullSizeTag = file;
     // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
-    const DecodedPicture decoded = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).result();
+    const DecodedPicture decoded
+        = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).results().constLast();
     decodePool_.settle();
     form.imgFullSize->setPicture(decoded.status == PictureLoad::Loaded ? decoded.image : shownPicture, natural);
     form.imgFullSize->show();

@@ -67,12 +67,15 @@ QByteArray exifOrientation(int orientation, bool littleEndian)
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
@@ -96,9 +99,9 @@ QByteArray riffChunk(const char *fourcc, const QByteArray &data)
 
 } // namespace
 
-bool writeJpeg(const QString &file, const QImage &image, int orientation)
+bool writeJpeg(const QString &file, const QImage &image, int orientation, bool progressive)
 {
-    const QByteArray jpeg = encoded(image, "jpeg", 95);
+    const QByteArray jpeg = encoded(image, "jpeg", 95, progressive);
     const QByteArray app1 = QByteArray("Exif\0\0", 6) + exifOrientation(orientation, true);
     QByteArray segment("\xFF\xE1", 2);
     segment.append(char((app1.size() + 2) >> 8)).append(char((app1.size() + 2) & 0xFF)).append(app1);

@@ -30,8 +30,8 @@ Quarters turnedClockwise();
 // EXIF data in its TIFF layout, holding only the Orientation tag (1 to 8).
 QByteArray exifOrientation(int orientation, bool littleEndian);
 
-// A JPEG with an EXIF segment carrying `orientation`.
-bool writeJpeg(const QString &file, const QImage &image, int orientation);
+// A JPEG with an EXIF segment carrying `orientation`, sequential or progressive.
+bool writeJpeg(const QString &file, const QImage &image, int orientation, bool progressive = false);
 // An extended WebP file with an EXIF chunk carrying `orientation`.
 bool writeWebp(const QString &file, const QImage &image, int orientation);
 // A PNG with an eXIf chunk carrying `orientation`, before its pixels or, as some writers put it, after them.

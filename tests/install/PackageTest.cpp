@@ -73,7 +73,8 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
     // dpkg-shlibdeps found the libraries the program links; the Qt plugins it loads are named by hand.
     const QString depends = controlField(deb, QStringLiteral("Depends"));
     for (const char *library :
-         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "qt6-image-formats-plugins" }) {
+         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "libjpeg62-turbo",
+             "qt6-image-formats-plugins" }) {
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " missing from " << depends.toStdString();
     }
     EXPECT_EQ(controlField(deb, QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
