@@ -44,12 +44,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !override) || !watched->isWidgetType()) {
             return false;
         }
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier)) {
             return false;
+        }
+        if (override) {
+            // F1 is the help menu item's key too: the help on the window the key was pressed in wins.
+            key->accept();
+            return true;
         }
         // Taken before any window sees it: the reader's keys, and the slide-show delay they restart, stay
         // as they were.

@@ -515,15 +515,14 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     case Qt::Key_PageUp:
         GoToTopOfChapter();
         break;
+    // "+" makes the pictures larger, "-" smaller, as in every viewer: on the keypad, on the main row
+    // (where "+" is shifted "=") and with Ctrl.
     case Qt::Key_Plus:
-        if (keypad) {
-            cmdZoomOut_Click();
-        }
+    case Qt::Key_Equal:
+        cmdZoomIn_Click();
         break;
     case Qt::Key_Minus:
-        if (keypad) {
-            cmdZoomIn_Click();
-        }
+        cmdZoomOut_Click();
         break;
     case Qt::Key_Asterisk:
         if (keypad) {
@@ -536,6 +535,18 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     case Qt::Key_Delete:
         if (!fromFullScreen) {
             deleteHoveredPicture();
+        }
+        break;
+    case Qt::Key_F11:
+        if (fromFullScreen) {
+            fullScreen().ReturnToReader();
+        } else {
+            cmdHideMenu_Click();
+        }
+        break;
+    case Qt::Key_F5:
+        if (!readingMode()) {
+            cmdRefresh_Click();
         }
         break;
     case Qt::Key_Q:
