@@ -9,6 +9,7 @@
 #include "editor/FilterGrid.h"
 #include "editor/ParagraphTextBox.h"
 #include "platform/Dialogs.h"
+#include "platform/TabChain.h"
 #include "platform/WindowScale.h"
 #include "selection/ParagraphMarkup.h"
 #include "selection/PictureSelection.h"
@@ -20,11 +21,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 using namespace GeneralModule;
 using ParagraphEditing::Filters;
@@ -90,6 +94,8 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
         cell->setAutoFillBackground(true);
         cell->setTextFormat(Qt::PlainText);
         cell->setMargin(2);
+        // The keyboard reaches the grid through its first value cell; the arrows go on from there.
+        cell->setFocusPolicy(i == 2 ? Qt::StrongFocus : Qt::ClickFocus);
         cell->installEventFilter(this);
         grdCar[i] = cell;
     }
@@ -155,6 +161,9 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     auto *leave = new QShortcut(this);
     leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
     connect(leave, &QShortcut::activated, this, &frmEditParagraph::cmdExit_Click);
+    setTabChain({ grdCar[2], lstCar, cmdInsertCar, cmdCancelInsert, lstInsertCar, chkLinkedImage, txtParagraph,
+        txtParagraphPreview, cmdDelete, cmdPreview, cmdNextImage, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
+        cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit });
 }
 
 bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
@@ -173,6 +182,16 @@ bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
                 grdCar_Click(i);
                 return true;
             }
+        }
+    }
+    const auto cell = std::find(grdCar.begin(), grdCar.end(), watched);
+    if (cell != grdCar.end()) {
+        const int i = int(cell - grdCar.begin());
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The cell with the focus is framed: the highlight alone marks the current row.
+            grdCar[i]->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        } else if (event->type() == QEvent::KeyPress && gridKey(i, *static_cast<QKeyEvent *>(event))) {
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -386,6 +405,33 @@ void frmEditParagraph::SetCurrentCar(int row)
     }
     lstCar->setFocus();
     lstCarTag_.clear();
+}
+
+bool frmEditParagraph::gridKey(int index, const QKeyEvent &key)
+{
+    const int row = index / 3;
+    const int column = index % 3;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        grdCar[row * 3 + qMax(0, column - 1)]->setFocus();
+        return true;
+    case Qt::Key_Right:
+        grdCar[row * 3 + qMin(2, column + 1)]->setFocus();
+        return true;
+    case Qt::Key_Up:
+        grdCar[qMax(0, row - 1) * 3 + column]->setFocus();
+        return true;
+    case Qt::Key_Down:
+        grdCar[qMin(gridRows - 1, row + 1) * 3 + column]->setFocus();
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        grdCar_Click(index);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmEditParagraph::grdCar_Click(int index)

@@ -13,6 +13,7 @@
 #include "platform/ProgramIcon.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
+#include "platform/TabChain.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
 #include "shell/WrappingButton.h"
@@ -157,6 +158,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->addWidget(lblWarning, 0, 1, row + 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 150);
+    setTabChain({ cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
+        cmdMoveUp, cmdMoveDown, cmdExit, lstChapter });
 
     buildMenus();
     list_ = std::make_unique<ListAdapter>(lstChapter);

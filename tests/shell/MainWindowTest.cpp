@@ -403,3 +403,18 @@ TEST_F(MainWindowTest, TheMenuBarOpensFromTheKeyboardAndItsEscStaysInIt)
     QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
     EXPECT_EQ(openMenu(), nullptr);
 }
+
+TEST_F(MainWindowTest, TabGoesDownTheButtonsThenToTheList)
+{
+    start(albumWith(1, {"A", "B"}));
+    QStringList names;
+    QWidget *w = window->cmdLoadPictures;
+    do {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == window.get()) {
+            names.append(w->objectName());
+        }
+        w = w->nextInFocusChain();
+    } while (w != window->cmdLoadPictures);
+    EXPECT_EQ(names, QStringList({ "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdReadChapter",
+                         "cmdMoveDown", "cmdExit", "lstChapter" }));
+}
