@@ -2,6 +2,7 @@
 
 #include "cache/PictureCache.h"
 #include "catalogue/BadFileGuard.h"
+#include "catalogue/PictureIndex.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
@@ -78,6 +79,7 @@ PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRe
         *loadedFrom = path;
     }
     if (loaded == PictureLoad::Loaded) {
+        control.setAccessibleName(GeneralModule::pictureDescription(file));
         control.show();
     }
     return loaded;

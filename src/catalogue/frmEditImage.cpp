@@ -2,6 +2,7 @@
 
 #include "cache/PictureCache.h"
 #include "catalogue/CommandButton.h"
+#include "platform/AccessibleNames.h"
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
@@ -62,6 +63,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         combo->lineEdit()->setMaxLength(Dialogs::inputLength);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { cboCategory_Change(i); });
+        AccessibleNames::nameCombo(*combo, tr("Characteristic %1").arg(i + 1)); // the labels come with the album
         cboCategory[i] = combo;
     }
 
@@ -219,6 +221,14 @@ void frmEditImage::DisplayCaracteristicNames()
         lists[t] = readValueTable(t);
     }
     for (int i = 0; i < characteristicCount; ++i) {
+        // Named by its characteristic, not by the value it shows; 6 to 8 share the labels of 3 to 5.
+        const QString label = GetCarLabel(valueTableOf(i));
+        const QString group = GetCaractLabel(i / 3);
+        QString name = label.isEmpty() ? tr("Characteristic %1").arg(i + 1) : label;
+        if (!group.isEmpty()) {
+            name += QStringLiteral(" (") + group + u')';
+        }
+        AccessibleNames::nameCombo(*cboCategory[i], name);
         // An empty table gives an empty list, never the list of a previous album.
         cboCategory[i]->clear();
         cboCategory[i]->addItems(lists[valueTableOf(i)]);

@@ -26,6 +26,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
         QStringLiteral("*.jpg;*.gif;*.bmp;*.png;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
+    txtPictureTypes->setAccessibleName(tr("Picture file types"));
     lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));
     cmdLoad = makeButton(
         this, "cmdLoad", QStringLiteral("Load Pictures"), QStringLiteral("Load the selected pictures in the database"));

@@ -86,6 +86,8 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setToolTip(QStringLiteral("Click to edit paragraph text"));
     lblText->installEventFilter(this);
+    lblText->setBuddy(txtParagraph);
+    txtParagraphPreview->setAccessibleName(tr("Paragraph Text, as the reader shows it"));
 
     for (int i = 0; i < int(grdCar.size()); ++i) {
         auto *cell = new QLabel(this);
@@ -103,6 +105,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lstCar->setObjectName(QStringLiteral("lstCar"));
     lstCar->setToolTip(QStringLiteral("Click to add or remove filter value"));
     lstCar->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstCar->setAccessibleName(tr("Filter values"));
     connect(lstCar, &QListWidget::itemSelectionChanged, this, &frmEditParagraph::lstCar_Click);
 
     imgImage = new PictureBox(this);
@@ -123,6 +126,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lstInsertCar = new QListWidget(this);
     lstInsertCar->setObjectName(QStringLiteral("lstInsertCar"));
     lstInsertCar->setToolTip(QStringLiteral("Click on caracteristic to insert it"));
+    lstInsertCar->setAccessibleName(tr("Characteristics"));
     lstInsertCar->hide();
     cmdCancelInsert = makeButton(this, "cmdCancelInsert", QStringLiteral("Cancel Insert"), QString());
     cmdCancelInsert->hide();
@@ -354,6 +358,10 @@ void frmEditParagraph::ArrangeEditorControls()
 void frmEditParagraph::SetGridCaption(int row, int column, const QString &text)
 {
     grdCar[row * 3 + column]->setText(text);
+    // A value cell says whose value it is: "*" alone tells a screen reader's user nothing.
+    const QString label = grdCar[row * 3 + 1]->text();
+    grdCar[row * 3 + 2]->setAccessibleName((label.isEmpty() ? tr("Characteristic %1").arg(row + 1) : label)
+        + QStringLiteral(": ") + grdCar[row * 3 + 2]->text());
 }
 
 QString frmEditParagraph::GetGridCaption(int row, int column) const
@@ -399,6 +407,8 @@ void frmEditParagraph::SetCurrentCar(int row)
     lstCarTag_ = kSetCurrentCar;
     lstCar->clear();
     lstCar->addItems(items);
+    const QString label = GetGridCaption(row, 1);
+    lstCar->setAccessibleName(tr("Filter values of %1").arg(label.isEmpty() ? tr("Characteristic %1").arg(row + 1) : label));
     const QVector<bool> selected = FilterGrid::selectionOf(items, GetGridCaption(row, 2));
     for (int i = 0; i < items.size(); ++i) {
         lstCar->item(i)->setSelected(selected[i]);

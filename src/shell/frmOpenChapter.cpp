@@ -134,6 +134,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     lstChapter->setObjectName(QStringLiteral("lstChapter"));
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
     lstChapter->setToolTip(QStringLiteral("Double click to read chapter"));
+    lstChapter->setAccessibleName(tr("Chapters"));
     lstChapter->installEventFilter(this);
     QFont listFont = lstChapter->font();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.25);
