@@ -8,6 +8,7 @@
 #include "catalogue/frmEditImage.h"
 #include "editor/FilterGrid.h"
 #include "editor/ParagraphTextBox.h"
+#include "platform/CaptionWidth.h"
 #include "platform/Dialogs.h"
 #include "platform/TabChain.h"
 #include "platform/WindowScale.h"
@@ -260,14 +261,41 @@ void frmEditParagraph::ArrangeEditorControls()
     // captions the buttons narrow alike and keep small gaps.
     const std::array<QPushButton *, 9> row { cmdDelete, cmdPreview, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
         cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit };
-    const double previewWidth = qMax(wide(cmdPreview), wide(cmdNextImage));
-    const auto widthOf = [&](const QPushButton *b) { return b == cmdPreview ? previewWidth : wide(b); };
+    const double narrowestGap = 0.5;
+    // A caption is never cut. Where the buttons at their usual width leave the window, each is as wide as its
+    // caption, and the captions' text gets smaller, down to a readable size, before the buttons narrow.
+    bool compact = false;
+    const auto buttonWide = [&](const QPushButton *b) {
+        return compact ? s.unitsX(captionWidth(*b)) : qMax(wide(b), s.unitsX(captionWidth(*b)));
+    };
+    const auto rowNeeds = [&] {
+        double needed = 15 * narrowestGap + qMax(buttonWide(cmdPreview), buttonWide(cmdNextImage));
+        for (const QPushButton *b : row) {
+            needed += b == cmdPreview ? 0 : buttonWide(b);
+        }
+        return needed;
+    };
+    const auto setButtonFont = [&](const QFont &font) {
+        for (QPushButton *b : row) {
+            b->setFont(font);
+        }
+        cmdNextImage->setFont(font);
+    };
+    QFont buttonFont = QApplication::font();
+    setButtonFont(buttonFont);
+    constexpr int smallestPoints = 6;
+    for (int points = buttonFont.pointSize(); rowNeeds() > 100 && points >= smallestPoints; --points) {
+        compact = true;
+        buttonFont.setPointSize(points);
+        setButtonFont(buttonFont);
+    }
+    const double previewWidth = qMax(buttonWide(cmdPreview), buttonWide(cmdNextImage));
+    const auto widthOf = [&](const QPushButton *b) { return b == cmdPreview ? previewWidth : buttonWide(b); };
     double rowWidths = 0;
     for (const QPushButton *b : row) {
         rowWidths += widthOf(b);
     }
-    const double narrowestGap = 0.5;
-    const double tenWidths = rowWidths - previewWidth + wide(cmdPreview) + wide(cmdNextImage);
+    const double tenWidths = rowWidths - previewWidth + buttonWide(cmdPreview) + buttonWide(cmdNextImage);
     double g = (100 - tenWidths) / 12;
     if (rowWidths + 15 * g > 100) {
         g = (100 - rowWidths) / 15;
@@ -317,8 +345,9 @@ void frmEditParagraph::ArrangeEditorControls()
     }
     const double gridLeft = 2.5;
     const double gridWidth = 44;
-    const double column0 = qMin(s.unitsX(qCeil(groupWidth)), gridWidth / 4);
-    const double column1 = qMin(s.unitsX(qCeil(labelWidth)), gridWidth / 3);
+    // The labels whole where the value column keeps a third of the grid.
+    const double column0 = qMin(s.unitsX(qCeil(groupWidth)), gridWidth * 0.3);
+    const double column1 = qMin(s.unitsX(qCeil(labelWidth)), gridWidth * 2 / 3 - column0);
     const double column2 = gridWidth - column0 - column1;
     for (int r = 0; r < gridRows; ++r) {
         const double y = top + r * cellHeight;
@@ -330,15 +359,19 @@ void frmEditParagraph::ArrangeEditorControls()
 
     // The value list beside the grid, then the marker list, the check box, the counts and the picture.
     const double listLeft = gridLeft + gridWidth + 1;
-    const double listWidth = 16;
+    // The list gives up some of its width where the check box and the insert button would be cut.
+    const double rightNeeds = std::max({ wide(chkLinkedImage), s.unitsX(captionWidth(*cmdInsertCar)),
+        s.unitsX(captionWidth(*cmdCancelInsert)) });
+    const double listWidth = qBound(10.0, 98 - 2 - rightNeeds - listLeft, 16.0);
     place(lstCar, listLeft, top, listWidth, gridHeight);
     const double rightLeft = listLeft + listWidth + 2;
     const double rightWidth = 98 - rightLeft;
     // One above the other: the insert button, the check box, the counts; the marker list drops down over
     // them while it is open.
     const double buttonRow = qMax(high(cmdInsertCar), high(cmdCancelInsert));
-    place(cmdInsertCar, rightLeft, top, wide(cmdInsertCar), buttonRow);
-    place(cmdCancelInsert, rightLeft, top, wide(cmdCancelInsert), buttonRow);
+    place(cmdInsertCar, rightLeft, top, qMax(wide(cmdInsertCar), s.unitsX(captionWidth(*cmdInsertCar))), buttonRow);
+    place(cmdCancelInsert, rightLeft, top, qMax(wide(cmdCancelInsert), s.unitsX(captionWidth(*cmdCancelInsert))),
+        buttonRow);
     const double checkTop = top + buttonRow + 0.5;
     place(chkLinkedImage, rightLeft, checkTop, rightWidth, high(chkLinkedImage));
     const double feedbackTop = checkTop + high(chkLinkedImage) + 0.3;

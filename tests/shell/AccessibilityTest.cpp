@@ -1,24 +1,12 @@
 // What a screen reader can say about each window: every control has a name.
 #include "../reader/ReaderFixture.h"
+#include "AllWindows.h"
 #include "TestSupport.h"
 
-#include "cache/frmCDBuffer.h"
 #include "catalogue/frmEditImage.h"
-#include "catalogue/frmEditLabels.h"
-#include "catalogue/frmEditTables.h"
-#include "catalogue/frmLoadFiles.h"
-#include "catalogue/frmReloadPictures.h"
-#include "catalogue/frmSelectImages.h"
 #include "editor/ParagraphTextBox.h"
 #include "editor/frmEditParagraph.h"
-#include "export/frmExportStory.h"
-#include "platform/HelpWindow.h"
-#include "shell/frmAbout.h"
-#include "shell/frmOpenChapter.h"
 #include "store/AlbumAccess.h"
-#include "store/frmPassword.h"
-#include "story/frmOrganizeParagraphs.h"
-#include "story/frmRepairAlbum.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -74,22 +62,7 @@ class AccessibilityTest : public ReaderFixture { };
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasAName)
 {
-    const std::vector<std::function<std::unique_ptr<QWidget>()>> windows {
-        [] { return std::make_unique<frmOpenChapter>(); },
-        [] { return std::make_unique<frmEditImage>(); },
-        [] { return std::make_unique<frmOrganizeParagraphs>(); },
-        [] { return std::make_unique<frmRepairAlbum>(); },
-        [] { return std::make_unique<frmLoadFiles>(); },
-        [] { return std::make_unique<frmSelectImages>(); },
-        [] { return std::make_unique<frmReloadPictures>(); },
-        [] { return std::make_unique<frmCDBuffer>(); },
-        [] { return std::make_unique<frmEditTables>(); },
-        [] { return std::make_unique<frmEditLabels>(); },
-        [] { return std::make_unique<frmPassword>(); },
-        [] { return std::make_unique<frmAbout>(); },
-        [this] { return std::make_unique<frmExportStory>(QVector<qint32> { chapters[0] }, QStringLiteral("Spring")); },
-        [] { return std::make_unique<HelpWindow>(); },
-    };
+    const auto windows = everyDialogWindow(chapters[0]);
     for (const auto &make : windows) {
         const std::unique_ptr<QWidget> window = make();
         EXPECT_EQ(unnamedControls(*window), QStringList()) << window->objectName().toStdString();
