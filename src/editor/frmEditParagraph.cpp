@@ -334,7 +334,9 @@ void frmEditParagraph::ArrangeEditorControls()
     // Rows a little apart where there is room, so that the grid reads easily in a large window.
     const double cellHeight
         = qMin(s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5)), roomHeight / gridRows);
-    const QFontMetricsF metrics(grdCar[0]->font());
+    QFont bold = font(); // the current row's labels are bold
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
     double groupWidth = 0;
     double labelWidth = 0;
     for (int g4 = 0; g4 < 4; ++g4) {
@@ -412,6 +414,10 @@ void frmEditParagraph::highlightRow(int row, bool highlighted)
         p.setColor(QPalette::WindowText, system.color(text));
         p.setColor(QPalette::Window, system.color(background));
         grdCar[cell]->setPalette(p);
+        // Bold too: the current row is told by more than its colours.
+        QFont f = grdCar[cell]->font();
+        f.setBold(highlighted);
+        grdCar[cell]->setFont(f);
     }
 }
 

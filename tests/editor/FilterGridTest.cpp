@@ -206,6 +206,10 @@ TEST_F(FilterGridTest, TheKeyboardMovesThroughTheGridAndSelectsARow)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(form->currentRow(), 3);
     EXPECT_EQ(QApplication::focusWidget(), form->lstCar);
+    // The current row is bold as well as highlighted: not told by colour alone.
+    EXPECT_TRUE(form->grdCar[3 * 3 + 1]->font().bold());
+    EXPECT_TRUE(form->grdCar[3 * 3 + 2]->font().bold());
+    EXPECT_FALSE(form->grdCar[0 * 3 + 1]->font().bold());
 
     form->grdCar[4 * 3 + 2]->setFocus();
     QTest::keyClick(form->grdCar[4 * 3 + 2], Qt::Key_Return);
