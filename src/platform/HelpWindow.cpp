@@ -90,8 +90,6 @@ HelpWindow::HelpWindow(QWidget *parent)
 
 void HelpWindow::buildBar()
 {
-    // Alt+B and Alt+F move by words in Qt's text views: the buttons take other letters; Alt+Left and
-    // Alt+Right go back and forward too.
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("helpBar"));
     auto *row = new QHBoxLayout(bar_);
@@ -104,8 +102,8 @@ void HelpWindow::buildBar()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         row->addWidget(b);
     };
-    button(cmdBack, "cmdBack", tr("Bac&k"), QStyle::SP_ArrowBack);
-    button(cmdForward, "cmdForward", tr("Fo&rward"), QStyle::SP_ArrowForward);
+    button(cmdBack, "cmdBack", tr("&Back"), QStyle::SP_ArrowBack);
+    button(cmdForward, "cmdForward", tr("&Forward"), QStyle::SP_ArrowForward);
     button(cmdContents, "cmdContents", tr("&Contents"), QStyle::SP_DirHomeIcon);
     cmdBack->setEnabled(false);
     cmdForward->setEnabled(false);

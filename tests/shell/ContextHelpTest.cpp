@@ -225,10 +225,11 @@ TEST_F(ContextHelpTest, TheHelpGoesBackAndForthSearchesAndClosesFromTheKeyboard)
     QTest::mouseClick(help->cmdContents, Qt::LeftButton);
     EXPECT_TRUE(showsSection(help, HelpWindow::contents));
     ASSERT_TRUE(help->cmdBack->isEnabled());
-    QTest::mouseClick(help->cmdBack, Qt::LeftButton);
-    EXPECT_TRUE(showsSection(help, QStringLiteral("frmVistamo")));
-    QTest::mouseClick(help->cmdForward, Qt::LeftButton);
-    EXPECT_TRUE(showsSection(help, HelpWindow::contents));
+    // The buttons' letters click them a moment later, as a button pressed from the keyboard shows itself down.
+    QTest::keyClick(help, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(showsSection(help, QStringLiteral("frmVistamo"))); }));
+    QTest::keyClick(help, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(showsSection(help, HelpWindow::contents)); }));
 
     QTest::keyClick(help, Qt::Key_S, Qt::AltModifier);
     ASSERT_EQ(QApplication::focusWidget(), help->txtSearch);
