@@ -220,7 +220,7 @@ void frmOpenChapter::buildMenus()
     mnuReadChapter = item(m, "mnuReadChapter", tr("&Read Chapter"));
     mnuCreateChapter = item(m, "mnuCreateChapter", tr("&Create New Chapter"));
     mnuRename = item(m, "mnuRename", tr("Re&name Chapter"), QKeySequence(Qt::Key_F2));
-    mnuDeleteChapter = item(m, "mnuDeleteChapter", tr("&Delete Chapter"), QKeySequence::Delete);
+    mnuDeleteChapter = item(m, "mnuDeleteChapter", tr("&Delete Chapter")); // no key of its own: it asks nothing
     mnuSep7 = rule(m, "mnuSep7");
     mnuExportChapter = item(m, "mnuExportChapter", tr("&Export Chapter..."));
     mnuImages = menuOf(bar, "mnuImages", tr("&Pictures"), m);
