@@ -113,6 +113,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     imgImage->setObjectName(QStringLiteral("imgImage"));
     imgImage->setToolTip(QStringLiteral("Click to edit image"));
     imgImage->setCursor(Qt::PointingHandCursor);
+    imgImage->setFocusPolicy(Qt::StrongFocus); // Enter or Space indexes it, as a click does
     imgImage->installEventFilter(this);
     imgImage->hide();
     lblFeedback = new QLabel(this);
@@ -166,7 +167,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     auto *leave = new QShortcut(this);
     leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
     connect(leave, &QShortcut::activated, this, &frmEditParagraph::cmdExit_Click);
-    setTabChain({ grdCar[2], lstCar, cmdInsertCar, cmdCancelInsert, lstInsertCar, chkLinkedImage, txtParagraph,
+    setTabChain({ grdCar[2], lstCar, cmdInsertCar, cmdCancelInsert, lstInsertCar, chkLinkedImage, imgImage, txtParagraph,
         txtParagraphPreview, cmdDelete, cmdPreview, cmdNextImage, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
         cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit });
 }
@@ -187,6 +188,13 @@ bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
                 grdCar_Click(i);
                 return true;
             }
+        }
+    }
+    if (watched == imgImage && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            imgImage_Click();
+            return true;
         }
     }
     const auto cell = std::find(grdCar.begin(), grdCar.end(), watched);
