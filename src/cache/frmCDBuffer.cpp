@@ -3,6 +3,7 @@
 #include "cache/PictureCache.h"
 #include "catalogue/FileList.h"
 #include "catalogue/WindowParts.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Dialogs.h"
 #include "platform/Volumes.h"
 #include "store/AlbumAccess.h"
@@ -72,6 +73,10 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
     Label3 = named<QLabel>("Label3", this, QStringLiteral("Maximum space to be taken by the buffered files [Mb] : "));
     txtBufferSize = named<QLineEdit>("txtBufferSize", this);
     Label4 = named<QLabel>("Label4", this, QStringLiteral("(Allow at least 50 Mb for good results)"));
+    AccessibleNames::nameByLabel(*Label2, *drvCDROM);
+    AccessibleNames::nameByLabel(*Label5, *dirBuffer);
+    AccessibleNames::nameByLabel(*Label3, *txtBufferSize);
+    filBuffer->setAccessibleName(tr("Buffered files"));
     cmdNewFolder = named<QPushButton>("cmdNewFolder", this, QStringLiteral("New Folder"));
     cmdOK = named<QPushButton>("cmdOK", this, QStringLiteral("OK"));
     cmdOK->setDefault(true);

@@ -10,5 +10,8 @@ inline QPushButton *makeButton(QWidget *parent, const char *name, const QString 
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setAutoDefault(false);
+    if (caption.isEmpty()) {
+        button->setAccessibleName(tip); // a button that shows a picture is named by its tool tip
+    }
     return button;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/DriveList.h"
 
+#include "platform/AccessibleNames.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ DriveList::DriveList(Offer offer, QWidget *parent)
     : QComboBox(parent)
     , offer_(offer)
 {
+    AccessibleNames::nameCombo(*this, tr("Drive"));
     refresh();
     showDriveOf(QDir::currentPath());
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit driveChanged(drive()); });

@@ -8,6 +8,7 @@ FileList::FileList(QWidget *parent)
     , pattern_(*FilePattern::parse(QStringLiteral("*")))
 {
     setUniformItemSizes(true);
+    setAccessibleName(tr("Files"));
     path_ = GeneralModule::folderListPath(QDir::currentPath());
     refresh();
 }

@@ -9,6 +9,7 @@
 FolderList::FolderList(QWidget *parent)
     : QListWidget(parent)
 {
+    setAccessibleName(tr("Folders"));
     path_ = GeneralModule::folderListPath(QDir::currentPath());
     refresh();
     connect(this, &QListWidget::itemDoubleClicked, this,

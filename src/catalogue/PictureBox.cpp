@@ -2,11 +2,14 @@
 
 #include "cache/PictureCache.h"
 #include "catalogue/BadFileGuard.h"
+#include "catalogue/PictureIndex.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 
@@ -90,6 +93,13 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), picture_);
+    if (hasFocus()) {
+        // A picture that takes the keyboard shows it has it.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRect &area, QString *loadedFrom)
@@ -110,6 +120,7 @@ PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRe
         *loadedFrom = path;
     }
     if (loaded == PictureLoad::Loaded) {
+        control.setAccessibleName(GeneralModule::pictureDescription(file));
         control.show();
     }
     return loaded;

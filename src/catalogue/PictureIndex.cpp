@@ -157,6 +157,19 @@ std::optional<PictureRecord> findPicture(const QString &file)
     return record;
 }
 
+QString pictureDescription(const QString &file)
+{
+    try {
+        const auto record = findPicture(file);
+        if (record && !record->legend.trimmed().isEmpty()) {
+            return record->legend;
+        }
+    } catch (const EngineError &) {
+        // the name alone then
+    }
+    return FileNameOf(file);
+}
+
 bool writePicture(const PictureRecord &record)
 {
     rsImage->FindFirst(fileCriteria(record.file));

@@ -67,6 +67,8 @@ struct PictureRecord {
 };
 
 std::optional<PictureRecord> findPicture(const QString &file);
+// What a screen reader says for a picture of the album: its legend, or its file name when it has none.
+QString pictureDescription(const QString &file);
 // Writes values and legend to the picture's row; false when the row is gone.
 bool writePicture(const PictureRecord &record);
 

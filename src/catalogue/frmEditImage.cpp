@@ -8,6 +8,7 @@
 #include "catalogue/LabelWidths.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/frmEditTables.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Dialogs.h"
 #include "photodata/PhotoMapping.h"
 #include "platform/WindowScale.h"
@@ -71,6 +72,7 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         combo->lineEdit()->setMaxLength(Dialogs::inputLength);
         new CompletionClicks(combo->completer());
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { cboCategory_Change(i); });
+        AccessibleNames::nameCombo(*combo, tr("Characteristic %1").arg(i + 1)); // the labels come with the album
         cboCategory[i] = combo;
     }
 
@@ -235,6 +237,14 @@ void frmEditImage::DisplayCaracteristicNames()
         lists[t] = readValueTable(t);
     }
     for (int i = 0; i < characteristicCount; ++i) {
+        // Named by its characteristic, not by the value it shows; 6 to 8 share the labels of 3 to 5.
+        const QString label = GetCarLabel(valueTableOf(i));
+        const QString group = GetCaractLabel(i / 3);
+        QString name = label.isEmpty() ? tr("Characteristic %1").arg(i + 1) : label;
+        if (!group.isEmpty()) {
+            name += QStringLiteral(" (") + group + u')';
+        }
+        AccessibleNames::nameCombo(*cboCategory[i], name);
         // An empty table gives an empty list, never the list of a previous album.
         cboCategory[i]->clear();
         cboCategory[i]->addItems(lists[valueTableOf(i)]);

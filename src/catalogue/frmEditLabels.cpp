@@ -23,11 +23,13 @@ frmEditLabels::frmEditLabels(QWidget *parent) : QDialog(parent)
     for (int r = 0; r < int(txtCaract.size()); ++r) {
         txtCaract[r] = new QLineEdit(this);
         txtCaract[r]->setObjectName(QStringLiteral("txtCaract_%1").arg(r));
+        txtCaract[r]->setAccessibleName(tr("Row %1").arg(r + 1)); // by the headings above and beside it
         grid->addWidget(txtCaract[r], r + 1, 0);
     }
     for (const int i : valueTables) {
         txtCar[i] = new QLineEdit(this);
         txtCar[i]->setObjectName(QStringLiteral("txtCar_%1").arg(i));
+        txtCar[i]->setAccessibleName(tr("Row %1, column %2").arg(i / 3 + 1).arg(i % 3 + 1));
         grid->addWidget(txtCar[i], i / 3 + 1, i % 3 + 1);
     }
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);

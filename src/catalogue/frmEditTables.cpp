@@ -87,6 +87,7 @@ frmEditTables::frmEditTables(QWidget *parent) : QDialog(parent)
         connect(optColumn[k], &QRadioButton::clicked, this, &frmEditTables::optColumn_Click);
     }
     lstCar = new QListWidget(this);
+    lstCar->setAccessibleName(tr("Values"));
     lstCar->setObjectName(QStringLiteral("lstCar"));
     cmdAddNew = makeButton(this, "cmdAddNew", QStringLiteral("Add New"), QStringLiteral("Add a new value to the table"));
     cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("Delete"),

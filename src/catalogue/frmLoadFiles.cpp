@@ -55,6 +55,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
         QStringLiteral("*.jpg;*.gif;*.bmp;*.png;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
+    txtPictureTypes->setAccessibleName(tr("Picture file types"));
     chkSubfolders = named<QCheckBox>("chkSubfolders", this, tr("Include &subfolders"));
     chkSubfolders->setToolTip(tr("Load the pictures of every folder below the chosen one as well"));
     chkSubfolders->setAccessibleName(tr("Include subfolders"));

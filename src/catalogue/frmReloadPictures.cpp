@@ -1,6 +1,7 @@
 #include "catalogue/frmReloadPictures.h"
 
 #include "catalogue/CommandButton.h"
+#include "platform/AccessibleNames.h"
 #include "catalogue/KeepAlive.h"
 #include "catalogue/MovedPictures.h"
 #include "catalogue/WindowParts.h"
@@ -36,6 +37,8 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     dirNewReferences = named<FolderList>("dirNewReferences", this);
     dirNewReferences->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
     lblNewReferences = named<QLabel>("lblNewReferences", this, QStringLiteral("New reference"));
+    AccessibleNames::nameByLabel(*Label3, *lstOldReferences);
+    AccessibleNames::nameByLabel(*Label4, *dirNewReferences);
     cmdReloadPictures = makeButton(this, "cmdReloadPictures", QStringLiteral("Reload Moved Pictures"),
         QStringLiteral("Load the selected pictures in the database"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());

@@ -25,6 +25,7 @@ frmSelectImages::frmSelectImages(QWidget *parent)
     filPicturesToSelect->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
     txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
+    txtPictureTypes->setAccessibleName(tr("Picture file types"));
     chkAtRandom = named<QCheckBox>("chkAtRandom", this, QStringLiteral("At Random"));
     cmdSelect = named<QPushButton>("cmdSelect", this, QStringLiteral("Select "));
     cmdSelect->setToolTip(QStringLiteral("Load the selected pictures in the database"));

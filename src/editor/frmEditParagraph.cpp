@@ -8,7 +8,9 @@
 #include "catalogue/frmEditImage.h"
 #include "editor/FilterGrid.h"
 #include "editor/ParagraphTextBox.h"
+#include "platform/CaptionWidth.h"
 #include "platform/Dialogs.h"
+#include "platform/TabChain.h"
 #include "platform/WindowScale.h"
 #include "selection/ParagraphMarkup.h"
 #include "selection/PictureSelection.h"
@@ -20,11 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 using namespace GeneralModule;
 using ParagraphEditing::Filters;
@@ -82,6 +87,8 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setToolTip(QStringLiteral("Click to edit paragraph text"));
     lblText->installEventFilter(this);
+    lblText->setBuddy(txtParagraph);
+    txtParagraphPreview->setAccessibleName(tr("Paragraph Text, as the reader shows it"));
 
     for (int i = 0; i < int(grdCar.size()); ++i) {
         auto *cell = new QLabel(this);
@@ -90,6 +97,8 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
         cell->setAutoFillBackground(true);
         cell->setTextFormat(Qt::PlainText);
         cell->setMargin(2);
+        // The keyboard reaches the grid through its first value cell; the arrows go on from there.
+        cell->setFocusPolicy(i == 2 ? Qt::StrongFocus : Qt::ClickFocus);
         cell->installEventFilter(this);
         grdCar[i] = cell;
     }
@@ -101,12 +110,14 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lstCar->setObjectName(QStringLiteral("lstCar"));
     lstCar->setToolTip(QStringLiteral("Click to add or remove filter value"));
     lstCar->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstCar->setAccessibleName(tr("Filter values"));
     connect(lstCar, &QListWidget::itemSelectionChanged, this, &frmEditParagraph::lstCar_Click);
 
     imgImage = new PictureBox(this);
     imgImage->setObjectName(QStringLiteral("imgImage"));
     imgImage->setToolTip(QStringLiteral("Click to edit image"));
     imgImage->setCursor(Qt::PointingHandCursor);
+    imgImage->setFocusPolicy(Qt::StrongFocus); // Enter or Space indexes it, as a click does
     imgImage->installEventFilter(this);
     imgImage->hide();
     lblFeedback = new QLabel(this);
@@ -121,6 +132,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lstInsertCar = new QListWidget(this);
     lstInsertCar->setObjectName(QStringLiteral("lstInsertCar"));
     lstInsertCar->setToolTip(QStringLiteral("Click on caracteristic to insert it"));
+    lstInsertCar->setAccessibleName(tr("Characteristics"));
     lstInsertCar->hide();
     cmdCancelInsert = makeButton(this, "cmdCancelInsert", QStringLiteral("Cancel Insert"), QString());
     cmdCancelInsert->hide();
@@ -159,6 +171,9 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     auto *leave = new QShortcut(this);
     leave->setKeys({ QKeySequence(Qt::Key_Q), QKeySequence(Qt::SHIFT | Qt::Key_Q) });
     connect(leave, &QShortcut::activated, this, &frmEditParagraph::cmdExit_Click);
+    setTabChain({ grdCar[2], lstCar, cmdInsertCar, cmdCancelInsert, lstInsertCar, chkLinkedImage, imgImage, txtParagraph,
+        txtParagraphPreview, cmdDelete, cmdPreview, cmdNextImage, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
+        cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit });
 }
 
 bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
@@ -177,6 +192,23 @@ bool frmEditParagraph::eventFilter(QObject *watched, QEvent *event)
                 grdCar_Click(i);
                 return true;
             }
+        }
+    }
+    if (watched == imgImage && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            imgImage_Click();
+            return true;
+        }
+    }
+    const auto cell = std::find(grdCar.begin(), grdCar.end(), watched);
+    if (cell != grdCar.end()) {
+        const int i = int(cell - grdCar.begin());
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The cell with the focus is framed: the highlight alone marks the current row.
+            grdCar[i]->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        } else if (event->type() == QEvent::KeyPress && gridKey(i, *static_cast<QKeyEvent *>(event))) {
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -241,14 +273,41 @@ void frmEditParagraph::ArrangeEditorControls()
     // captions the buttons narrow alike and keep small gaps.
     const std::array<QPushButton *, 9> row { cmdDelete, cmdPreview, cmdCreateNext, cmdOrganize, cmdFirstParagraph,
         cmdPreviousParagraph, cmdNextParagraph, cmdEndOfChapter, cmdExit };
-    const double previewWidth = qMax(wide(cmdPreview), wide(cmdNextImage));
-    const auto widthOf = [&](const QPushButton *b) { return b == cmdPreview ? previewWidth : wide(b); };
+    const double narrowestGap = 0.5;
+    // A caption is never cut. Where the buttons at their usual width leave the window, each is as wide as its
+    // caption, and the captions' text gets smaller, down to a readable size, before the buttons narrow.
+    bool compact = false;
+    const auto buttonWide = [&](const QPushButton *b) {
+        return compact ? s.unitsX(captionWidth(*b)) : qMax(wide(b), s.unitsX(captionWidth(*b)));
+    };
+    const auto rowNeeds = [&] {
+        double needed = 15 * narrowestGap + qMax(buttonWide(cmdPreview), buttonWide(cmdNextImage));
+        for (const QPushButton *b : row) {
+            needed += b == cmdPreview ? 0 : buttonWide(b);
+        }
+        return needed;
+    };
+    const auto setButtonFont = [&](const QFont &font) {
+        for (QPushButton *b : row) {
+            b->setFont(font);
+        }
+        cmdNextImage->setFont(font);
+    };
+    QFont buttonFont = QApplication::font();
+    setButtonFont(buttonFont);
+    constexpr int smallestPoints = 6;
+    for (int points = buttonFont.pointSize(); rowNeeds() > 100 && points >= smallestPoints; --points) {
+        compact = true;
+        buttonFont.setPointSize(points);
+        setButtonFont(buttonFont);
+    }
+    const double previewWidth = qMax(buttonWide(cmdPreview), buttonWide(cmdNextImage));
+    const auto widthOf = [&](const QPushButton *b) { return b == cmdPreview ? previewWidth : buttonWide(b); };
     double rowWidths = 0;
     for (const QPushButton *b : row) {
         rowWidths += widthOf(b);
     }
-    const double narrowestGap = 0.5;
-    const double tenWidths = rowWidths - previewWidth + wide(cmdPreview) + wide(cmdNextImage);
+    const double tenWidths = rowWidths - previewWidth + buttonWide(cmdPreview) + buttonWide(cmdNextImage);
     double g = (100 - tenWidths) / 12;
     if (rowWidths + 15 * g > 100) {
         g = (100 - rowWidths) / 15;
@@ -290,7 +349,9 @@ void frmEditParagraph::ArrangeEditorControls()
     // Rows a little apart where there is room, so that the grid reads easily in a large window.
     const double cellHeight
         = qMin(s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5)), roomHeight / gridRows);
-    const QFontMetricsF metrics(grdCar[0]->font());
+    QFont bold = font(); // the current row's labels are bold
+    bold.setBold(true);
+    const QFontMetricsF metrics(bold);
     double groupWidth = 0;
     double labelWidth = 0;
     for (int g4 = 0; g4 < 4; ++g4) {
@@ -301,8 +362,9 @@ void frmEditParagraph::ArrangeEditorControls()
     }
     const double gridLeft = 2.5;
     const double gridWidth = 44;
-    const double column0 = qMin(s.unitsX(qCeil(groupWidth)), gridWidth / 4);
-    const double column1 = qMin(s.unitsX(qCeil(labelWidth)), gridWidth / 3);
+    // The labels whole where the value column keeps a third of the grid.
+    const double column0 = qMin(s.unitsX(qCeil(groupWidth)), gridWidth * 0.3);
+    const double column1 = qMin(s.unitsX(qCeil(labelWidth)), gridWidth * 2 / 3 - column0);
     const double column2 = gridWidth - column0 - column1;
     for (int r = 0; r < gridRows; ++r) {
         const double y = top + r * cellHeight;
@@ -315,15 +377,19 @@ void frmEditParagraph::ArrangeEditorControls()
 
     // The value list beside the grid, then the marker list, the check box, the counts and the picture.
     const double listLeft = gridLeft + gridWidth + 1;
-    const double listWidth = 16;
+    // The list gives up some of its width where the check box and the insert button would be cut.
+    const double rightNeeds = std::max({ wide(chkLinkedImage), s.unitsX(captionWidth(*cmdInsertCar)),
+        s.unitsX(captionWidth(*cmdCancelInsert)) });
+    const double listWidth = qBound(10.0, 98 - 2 - rightNeeds - listLeft, 16.0);
     place(lstCar, listLeft, top, listWidth, gridHeight);
     const double rightLeft = listLeft + listWidth + 2;
     const double rightWidth = 98 - rightLeft;
     // One above the other: the insert button, the check box, the counts; the marker list drops down over
     // them while it is open.
     const double buttonRow = qMax(high(cmdInsertCar), high(cmdCancelInsert));
-    place(cmdInsertCar, rightLeft, top, wide(cmdInsertCar), buttonRow);
-    place(cmdCancelInsert, rightLeft, top, wide(cmdCancelInsert), buttonRow);
+    place(cmdInsertCar, rightLeft, top, qMax(wide(cmdInsertCar), s.unitsX(captionWidth(*cmdInsertCar))), buttonRow);
+    place(cmdCancelInsert, rightLeft, top, qMax(wide(cmdCancelInsert), s.unitsX(captionWidth(*cmdCancelInsert))),
+        buttonRow);
     const double checkTop = top + buttonRow + 0.5;
     place(chkLinkedImage, rightLeft, checkTop, rightWidth, high(chkLinkedImage));
     const double feedbackTop = checkTop + high(chkLinkedImage) + 0.3;
@@ -344,6 +410,10 @@ void frmEditParagraph::SetGridCaption(int row, int column, const QString &text)
 {
     QLabel *cell = grdCar[row * 3 + column];
     cell->setText(text);
+    // A value cell says whose value it is: "*" alone tells a screen reader's user nothing.
+    const QString label = grdCar[row * 3 + 1]->text();
+    grdCar[row * 3 + 2]->setAccessibleName((label.isEmpty() ? tr("Characteristic %1").arg(row + 1) : label)
+        + QStringLiteral(": ") + grdCar[row * 3 + 2]->text());
     if (column == 2) {
         // The cell shows what fits; its tool tip the whole filter, wrapped between its values.
         cell->setToolTip(QStringLiteral("<p>") + text.toHtmlEscaped().replace(u';', QStringLiteral("; "))
@@ -383,6 +453,10 @@ void frmEditParagraph::highlightRow(int row, bool highlighted)
         p.setColor(QPalette::WindowText, system.color(text));
         p.setColor(QPalette::Window, system.color(background));
         grdCar[cell]->setPalette(p);
+        // Bold too: the current row is told by more than its colours.
+        QFont f = grdCar[cell]->font();
+        f.setBold(highlighted);
+        grdCar[cell]->setFont(f);
     }
 }
 
@@ -411,12 +485,41 @@ void frmEditParagraph::SetCurrentCar(int row)
     lstCarTag_ = kSetCurrentCar;
     lstCar->clear();
     lstCar->addItems(items);
+    const QString label = GetGridCaption(row, 1);
+    lstCar->setAccessibleName(tr("Filter values of %1").arg(label.isEmpty() ? tr("Characteristic %1").arg(row + 1) : label));
     const QVector<bool> selected = FilterGrid::selectionOf(items, GetGridCaption(row, 2));
     for (int i = 0; i < items.size(); ++i) {
         lstCar->item(i)->setSelected(selected[i]);
     }
     lstCar->setFocus();
     lstCarTag_.clear();
+}
+
+bool frmEditParagraph::gridKey(int index, const QKeyEvent &key)
+{
+    const int row = index / 3;
+    const int column = index % 3;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        grdCar[row * 3 + qMax(0, column - 1)]->setFocus();
+        return true;
+    case Qt::Key_Right:
+        grdCar[row * 3 + qMin(2, column + 1)]->setFocus();
+        return true;
+    case Qt::Key_Up:
+        grdCar[qMax(0, row - 1) * 3 + column]->setFocus();
+        return true;
+    case Qt::Key_Down:
+        grdCar[qMin(gridRows - 1, row + 1) * 3 + column]->setFocus();
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        grdCar_Click(index);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmEditParagraph::grdCar_Click(int index)

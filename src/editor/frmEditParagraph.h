@@ -13,6 +13,7 @@
 class ParagraphTextBox;
 class PictureBox;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -118,6 +119,8 @@ private:
     ParagraphEditing::Filters gridFilters() const;
     void showPreviewText();
     void highlightRow(int row, bool highlighted);
+    // The arrows move the focus from cell to cell, Space or Enter makes the cell's row current.
+    bool gridKey(int index, const QKeyEvent &key);
     // Makes `paragraph` the one edited and shows it; 0 keeps the current one.
     void goToParagraph(qint32 paragraph);
     // Saves, then runs a chain command that names the paragraph to show; engine errors are shown.

@@ -39,12 +39,12 @@ void addPhotoDataMenus(QWidget &window, QMenu &chapter, QMenu &pictures, QMenu &
         }
     });
     pictures.addSeparator();
-    QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData", tr("&Fill Characteristics from Photo Data"));
+    QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData", tr("Fill C&haracteristics from Photo Data"));
     QObject::connect(fill, &QAction::triggered, &window, [&window] {
         frmFillPhotoData form(&window);
         form.exec();
     });
-    QAction *mapping = albumCommand(tools, "mnuPhotoData", tr("&Photo Data..."));
+    QAction *mapping = albumCommand(tools, "mnuPhotoData", tr("P&hoto Data..."));
     QObject::connect(mapping, &QAction::triggered, &window, [&window] {
         frmPhotoData form(&window);
         form.exec();

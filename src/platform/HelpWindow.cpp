@@ -5,11 +5,17 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
+#include <QToolButton>
 
 const QString HelpWindow::contents = QStringLiteral("contents");
 
@@ -44,12 +50,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !override) || !watched->isWidgetType()) {
             return false;
         }
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier)) {
             return false;
+        }
+        if (override) {
+            // F1 is the help menu item's key too: the help on the window the key was pressed in wins.
+            key->accept();
+            return true;
         }
         // Taken before any window sees it: the reader's keys, and the slide-show delay they restart, stay
         // as they were.
@@ -72,7 +84,95 @@ HelpWindow::HelpWindow(QWidget *parent)
         preferred = preferred.boundedTo(screen->availableGeometry().size() * 4 / 5); // never past the screen's edge
     }
     resize(preferred);
+    buildBar();
     load();
+}
+
+void HelpWindow::buildBar()
+{
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("helpBar"));
+    auto *row = new QHBoxLayout(bar_);
+    row->setContentsMargins(4, 4, 4, 4);
+    const auto button = [this, row](QToolButton *&b, const char *name, const QString &caption, QStyle::StandardPixmap icon) {
+        b = new QToolButton(bar_);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        row->addWidget(b);
+    };
+    button(cmdBack, "cmdBack", tr("&Back"), QStyle::SP_ArrowBack);
+    button(cmdForward, "cmdForward", tr("&Forward"), QStyle::SP_ArrowForward);
+    button(cmdContents, "cmdContents", tr("&Contents"), QStyle::SP_DirHomeIcon);
+    cmdBack->setEnabled(false);
+    cmdForward->setEnabled(false);
+    // A section comes back with its heading at the top, wherever the view stood when it was left.
+    const auto toSection = [this] {
+        if (!source().fragment().isEmpty()) {
+            scrollToAnchor(source().fragment());
+        }
+    };
+    connect(cmdBack, &QToolButton::clicked, this, [this, toSection] {
+        backward();
+        toSection();
+    });
+    connect(cmdForward, &QToolButton::clicked, this, [this, toSection] {
+        forward();
+        toSection();
+    });
+    connect(cmdContents, &QToolButton::clicked, this, [this] { goTo(contents); });
+    connect(this, &QTextBrowser::backwardAvailable, cmdBack, &QToolButton::setEnabled);
+    connect(this, &QTextBrowser::forwardAvailable, cmdForward, &QToolButton::setEnabled);
+    row->addStretch(1);
+    auto *label = new QLabel(tr("&Search:"), bar_);
+    txtSearch = new QLineEdit(bar_);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setClearButtonEnabled(true);
+    label->setBuddy(txtSearch);
+    row->addWidget(label);
+    row->addWidget(txtSearch, 1);
+    connect(txtSearch, &QLineEdit::returnPressed, this, &HelpWindow::search);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, txtSearch, [this] {
+        txtSearch->setFocus();
+        txtSearch->selectAll();
+    });
+    auto *close = new QShortcut(this);
+    QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence &key : { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) }) {
+        if (!closeKeys.contains(key)) {
+            closeKeys.append(key); // once each, or the key would be ambiguous
+        }
+    }
+    close->setKeys(closeKeys);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    setTabOrder(cmdBack, cmdForward);
+    setTabOrder(cmdForward, cmdContents);
+    setTabOrder(cmdContents, txtSearch);
+    setTabOrder(txtSearch, this);
+    setViewportMargins(0, bar_->sizeHint().height(), 0, 0);
+}
+
+void HelpWindow::resizeEvent(QResizeEvent *event)
+{
+    QTextBrowser::resizeEvent(event);
+    const int frame = frameWidth();
+    bar_->setGeometry(frame, frame, width() - 2 * frame, bar_->sizeHint().height());
+}
+
+void HelpWindow::search()
+{
+    const QString text = txtSearch->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!find(text)) {
+        QTextCursor top = textCursor();
+        top.movePosition(QTextCursor::Start);
+        setTextCursor(top);
+        find(text);
+    }
 }
 
 void HelpWindow::load()

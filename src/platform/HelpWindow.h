@@ -2,6 +2,9 @@
 
 #include <QTextBrowser>
 
+class QLineEdit;
+class QToolButton;
+
 // The help file, an HTML document beside the program, shown in one help window for the whole run. Each
 // window of the program has a section whose anchor is the window's objectName, so F1 opens the help on
 // the part that describes the window it was pressed in.
@@ -24,12 +27,23 @@ public:
     // dialog); the contents when none has one.
     QString sectionFor(const QWidget *widget) const;
 
+    QToolButton *cmdBack;
+    QToolButton *cmdForward;
+    QToolButton *cmdContents;
+    QLineEdit *txtSearch;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildBar();
+    // Finds the next place that holds the search text, from the top again after the last one.
+    void search();
     void load();
     void goTo(const QString &section);
     void stayUsableOver(QWidget *modal);
     void moveTo(QWidget *owner);
+
+    QWidget *bar_ = nullptr; // above the text, in the margin the text leaves for it
 };

@@ -114,6 +114,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     }
     form.place[TargetImage] = spot;
     form.tag[TargetImage] = ImageFile;
+    form.imgImage[TargetImage]->setAccessibleName(pictureDescription(ImageFile));
     // Decoded while the next pictures are placed.
     pending_.push_back(
         { TargetImage, ImageFile, decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)) });
@@ -231,6 +232,7 @@ void frmVistamo::showEnlarged(PictureScreen &form, const QString &file, QSize na
     form.imgFullSize->setGeometry(
         s.sizedRect((100 - size.width()) / 2, (form.MaxTotalHeight - size.height()) / 2, size.width(), size.height()));
     form.fullSizeTag = file;
+    form.imgFullSize->setAccessibleName(pictureDescription(file));
     // Decoded again at its new size, so that it is sharp; the grid's picture stands in if that fails.
     const DecodedPicture decoded
         = decodePool_.decode(file, GetBufferedFile(file), decodeSize(size, form)).results().constLast();

@@ -289,28 +289,38 @@ void frmVistamo::ArrangeReaderControls()
         }
         return total <= width();
     };
-    for (int points = buttonFont.pointSize(); points >= smallestPoints; --points) {
+    bool oneRow = false;
+    for (int points = buttonFont.pointSize(); points >= smallestPoints && !oneRow; --points) {
         buttonFont.setPointSize(points);
-        if (fits(false) || fits(true)) {
-            break;
-        }
+        oneRow = fits(false) || fits(true);
     }
-    const ButtonRow row = arrangeButtonRow(widths, 8, readingMode() ? 8 : 7);
     const double height = s.unitsY(qMax(buttonHeight, cmdClose->sizeHint().height()));
-    std::size_t k = 0;
-    for (const auto &group : groups) {
-        for (QPushButton *b : group) {
-            b->setGeometry(s.rect(row.lefts[k], 100 - height, row.widths[k], height));
-            b->show();
-            ++k;
+    // Where even the smallest text leaves the window (a third of a small or high-density screen), the
+    // groups go on two rows rather than cut their captions.
+    const std::size_t firstRowGroups = oneRow ? groups.size() : groups.size() / 2;
+    const auto placeRow = [&](std::size_t from, std::size_t to, double top) {
+        const std::vector<std::vector<double>> rowWidths(widths.begin() + long(from), widths.begin() + long(to));
+        const ButtonRow row = arrangeButtonRow(rowWidths, 8, readingMode() ? 8 : 7);
+        std::size_t k = 0;
+        for (std::size_t g = from; g < to; ++g) {
+            for (QPushButton *b : groups[g]) {
+                b->setGeometry(s.rect(row.lefts[k], top, row.widths[k], height));
+                b->show();
+                ++k;
+            }
         }
+    };
+    const double rowsHeight = oneRow ? height : 2 * height;
+    placeRow(0, firstRowGroups, 100 - rowsHeight);
+    if (!oneRow) {
+        placeRow(firstRowGroups, groups.size(), 100 - height);
     }
     cmdEditParagraph->setEnabled(editorAvailable());
 
     const double lines = readingMode() ? 3.1 : 1.1;
     const double legendHeight
         = lines * s.unitsY(fontMetrics().boundingRect(QStringLiteral("1234567890ABCDEF")).height());
-    const double legendTop = 100 - legendHeight - height - 0.5;
+    const double legendTop = 100 - legendHeight - rowsHeight - 0.5;
     setLegendGeometry(s.rect(5, legendTop, 90, legendHeight));
     setLegendClickable(readingMode() && editorAvailable());
     MaxTotalHeight = legendTop - 0.5;
@@ -515,15 +525,14 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     case Qt::Key_PageUp:
         GoToTopOfChapter();
         break;
+    // "+" makes the pictures larger, "-" smaller, as in every viewer: on the keypad, on the main row
+    // (where "+" is shifted "=") and with Ctrl.
     case Qt::Key_Plus:
-        if (keypad) {
-            cmdZoomOut_Click();
-        }
+    case Qt::Key_Equal:
+        cmdZoomIn_Click();
         break;
     case Qt::Key_Minus:
-        if (keypad) {
-            cmdZoomIn_Click();
-        }
+        cmdZoomOut_Click();
         break;
     case Qt::Key_Asterisk:
         if (keypad) {
@@ -536,6 +545,18 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     case Qt::Key_Delete:
         if (!fromFullScreen) {
             deleteHoveredPicture();
+        }
+        break;
+    case Qt::Key_F11:
+        if (fromFullScreen) {
+            fullScreen().ReturnToReader();
+        } else {
+            cmdHideMenu_Click();
+        }
+        break;
+    case Qt::Key_F5:
+        if (!readingMode()) {
+            cmdRefresh_Click();
         }
         break;
     case Qt::Key_Q:

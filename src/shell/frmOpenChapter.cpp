@@ -9,11 +9,13 @@
 #include "platform/Dialogs.h"
 #include "platform/FreshPaint.h"
 #include "platform/HelpWindow.h"
+#include "platform/MenuKeys.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcon.h"
 #include "platform/RecentAlbums.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
+#include "platform/TabChain.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
 #include "shell/WrappingButton.h"
@@ -90,10 +92,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
-QAction *item(QMenu *menu, const char *name, const QString &caption)
+QAction *item(QMenu *menu, const char *name, const QString &caption, const QKeySequence &keys = {})
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
+    a->setShortcut(keys);
     return a;
 }
 
@@ -150,6 +153,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     lstChapter->setObjectName(QStringLiteral("lstChapter"));
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
     lstChapter->setToolTip(QStringLiteral("Double click to read chapter"));
+    lstChapter->setAccessibleName(tr("Chapters"));
     lstChapter->installEventFilter(this);
     QFont listFont = lstChapter->font();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.25);
@@ -174,6 +178,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->addWidget(lblWarning, 0, 1, row + 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 150);
+    setTabChain({ cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
+        cmdMoveUp, cmdMoveDown, cmdExit, lstChapter });
 
     buildMenus();
     addPhotoDataMenus(*this, *mnuChapter->menu(), *mnuImages->menu(), *mnuTools->menu(),
@@ -228,43 +234,44 @@ void frmOpenChapter::buildMenus()
 {
     QMenuBar *bar = menuBar();
     QMenu *m = nullptr;
-    mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
-    mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
-    mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    mnuFile = menuOf(bar, "mnuFile", tr("&Album"), m);
+    mnuOpenScript = item(m, "mnuOpenScript", tr("&Open Album"), QKeySequence::Open);
+    mnuCreateScript = item(m, "mnuCreateScript", tr("Create &New Album"), QKeySequence::New);
     QMenu *recent = m->addMenu(tr("&Recent Albums"));
     recent->setObjectName(QStringLiteral("mnuRecentAlbums"));
     mnuRecentAlbums = recent->menuAction();
     mnuRecentAlbums->setObjectName(QStringLiteral("mnuRecentAlbums"));
     connect(recent, &QMenu::aboutToShow, this, &frmOpenChapter::mnuRecentAlbums_Show);
     mnuSep6 = rule(m, "mnuSep6");
-    mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
+    mnuExportStory = item(m, "mnuExportStory", tr("&Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
-    mnuExit = item(m, "mnuExit", QStringLiteral("Exit (ESC)"));
-    mnuChapter = menuOf(bar, "mnuChapter", QStringLiteral("Chapter"), m);
-    mnuReadChapter = item(m, "mnuReadChapter", QStringLiteral("Read Chapter"));
-    mnuCreateChapter = item(m, "mnuCreateChapter", QStringLiteral("Create New Chapter"));
-    mnuRename = item(m, "mnuRename", QStringLiteral("Rename Chapter"));
-    mnuDeleteChapter = item(m, "mnuDeleteChapter", QStringLiteral("Delete Chapter"));
+    mnuExit = item(m, "mnuExit", tr("E&xit (ESC)"), QKeySequence::Quit);
+    mnuChapter = menuOf(bar, "mnuChapter", tr("&Chapter"), m);
+    mnuReadChapter = item(m, "mnuReadChapter", tr("&Read Chapter"));
+    mnuCreateChapter = item(m, "mnuCreateChapter", tr("&Create New Chapter"));
+    mnuRename = item(m, "mnuRename", tr("Re&name Chapter"), QKeySequence(Qt::Key_F2));
+    mnuDeleteChapter = item(m, "mnuDeleteChapter", tr("&Delete Chapter")); // no key of its own: it asks nothing
     mnuSep7 = rule(m, "mnuSep7");
-    mnuExportChapter = item(m, "mnuExportChapter", QStringLiteral("Export Chapter..."));
-    mnuImages = menuOf(bar, "mnuImages", QStringLiteral("Pictures"), m);
-    mnuLoadPictures = item(m, "mnuLoadPictures", QStringLiteral("Load Picture Files in Album"));
-    mnuReloadPictures = item(m, "mnuReloadPictures", QStringLiteral("Reload Moved Pictures"));
+    mnuExportChapter = item(m, "mnuExportChapter", tr("&Export Chapter..."));
+    mnuImages = menuOf(bar, "mnuImages", tr("&Pictures"), m);
+    mnuLoadPictures = item(m, "mnuLoadPictures", tr("&Load Picture Files in Album"));
+    mnuReloadPictures = item(m, "mnuReloadPictures", tr("&Reload Moved Pictures"));
     mnuSep2 = rule(m, "mnuSep2");
-    mnuUndefined = item(m, "mnuUndefined", QStringLiteral("Index Undefined Pictures"));
-    mnuSelectedUndefined = item(m, "mnuSelectedUndefined", QStringLiteral("Index Undefined Pictures from Folder"));
+    mnuUndefined = item(m, "mnuUndefined", tr("&Index Undefined Pictures"));
+    mnuSelectedUndefined = item(m, "mnuSelectedUndefined", tr("Index &Undefined Pictures from Folder"));
     mnuSep1 = rule(m, "mnuSep1");
-    mnuAllPictures = item(m, "mnuAllPictures", QStringLiteral("Display Pictures at Random"));
-    mnuSelectedPictures = item(m, "mnuSelectedPictures", QStringLiteral("Display Pictures from Folder"));
-    mnuTools = menuOf(bar, "mnuTools", QStringLiteral("Tools"), m);
-    mnuSetCDBuffer = item(m, "mnuSetCDBuffer", QStringLiteral("Set CD-ROM Buffer"));
-    mnuSetPassword = item(m, "mnuSetPassword", QStringLiteral("Set Password"));
+    mnuAllPictures = item(m, "mnuAllPictures", tr("&Display Pictures at Random"));
+    mnuSelectedPictures = item(m, "mnuSelectedPictures", tr("Display Pictures &from Folder"));
+    mnuTools = menuOf(bar, "mnuTools", tr("&Tools"), m);
+    mnuSetCDBuffer = item(m, "mnuSetCDBuffer", tr("Set &CD-ROM Buffer"));
+    mnuSetPassword = item(m, "mnuSetPassword", tr("Set &Password"));
     mnuSep5 = rule(m, "mnuSep5");
-    mnuRepair = item(m, "mnuRepair", QStringLiteral("Repair Album"));
-    mnuHelp = menuOf(bar, "mnuHelp", QStringLiteral("Help"), m);
-    mnuHelpContents = item(m, "mnuHelpContents", QStringLiteral("Lumibook Help (F1)"));
+    mnuRepair = item(m, "mnuRepair", tr("&Repair Album"));
+    mnuHelp = menuOf(bar, "mnuHelp", tr("&Help"), m);
+    mnuHelpContents = item(m, "mnuHelpContents", tr("Lumibook &Help (F1)"), QKeySequence::HelpContents);
     mnuSep4 = rule(m, "mnuSep4");
-    mnuAbout = item(m, "mnuAbout", QStringLiteral("About Lumibook"));
+    mnuAbout = item(m, "mnuAbout", tr("&About Lumibook"));
+    MenuKeys::enable(*bar);
 }
 
 bool frmOpenChapter::Form_Load(const QString &album)

@@ -13,6 +13,7 @@ frmOrganizeParagraphs::frmOrganizeParagraphs(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmOrganizeParagraphs"));
     lstParagraph = new QListWidget(this);
+    lstParagraph->setAccessibleName(tr("Paragraphs"));
     lstParagraph->setObjectName(QStringLiteral("lstParagraph"));
     lstParagraph->setUniformItemSizes(true); // long chapters list at once
     lstParagraph->installEventFilter(this);

@@ -4,6 +4,7 @@
 
 #include "catalogue/PictureBox.h"
 #include "editor/ParagraphTextBox.h"
+#include "platform/CaptionWidth.h"
 #include "shell/frmOpenChapter.h"
 #include "store/Database.h"
 
@@ -286,7 +287,8 @@ TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
     SetCaractLabel(2, "With whom");
     const qint32 id = fixtures::addParagraphs(chapter, { "Text" })[0];
     open(chapter, id);
-    for (const QSize size : { QSize(800, 500), QSize(1600, 1000) }) {
+    for (const QSize size : { QSize(640, 460), QSize(800, 500), QSize(1600, 1000) }) {
+        SCOPED_TRACE(size.width());
         form->resize(size);
         for (const bool preview : { true, false }) {
             if (preview) {
@@ -303,8 +305,11 @@ TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
             for (QWidget *w : shown) {
                 const std::string name = w->objectName().toStdString();
                 EXPECT_TRUE(form->rect().contains(w->geometry())) << name;
-                if (qobject_cast<QPushButton *>(w) || qobject_cast<QCheckBox *>(w)) {
+                if (qobject_cast<QCheckBox *>(w)) {
                     EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+                }
+                if (auto *button = qobject_cast<QPushButton *>(w)) {
+                    EXPECT_GE(w->width(), captionWidth(*button)) << name << " cuts its caption";
                 }
                 if (auto *label = qobject_cast<QLabel *>(w); label && !w->objectName().endsWith("_2")) {
                     EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))

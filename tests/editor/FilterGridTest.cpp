@@ -226,3 +226,65 @@ TEST_F(FilterGridTest, AValueCellsToolTipShowsTheWholeFilterAndAnExcludedWhoGrou
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FilterGridTest, TheKeyboardMovesThroughTheGridAndSelectsARow)
+{
+    addTableValue(4, "Swimming");
+    const qint32 chapter = fixtures::addChapters({ "One" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "text" })[0];
+    open(chapter, id);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // Tab from the last button comes round to the grid's first value cell.
+    form->cmdExit->setFocus();
+    QTest::keyClick(form->cmdExit, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->grdCar[2]);
+    EXPECT_NE(form->grdCar[2]->frameStyle(), int(QFrame::NoFrame)) << "the focus is seen";
+    for (const Qt::Key k : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+             Qt::Key_Left, Qt::Key_Up }) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->grdCar[3 * 3 + 1]);
+    EXPECT_EQ(form->grdCar[2]->frameStyle(), int(QFrame::NoFrame));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(form->currentRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), form->lstCar);
+    // The current row is bold as well as highlighted: not told by colour alone.
+    EXPECT_TRUE(form->grdCar[3 * 3 + 1]->font().bold());
+    EXPECT_TRUE(form->grdCar[3 * 3 + 2]->font().bold());
+    EXPECT_FALSE(form->grdCar[0 * 3 + 1]->font().bold());
+
+    form->grdCar[4 * 3 + 2]->setFocus();
+    QTest::keyClick(form->grdCar[4 * 3 + 2], Qt::Key_Return);
+    EXPECT_EQ(form->currentRow(), 4);
+    EXPECT_EQ(itemsOf(*form->lstCar), QStringList({ "* (Reset)", "!", "-", "Swimming" }));
+}
+
+TEST_F(FilterGridTest, TabGoesThroughTheWindowInScreenOrder)
+{
+    const qint32 chapter = fixtures::addChapters({ "One" })[0];
+    const qint32 id = fixtures::addParagraphs(chapter, { "text" })[0];
+    open(chapter, id);
+    QTest::mouseClick(form->grdCar[2], Qt::LeftButton); // edit mode
+    QList<QWidget *> chain;
+    QWidget *w = form->grdCar[2];
+    do {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == form.get()) {
+            chain.append(w);
+        }
+        w = w->nextInFocusChain();
+    } while (w != form->grdCar[2]);
+    QStringList names;
+    for (QWidget *c : chain) {
+        names.append(c->objectName());
+    }
+    EXPECT_EQ(names,
+        QStringList({ "grdCar_2", "lstCar", "cmdInsertCar", "txtParagraph", "cmdDelete", "cmdPreview", "cmdCreateNext",
+            "cmdOrganize", "cmdFirstParagraph", "cmdPreviousParagraph", "cmdNextParagraph", "cmdEndOfChapter",
+            "cmdExit" }));
+}
+
+} // namespace

@@ -134,4 +134,22 @@ TEST_F(PreviewTest, APictureClickedIsIndexedAndTheEditorComesBack)
     EXPECT_EQ(form->txtParagraph->toPlainText(), "Typed before indexing");
 }
 
+TEST_F(PreviewTest, TabReachesThePictureAndEnterIndexesIt)
+{
+    open(chapter, paragraph);
+    ASSERT_TRUE(form->imgImage->isVisible());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->chkLinkedImage->setFocus();
+    QTest::keyClick(form->chkLinkedImage, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage));
+    QTest::keyClick(form->imgImage, Qt::Key_Return);
+    frmEditImage &indexing = editImageForm();
+    EXPECT_TRUE(indexing.isVisible());
+    EXPECT_EQ(indexing.PictureFile, linked);
+    EXPECT_FALSE(form->isVisible());
+    QTest::mouseClick(indexing.cmdExit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
+}
+
 } // namespace

@@ -113,18 +113,16 @@ TEST_F(GridTest, ZoomOutKeepsTheShownPicturesInOrderAndAddsNewOnes)
     const QStringList two = shownFiles();
     ASSERT_GT(two.size(), one.size());
     EXPECT_EQ(two.mid(0, one.size()), one);
-    key(Qt::Key_Minus, Qt::KeypadModifier); // Zoom In: the first pictures of the same screen, larger
+    key(Qt::Key_Plus, Qt::KeypadModifier); // Zoom In: the first pictures of the same screen, larger
     EXPECT_EQ(form->Nblines, 1);
     EXPECT_EQ(shownFiles(), one);
 
     for (int n = 0; n < 3; ++n) {
-        key(Qt::Key_Plus, Qt::KeypadModifier);
+        key(Qt::Key_Minus, Qt::KeypadModifier);
     }
     EXPECT_EQ(form->Nblines, 4);
     EXPECT_FALSE(form->cmdZoomOut->isEnabled());
-    key(Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(form->Nblines, 4);
-    key(Qt::Key_Plus); // not the numeric keypad's
+    key(Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_EQ(form->Nblines, 4);
     for (int n = 0; n < 5; ++n) {
         QTest::mouseClick(form->cmdZoomIn, Qt::LeftButton);
@@ -132,6 +130,31 @@ TEST_F(GridTest, ZoomOutKeepsTheShownPicturesInOrderAndAddsNewOnes)
     EXPECT_EQ(form->Nblines, 0);
     EXPECT_FALSE(form->cmdZoomIn->isEnabled());
     EXPECT_EQ(shownFiles(), one.mid(0, 1));
+}
+
+TEST_F(GridTest, PlusMakesThePicturesLargerOnEveryKeyboard)
+{
+    open(chapters[0]);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step; // on the zoom level: fewer rows are larger pictures
+    };
+    const Case cases[] = {
+        { Qt::Key_Plus, Qt::KeypadModifier, -1 },
+        { Qt::Key_Minus, Qt::KeypadModifier, +1 },
+        { Qt::Key_Plus, Qt::ShiftModifier, -1 }, // "+" on the main row
+        { Qt::Key_Equal, Qt::NoModifier, -1 },
+        { Qt::Key_Minus, Qt::NoModifier, +1 },
+        { Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, -1 },
+        { Qt::Key_Equal, Qt::ControlModifier, -1 },
+        { Qt::Key_Minus, Qt::ControlModifier, +1 },
+    };
+    for (const Case &c : cases) {
+        form->Nblines = 2;
+        key(c.key, c.modifiers);
+        EXPECT_EQ(form->Nblines, 2 + c.step) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
 }
 
 TEST_F(GridTest, RightClickEnlargesAPictureAndAnotherClickComesBack)

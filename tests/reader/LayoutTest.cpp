@@ -118,7 +118,9 @@ TEST_F(LayoutTest, CaptionsAndLegendFitFromAThirdOfTheScreenUp)
                          "and who came along, so that it needs several lines: <[Picture Legend]>");
     rsParagraph->Update();
     // As narrow as a third of a laptop's screen, and larger.
-    for (const QSize size : { QSize(1366 / 3, 300), QSize(1000, 700), QSize(1600, 1000) }) {
+    // The smallest: a third of this screen both ways, where the buttons take two rows.
+    const QSize third = form->screen()->geometry().size() / 3;
+    for (const QSize size : { third, QSize(1366 / 3, 300), QSize(1000, 700), QSize(1600, 1000) }) {
         SCOPED_TRACE(size.width());
         form->resize(size);
         open(chapters[0]);

@@ -186,6 +186,8 @@ TEST_F(NavigationTest, BrowsingShowsTheSelectionWithItsCaptionAndCounts)
     EXPECT_EQ(form->imgImage[0]->toolTip(), QStringLiteral("Click to index picture"));
     key(Qt::Key_Space);
     EXPECT_EQ(form->lblLegend->text(), QString::number(pictureSelection().candidateCount()) + " images left");
+    key(Qt::Key_F5); // Refresh Selection: a new choice from the same selection
+    EXPECT_EQ(form->lblLegend->text(), QStringLiteral("11 images found"));
 
     const QString folder = path(QStringLiteral("pictures/")) + QStringLiteral("*.*");
     open(0, QStringLiteral("*"), folder);

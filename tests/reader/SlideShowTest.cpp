@@ -192,11 +192,12 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     QTest::keyClick(&view, Qt::Key_PageDown);
     EXPECT_EQ(view.DisplayedParagraph, p[2]);
     const double height = view.MaxTotalHeight;
-    QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(&view, Qt::Key_Minus);
     EXPECT_EQ(form->Nblines, 2);
     EXPECT_EQ(view.MaxTotalHeight, height);
-    QTest::keyClick(&view, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(&view, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(form->Nblines, 1);
+
     {
         ScriptedDialogs none; // Delete does nothing here
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -215,6 +216,14 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(form->DisplayForm, form.get());
     EXPECT_FALSE(shownFiles().isEmpty());
+
+    // F11 goes in and out of the full-screen view, as desktop programs do.
+    key(Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isVisible() && view.DisplayedParagraph == p[2]; }));
+    EXPECT_EQ(form->DisplayForm, &view);
+    QTest::keyClick(&view, Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
+    EXPECT_EQ(form->DisplayForm, form.get());
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());

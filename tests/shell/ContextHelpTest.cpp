@@ -20,9 +20,12 @@
 #include "story/frmRepairAlbum.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTextBlock>
 
@@ -207,4 +210,44 @@ TEST_F(ContextHelpTest, TheHelpMenuOpensTheContentsAndF1TheMainWindowsSection)
     window.mnuHelpContents->trigger();
     EXPECT_TRUE(showsSection(shownHelp(), HelpWindow::contents));
     EXPECT_EQ(shownHelp()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(ContextHelpTest, TheHelpGoesBackAndForthSearchesAndClosesFromTheKeyboard)
+{
+    HelpWindow *help = HelpWindow::showHelp(QStringLiteral("frmVistamo"));
+    ASSERT_TRUE(showsSection(help, QStringLiteral("frmVistamo")));
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    if (const QScreen *screen = help->screen()) {
+        EXPECT_TRUE(screen->availableGeometry().size().expandedTo(help->size()) == screen->availableGeometry().size())
+            << "larger than the screen";
+    }
+    QTest::mouseClick(help->cmdContents, Qt::LeftButton);
+    EXPECT_TRUE(showsSection(help, HelpWindow::contents));
+    ASSERT_TRUE(help->cmdBack->isEnabled());
+    // The buttons' letters click them a moment later, as a button pressed from the keyboard shows itself down.
+    QTest::keyClick(help, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(showsSection(help, QStringLiteral("frmVistamo"))); }));
+    QTest::keyClick(help, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(showsSection(help, HelpWindow::contents)); }));
+
+    QTest::keyClick(help, Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), help->txtSearch);
+    QTest::keyClicks(help->txtSearch, QStringLiteral("slide show"));
+    QTest::keyClick(help->txtSearch, Qt::Key_Return);
+    const auto found = [help] { return help->toPlainText().mid(help->textCursor().position() - 10, 10).toLower(); };
+    EXPECT_EQ(found(), QStringLiteral("slide show"));
+    const int first = help->textCursor().position();
+    QTest::keyClick(help->txtSearch, Qt::Key_Return);
+    EXPECT_NE(help->textCursor().position(), first) << "the next one";
+    EXPECT_EQ(found(), QStringLiteral("slide show"));
+
+    QTest::keyClick(help->txtSearch, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    help = HelpWindow::showHelp();
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(help->isVisible());
 }

@@ -13,7 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -310,4 +314,116 @@ TEST_F(MainWindowTest, ReadingAChapterTellsTheReaderWhereToStartAndSelectsItOnRe
     EXPECT_TRUE(pickAtRandom);
     window->show();  // the reader shows its caller again
     EXPECT_EQ(selected(), 1);
+}
+
+namespace {
+
+// The menus of the menu bar and every item in them, separators left out.
+QList<QMenu *> menusOf(const QMenuBar &bar)
+{
+    QList<QMenu *> menus;
+    for (QAction *a : bar.actions()) {
+        if (a->menu()) {
+            menus.append(a->menu());
+        }
+    }
+    return menus;
+}
+
+QChar mnemonicOf(const QString &caption)
+{
+    const QString key = QKeySequence::mnemonic(caption).toString();
+    return key.isEmpty() ? QChar() : key.back().toUpper();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnMnemonicAndTheStandardKeys)
+{
+    start(albumWith(1, {"A"}));
+    QMenuBar *bar = window->menuBar();
+    const auto expectMnemonics = [](const QList<QAction *> &actions, const QString &where) {
+        QSet<QChar> seen;
+        for (QAction *a : actions) {
+            if (a->isSeparator()) {
+                continue;
+            }
+            const QChar key = mnemonicOf(a->text());
+            EXPECT_FALSE(key.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(seen.contains(key)) << where.toStdString() << ": " << a->text().toStdString();
+            seen.insert(key);
+            QString plain = a->text();
+            EXPECT_EQ(plain.remove(u'&').size(), a->text().size() - 1) << "one & only";
+        }
+    };
+    expectMnemonics(bar->actions(), QStringLiteral("menu bar"));
+    for (QMenu *menu : menusOf(*bar)) {
+        expectMnemonics(menu->actions(), menu->title());
+    }
+    EXPECT_EQ(window->mnuOpenScript->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(window->mnuCreateScript->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_EQ(window->mnuExit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(window->mnuHelpContents->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    // The texts are the program's own, but for the underlined letter.
+    EXPECT_EQ(window->mnuExit->text(), QStringLiteral("E&xit (ESC)"));
+    EXPECT_EQ(window->mnuSelectedUndefined->text().remove(u'&'), QStringLiteral("Index Undefined Pictures from Folder"));
+}
+
+TEST_F(MainWindowTest, TheMenuBarOpensFromTheKeyboardAndItsEscStaysInIt)
+{
+    start(albumWith(1, {"A"}));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar *bar = window->menuBar();
+    const auto openMenu = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(window->lstChapter, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() != nullptr; }));
+    EXPECT_EQ(openMenu()->objectName(), QStringLiteral("mnuFile"));
+    QTest::keyClick(openMenu(), Qt::Key_Escape); // closes the menu only
+    EXPECT_EQ(openMenu(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // leaves the menu bar only
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(albumIsOpen());
+    EXPECT_EQ(bar->activeAction(), nullptr);
+
+    QTest::keyClick(window->lstChapter, Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() != nullptr; }));
+    EXPECT_EQ(openMenu()->objectName(), QStringLiteral("mnuChapter"));
+    // A mouse-only command of old, from the keyboard: N for "Rename Chapter".
+    ScriptedDialogs script;
+    script.expectInput(QString(), std::nullopt);
+    QTest::keyClick(openMenu(), Qt::Key_N);
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_TRUE(window->isVisible());
+
+    // Alt alone opens the menu bar too; Esc leaves it; Alt with another key is that key's.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() != nullptr; }));
+    EXPECT_EQ(openMenu()->objectName(), QStringLiteral("mnuFile"));
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyPress(focus, Qt::Key_Alt);
+    QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), nullptr);
+}
+
+TEST_F(MainWindowTest, TabGoesDownTheButtonsThenToTheList)
+{
+    start(albumWith(1, {"A", "B"}));
+    QStringList names;
+    QWidget *w = window->cmdLoadPictures;
+    do {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == window.get()) {
+            names.append(w->objectName());
+        }
+        w = w->nextInFocusChain();
+    } while (w != window->cmdLoadPictures);
+    EXPECT_EQ(names, QStringList({ "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdReadChapter",
+                         "cmdMoveDown", "cmdExit", "lstChapter" }));
 }
