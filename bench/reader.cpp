@@ -6,6 +6,7 @@
 #include "AlbumSize.h"
 #include "Photograph.h"
 #include "RatioMain.h"
+#include "ReaderAlbum.h"
 
 #include "catalogue/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -42,56 +43,6 @@ namespace {
 // A selection for a screen takes at most this many candidates, in index order: pictures beyond them are
 // never shown, and need no file.
 const int kBound = 30000;
-
-// An album of `count` pictures, the first `files` of them links to one photograph, and one chapter of one
-// paragraph that shows them all; written with plain SQLite in one transaction.
-void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count, int files)
-{
-    QFile::copy(albumTemplatePath(), album);
-    QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
-    QDir().mkpath(folder);
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(album).constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
-    for (int n = 0; n < count; ++n) {
-        const QString file = folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0'));
-        if (n < files) {
-            QFile::link(photograph, file);
-        }
-        const QByteArray utf8 = file.toUtf8();
-        sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db,
-        "INSERT INTO Paragraph (Chapter, Text) VALUES (1, 'Everything');"
-        "INSERT INTO Chapter (Id, Name, FirstParagraph) VALUES (1, 'All', last_insert_rowid());"
-        "COMMIT",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-// The reader, opened on the album's one chapter as the main window opens it.
-frmVistamo &openReader(const QSize &size)
-{
-    static QWidget mainWindow;
-    mainWindow.setObjectName(QStringLiteral("frmOpenChapter"));
-    reader.CallingForm = &mainWindow;
-    reader.CurrentChapter = 1;
-    reader.CurrentParagraph = 0;
-    sharedWindowState = -1;
-    frmVistamo &form = readerForm();
-    form.resize(size);
-    form.DisplayedParagraph = 0;
-    form.show();
-    while (form.DisplayedParagraph == 0) {
-        QCoreApplication::processEvents();
-    }
-    return form;
-}
 
 // The decodes the baseline does: each shown picture at its shown size.
 struct Decode {
@@ -144,9 +95,9 @@ struct Setup {
         const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
         writePhotograph(photograph);
         const QString album = dir.filePath(QStringLiteral("bench.alb"));
-        buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
+        buildReaderAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
         OpenAlbum(album);
-        form = &openReader(QSize(2400, 1000));
+        form = &readChapter(QSize(2400, 1000));
         form->Nblines = 4;
         form->DisplayParagraph();
         level4 = shownDecodes(*form);
@@ -362,10 +313,10 @@ void measureMemory(const char *program)
     // Written by a child, so that the 50-megapixel image it encodes is not counted here.
     QProcess::execute(QString::fromLocal8Bit(program), { QStringLiteral("--write-photograph"), photograph });
     const QString album = dir.filePath(QStringLiteral("large.alb"));
-    buildAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21, 21);
+    buildReaderAlbum(album, photograph, dir.filePath(QStringLiteral("large")), 21, 21);
     OpenAlbum(album);
     const long before = peakMegabytes();
-    frmVistamo &form = openReader(QSize(2400, 1000));
+    frmVistamo &form = readChapter(QSize(2400, 1000));
     form.Nblines = 4;
     form.DisplayParagraph();
     form.repaint();

@@ -5,6 +5,7 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
@@ -67,6 +68,9 @@ PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRe
         return PictureLoad::Missing;
     }
     const QString path = GeneralModule::GetBufferedFile(file);  // the cached copy of a CD-ROM picture
+    if (!QFileInfo::exists(path)) {
+        return PictureLoad::Missing;  // no suspect: nothing is decoded
+    }
     PictureLoad loaded = PictureLoad::Unreadable;
     try {
         BadFileGuard guard(file);

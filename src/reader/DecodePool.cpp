@@ -4,6 +4,7 @@
 #include "reader/BadFileRecovery.h"
 #include "store/EngineError.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -44,9 +45,13 @@ bool DecodePool::suspect(const QString &file)
 
 QString DecodePool::resolve(const QString &file)
 {
-    const auto kept = keptPaths_.constFind(file);
-    if (kept != keptPaths_.cend()) {
-        return *kept;
+    const auto kept = keptPaths_.find(file);
+    if (kept != keptPaths_.end()) {
+        // A cached copy that a flush removed since is looked up again.
+        if (*kept == file || QFileInfo::exists(*kept)) {
+            return *kept;
+        }
+        keptPaths_.erase(kept);
     }
     QString path = GeneralModule::GetBufferedFile(file);
     if (lookingAhead_) {
@@ -57,6 +62,10 @@ QString DecodePool::resolve(const QString &file)
 
 DecodedPicture DecodePool::header(const QString &file, const QString &path)
 {
+    // A missing file is no suspect, and what was read of a file that disappeared since is not served.
+    if (!QFileInfo::exists(path)) {
+        return DecodedPicture { PictureLoad::Missing, {}, {} };
+    }
     const auto kept = keptHeaders_.constFind(path);
     if (kept != keptHeaders_.cend()) {
         return *kept;
@@ -74,15 +83,20 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
 QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &path, QSize target)
 {
     const QString key = pictureKey(path, target);
-    if (!lookingAhead_) {
-        const auto kept = keptPictures_.find(key);
-        if (kept != keptPictures_.end()) {
-            QFuture<DecodedPicture> future = *kept;
+    const bool gone = !QFileInfo::exists(path);
+    const auto kept = keptPictures_.find(key);
+    if (kept != keptPictures_.end()) {
+        QFuture<DecodedPicture> future = *kept;
+        if (gone) {
+            keptPictures_.erase(kept); // what was read of it before it disappeared is not served
+        } else if (lookingAhead_) {
+            return future; // already under way
+        } else {
             keptPictures_.erase(kept);
             return future;
         }
     }
-    if (!suspect(file)) {
+    if (gone || !suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
     QFuture<DecodedPicture> future
@@ -102,7 +116,6 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
 
 void DecodePool::beginLookAhead()
 {
-    forgetKept();
     lookingAhead_ = true;
 }
 

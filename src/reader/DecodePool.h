@@ -13,7 +13,8 @@
 // picture that brings the program down is found at the next activation (BadFileRecovery).
 //
 // What a look-ahead reads and decodes is kept for the screen that follows (one screen at most): that screen
-// takes its headers and pictures from here instead of reading them again.
+// takes its headers and pictures from here instead of reading them again, as long as their files are still
+// there.
 class DecodePool : public QObject {
     Q_OBJECT
 public:
@@ -22,13 +23,15 @@ public:
 
     // The path to read a picture from: its cached copy or itself (GetBufferedFile).
     QString resolve(const QString &file);
-    // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
+    // The header's natural size, read on this thread; a missing file is no suspect. `file` as the album holds it, `path` where it is read.
     DecodedPicture header(const QString &file, const QString &path);
     QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
 
-    void beginLookAhead(); // drops what an earlier look-ahead kept
+    void beginLookAhead(); // adds to what an earlier look-ahead kept
     void endLookAhead();
     void forgetKept();
+    // Whether a look-ahead since the last forgetKept() has come to this file.
+    bool lookedAhead(const QString &file) const { return keptPaths_.contains(file); }
     int keptPictures() const { return int(keptPictures_.size()); }
 
     // Clears the suspects once nothing is being read any more.

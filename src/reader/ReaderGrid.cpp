@@ -51,8 +51,10 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
         form.place[i].reset();
     }
     form.imgFullSize->hide();
-    pending_.clear();
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
+    if (!DisplayAgain) {
+        answered_.clear();
+    }
     PictureSelection &selection = pictureSelection();
     bool firstOfScreen = true;
     bool asked = false;
@@ -63,14 +65,20 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
             const QString file = selection.NextPictureFile(DisplayAgain, firstOfScreen && !(DisplayAgain && asked));
             asked = true;
             if (file.isEmpty()) {
-                DisplayCenteredImages(Nblines);
-                decodePending();
+                finishScreen(Nblines);
                 return;
+            }
+            if (!decodePool_.lookedAhead(file)) {
+                // The pictures this screen will try from here on, on copies of the selection and the grid.
+                PictureSelection ahead = selection;
+                readAhead(file, grid_, i == 0, PictureCount - i, Nblines, [&] {
+                    ahead.AcceptPicture();
+                    return ahead.NextPictureFile(DisplayAgain, false);
+                });
             }
             status = LoadAndDisplayImageOnLines(i, file, i == 0, Nblines, form.MaxTotalHeight, 100);
             if (status == ScreenFull) {
-                DisplayCenteredImages(Nblines);
-                decodePending();
+                finishScreen(Nblines);
                 return; // not confirmed: the file stays for the next screen
             }
             selection.AcceptPicture();
@@ -80,8 +88,7 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
             }
         }
     }
-    DisplayCenteredImages(Nblines);
-    decodePending();
+    finishScreen(Nblines);
 }
 
 qint16 frmVistamo::LoadAndDisplayImageOnLines(
@@ -94,81 +101,90 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     if (NewSerie) {
         grid_.startScreen(Nblines, TotalHeight, TotalWidth);
     }
+    if (answered_.contains(ImageFile)) {
+        return NotPlaced; // the screen replayed: the user's answer stands
+    }
     const QString path = decodePool_.resolve(ImageFile);
     const DecodedPicture header = decodePool_.header(ImageFile, path);
     if (header.status == PictureLoad::Missing) {
         return NotPlaced; // a file gone or a drive not ready is skipped silently
     }
     if (header.status == PictureLoad::Unreadable) {
-        qint16 status = NotPlaced;
-        askAboutInvalidPicture(ImageFile, status);
-        return status;
+        return askAboutInvalidPicture(ImageFile);
     }
-    if (readingMode()) {
-        BufferPicture(path); // picture browsing never fills the cache
-    }
+    const GridPlacement before = grid_;
     const auto spot = grid_.place(inUnits(header.naturalSize, form));
     if (!spot) {
         return ScreenFull;
     }
+    // Decoded ahead with the pictures that follow (readAhead); its outcome is settled before the next is
+    // placed, so that a picture whose body does not decode leaves its room to the next one.
+    const DecodedPicture decoded = decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)).result();
+    if (decoded.status != PictureLoad::Loaded) {
+        grid_ = before;
+        return decoded.status == PictureLoad::Unreadable ? askAboutInvalidPicture(ImageFile) : qint16(NotPlaced);
+    }
+    if (readingMode()) {
+        BufferPicture(path); // picture browsing never fills the cache
+    }
     form.place[TargetImage] = spot;
     form.tag[TargetImage] = ImageFile;
-    // Decoded while the next pictures are placed.
-    pending_.push_back(
-        { TargetImage, ImageFile, decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)) });
+    form.imgImage[TargetImage]->setPicture(decoded.image, decoded.naturalSize);
     return Placed;
 }
 
-void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
+qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
 {
-    // No picture of another screen under the question.
-    PictureScreen &form = *DisplayForm;
-    for (int i = 0; i < PictureCount; ++i) {
-        if (form.tag[i].isEmpty()) {
-            form.imgImage[i]->hide();
-        }
-    }
+    // Under the question, the pictures of this screen placed so far, and none of another screen.
+    DisplayCenteredImages(Nblines);
     const auto answer = dialogs().message(
         file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
-        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
+        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Cancel) {
-        status = ScreenFull;
-        return;
+        return ScreenFull;
     }
     if (answer == Dialogs::Answer::Yes) {
-        QFile::remove(file);
+        trashPictureFile(file);
     }
     reportEngineErrors([&] { removePictureRow(file); });
-    status = NotPlaced;
+    answered_.insert(file);
+    return NotPlaced;
 }
 
-void frmVistamo::decodePending()
+void frmVistamo::readAhead(QString file, GridPlacement grid, bool newSerie, int controls, qint16 rows,
+    const std::function<QString()> &next)
 {
     PictureScreen &form = *DisplayForm;
-    bool dropped = false;
-    for (PendingDecode &p : pending_) {
-        PictureBox &control = *form.imgImage[p.index];
-        const DecodedPicture decoded = p.picture.result();
-        if (decoded.status == PictureLoad::Loaded) {
-            control.setPicture(decoded.image, decoded.naturalSize);
-            continue;
-        }
-        // Its header was read but not its picture.
-        if (decoded.status == PictureLoad::Unreadable) {
-            qint16 status = NotPlaced;
-            askAboutInvalidPicture(p.file, status);
-        }
-        control.hide();
-        form.tag[p.index].clear();
-        form.place[p.index].reset();
-        dropped = true;
+    const QByteArray state = randomState();
+    decodePool_.beginLookAhead();
+    if (newSerie) {
+        grid.startScreen(rows, form.MaxTotalHeight, 100);
     }
-    pending_.clear();
+    while (!file.isEmpty() && controls > 0) {
+        const QString path = decodePool_.resolve(file);
+        const DecodedPicture header = decodePool_.header(file, path);
+        if (header.status == PictureLoad::Unreadable) {
+            break; // the user's answer decides what comes next
+        }
+        if (header.status == PictureLoad::Loaded) {
+            const auto spot = grid.place(inUnits(header.naturalSize, form));
+            if (!spot) {
+                break;
+            }
+            decodePool_.decode(file, path, decodeSize(spot->rect.size(), form));
+            --controls;
+        }
+        file = next();
+    }
+    decodePool_.endLookAhead();
+    setRandomState(state);
+}
+
+void frmVistamo::finishScreen(qint16 rows)
+{
+    DisplayCenteredImages(rows);
     decodePool_.settle();
     decodePool_.forgetKept(); // what was read ahead served this screen or no longer applies
-    if (dropped) {
-        DisplayCenteredImages(Nblines);
-    }
     scheduleLookAhead();
 }
 
@@ -187,7 +203,14 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
-    pending_.clear();
+    const auto shown = std::find_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
+    if (shown != form.tag.end()) {
+        auto tag = shown;
+        readAhead(*shown, grid_, true, PictureCount, Nblines, [&] {
+            tag = std::find_if(tag + 1, form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
+            return tag == form.tag.end() ? QString() : *tag;
+        });
+    }
     bool full = false;
     bool first = true;
     for (int i = 0; i < PictureCount; ++i) {
@@ -205,8 +228,7 @@ void frmVistamo::RelayoutShownPictures()
             full = full || status == ScreenFull;
         }
     }
-    DisplayCenteredImages(Nblines);
-    decodePending();
+    finishScreen(Nblines);
     if (form.imgFullSize->isVisible()) {
         showEnlarged(form, form.fullSizeTag, form.imgFullSize->naturalSize(), form.imgFullSize->picture());
     }
@@ -316,34 +338,11 @@ void frmVistamo::lookAhead()
         StoryWalk::findChapter(reader.CurrentChapter);
     }
     const QByteArray state = randomState();
-    decodePool_.beginLookAhead();
-    GridPlacement grid;
-    bool firstOfScreen = true;
-    for (int i = 0; i < PictureCount && !(Nblines == 0 && i > 0);) {
-        const QString file = selection.NextPictureFile(false, firstOfScreen);
-        if (file.isEmpty()) {
-            break;
-        }
-        if (i == 0) {
-            grid.startScreen(Nblines, form.MaxTotalHeight, 100);
-        }
-        const QString path = decodePool_.resolve(file);
-        const DecodedPicture header = decodePool_.header(file, path);
-        if (header.status == PictureLoad::Unreadable) {
-            break; // the user's answer decides what comes next
-        }
-        if (header.status == PictureLoad::Loaded) {
-            const auto spot = grid.place(inUnits(header.naturalSize, form));
-            if (!spot) {
-                break;
-            }
-            decodePool_.decode(file, path, decodeSize(spot->rect.size(), form));
-            firstOfScreen = false;
-            ++i;
-        }
+    decodePool_.forgetKept();
+    readAhead(selection.NextPictureFile(false, true), GridPlacement(), true, PictureCount, Nblines, [&] {
         selection.AcceptPicture();
-    }
-    decodePool_.endLookAhead();
+        return selection.NextPictureFile(false, false);
+    });
     decodePool_.settle();
     setRandomState(state);
     pickAtRandom = random;
