@@ -1,5 +1,6 @@
-// "Read Chapter" on a chapter whose 10,000 pictures are all missing (a CD-ROM out, a folder moved), against
-// a raw walk of the same paths: one query of the album for them and a stat of each, in the same run.
+// "Read Chapter" on a chapter whose 10,000 pictures are all missing, against a raw walk of the same paths: one
+// query of the album for them and a stat of each, in the same run. Their folder moved away (or a disc out),
+// and the folder there without the files.
 #include "RatioMain.h"
 #include "ReaderAlbum.h"
 
@@ -18,24 +19,29 @@ const int kMissing = 10000;
 
 struct Setup {
     QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("pictures"));
 
     Setup()
     {
         const QString album = dir.filePath(QStringLiteral("missing.alb"));
-        buildReaderAlbum(album, QString(), dir.filePath(QStringLiteral("pictures")), kMissing, 0);
+        buildReaderAlbum(album, QString(), folder, kMissing, 0);
         OpenAlbum(album);
     }
 };
 
-Setup &setup()
+void setUp(bool folderThere)
 {
     static Setup s;
-    return s;
+    if (folderThere) {
+        QDir().mkpath(s.folder);
+    } else {
+        QDir().rmdir(s.folder);
+    }
 }
 
-void readChapterOurs(benchmark::State &state)
+void readChapterOurs(benchmark::State &state, bool folderThere)
 {
-    setup();
+    setUp(folderThere);
     for (auto _ : state) {
         const frmVistamo &form = readChapter(QSize(1600, 1000));
         if (pictureSelection().candidateCount() != 0) {
@@ -48,9 +54,9 @@ void readChapterOurs(benchmark::State &state)
     }
 }
 
-void readChapterBaseline(benchmark::State &state)
+void readChapterBaseline(benchmark::State &state, bool folderThere)
 {
-    setup();
+    setUp(folderThere);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(dbAlbum->handle(), "SELECT File FROM Image ORDER BY rowid", -1, &stmt, nullptr);
     for (auto _ : state) {
@@ -72,8 +78,10 @@ void readChapterBaseline(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(readChapterOurs)->Name("read_chapter_10000_missing/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(readChapterBaseline)->Name("read_chapter_10000_missing/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChapterOurs, moved, false)->Name("read_chapter_10000_missing_folder_moved/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChapterBaseline, moved, false)->Name("read_chapter_10000_missing_folder_moved/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChapterOurs, there, true)->Name("read_chapter_10000_missing_folder_there/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readChapterBaseline, there, true)->Name("read_chapter_10000_missing_folder_there/baseline")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 #include "reader/DecodePool.h"
 
 #include "cache/PictureCache.h"
+#include "store/CommonProcedures.h"
 #include "reader/BadFileRecovery.h"
 #include "store/EngineError.h"
 
@@ -53,17 +54,43 @@ QString DecodePool::resolve(const QString &file)
         }
         keptPaths_.erase(kept);
     }
-    QString path = GeneralModule::GetBufferedFile(file);
+    QString path = mayHaveCopy(file) ? GeneralModule::GetBufferedFile(file) : file;
     if (lookingAhead_) {
         keptPaths_.insert(file, path);
     }
     return path;
 }
 
+bool DecodePool::exists(const QString &path)
+{
+    // The files of a folder that is gone (a disc out, a folder moved) are missing without a look each.
+    const QString folder = GeneralModule::FolderOf(path);
+    auto known = folderThere_.constFind(folder);
+    if (known == folderThere_.cend()) {
+        known = folderThere_.insert(folder, folder.isEmpty() || QFileInfo::exists(folder));
+    }
+    return *known && QFileInfo::exists(path);
+}
+
+bool DecodePool::mayHaveCopy(const QString &file)
+{
+    // A screen that goes through many candidates (a disc out, a folder moved) asks the album once for the
+    // pictures with a copy instead of once per candidate.
+    constexpr int lookUpsBeforeList = 64;
+    if (!withCopies_ && ++lookUps_ > lookUpsBeforeList) {
+        try {
+            withCopies_ = GeneralModule::PicturesWithCopies();
+        } catch (const EngineError &) {
+            return true;
+        }
+    }
+    return !withCopies_ || withCopies_->contains(file);
+}
+
 DecodedPicture DecodePool::header(const QString &file, const QString &path)
 {
     // A missing file is no suspect, and what was read of a file that disappeared since is not served.
-    if (!QFileInfo::exists(path)) {
+    if (!exists(path)) {
         return DecodedPicture { PictureLoad::Missing, {}, {} };
     }
     const auto kept = keptHeaders_.constFind(path);
@@ -114,6 +141,11 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     return future;
 }
 
+bool DecodePool::decodeKept(const QString &path, QSize target) const
+{
+    return keptPictures_.contains(pictureKey(path, target));
+}
+
 void DecodePool::beginLookAhead()
 {
     lookingAhead_ = true;
@@ -124,8 +156,16 @@ void DecodePool::endLookAhead()
     lookingAhead_ = false;
 }
 
+void DecodePool::forgetFolders()
+{
+    folderThere_.clear();
+}
+
 void DecodePool::forgetKept()
 {
+    forgetFolders();
+    lookUps_ = 0;
+    withCopies_.reset();
     keptPaths_.clear();
     keptHeaders_.clear();
     keptPictures_.clear();

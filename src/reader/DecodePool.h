@@ -5,8 +5,11 @@
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
+
+#include <optional>
 
 // Decodes the reader's pictures at the size they are shown at, on a pool of one thread per core. Every file
 // whose header or picture is being read is a suspect in "BadFile" until the pool is idle again, so that a
@@ -30,8 +33,9 @@ public:
     void beginLookAhead(); // adds to what an earlier look-ahead kept
     void endLookAhead();
     void forgetKept();
-    // Whether a look-ahead since the last forgetKept() has come to this file.
-    bool lookedAhead(const QString &file) const { return keptPaths_.contains(file); }
+    // What it found of folders is valid for one screen: a disc put back counts at the next.
+    void forgetFolders();
+    bool decodeKept(const QString &path, QSize target) const;
     int keptPictures() const { return int(keptPictures_.size()); }
 
     // Clears the suspects once nothing is being read any more.
@@ -42,6 +46,8 @@ public:
     int threadCount() const { return pool_.maxThreadCount(); }
 
 private:
+    bool exists(const QString &path);
+    bool mayHaveCopy(const QString &file);
     // False when "BadFile" cannot be written: no decoding without it.
     bool suspect(const QString &file);
 
@@ -52,4 +58,7 @@ private:
     QHash<QString, QString> keptPaths_; // by file
     QHash<QString, DecodedPicture> keptHeaders_; // by path
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
+    QHash<QString, bool> folderThere_;
+    int lookUps_ = 0; // of cached copies since the last forgetKept()
+    std::optional<QSet<QString>> withCopies_;
 };

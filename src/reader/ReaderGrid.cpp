@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace GeneralModule;
@@ -51,11 +52,24 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
         form.place[i].reset();
     }
     form.imgFullSize->hide();
+    if (lookAheadTimer_) {
+        lookAheadTimer_->stop(); // not under a question of this screen
+    }
+    decodePool_.forgetFolders(); // not what a look-ahead found of them a while ago
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
     if (!DisplayAgain) {
         answered_.clear();
     }
     PictureSelection &selection = pictureSelection();
+    // The pictures this screen will try from a picture on, on copies of the selection and the grid.
+    readAheadFrom_ = [&](const QString &file, const GridPlacement &grid, int control) {
+        PictureSelection ahead = selection;
+        readAhead(file, grid, PictureCount - control, Nblines, [&] {
+            ahead.AcceptPicture();
+            return ahead.NextPictureFile(DisplayAgain, false);
+        });
+    };
+    const auto done = qScopeGuard([this] { readAheadFrom_ = nullptr; });
     bool firstOfScreen = true;
     bool asked = false;
     for (int i = 0; i < PictureCount; ++i) {
@@ -67,14 +81,6 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
             if (file.isEmpty()) {
                 finishScreen(Nblines);
                 return;
-            }
-            if (!decodePool_.lookedAhead(file)) {
-                // The pictures this screen will try from here on, on copies of the selection and the grid.
-                PictureSelection ahead = selection;
-                readAhead(file, grid_, i == 0, PictureCount - i, Nblines, [&] {
-                    ahead.AcceptPicture();
-                    return ahead.NextPictureFile(DisplayAgain, false);
-                });
             }
             status = LoadAndDisplayImageOnLines(i, file, i == 0, Nblines, form.MaxTotalHeight, 100);
             if (status == ScreenFull) {
@@ -117,9 +123,13 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     if (!spot) {
         return ScreenFull;
     }
-    // Decoded ahead with the pictures that follow (readAhead); its outcome is settled before the next is
-    // placed, so that a picture whose body does not decode leaves its room to the next one.
-    const DecodedPicture decoded = decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)).result();
+    // Decoded with the pictures that follow it; its outcome is settled before the next is placed, so that a
+    // picture whose body does not decode leaves its room to the next one.
+    const QSize target = decodeSize(spot->rect.size(), form);
+    if (readAheadFrom_ && !decodePool_.decodeKept(path, target)) {
+        readAheadFrom_(ImageFile, before, TargetImage);
+    }
+    const DecodedPicture decoded = decodePool_.decode(ImageFile, path, target).result();
     if (decoded.status != PictureLoad::Loaded) {
         grid_ = before;
         return decoded.status == PictureLoad::Unreadable ? askAboutInvalidPicture(ImageFile) : qint16(NotPlaced);
@@ -151,16 +161,17 @@ qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
     return NotPlaced;
 }
 
-void frmVistamo::readAhead(QString file, GridPlacement grid, bool newSerie, int controls, qint16 rows,
-    const std::function<QString()> &next)
+void frmVistamo::readAhead(
+    QString file, GridPlacement grid, int controls, qint16 rows, const std::function<QString()> &next)
 {
     PictureScreen &form = *DisplayForm;
     const QByteArray state = randomState();
     decodePool_.beginLookAhead();
-    if (newSerie) {
+    if (!grid.started()) {
         grid.startScreen(rows, form.MaxTotalHeight, 100);
     }
-    while (!file.isEmpty() && controls > 0) {
+    // Beyond a few screens' worth of candidates that cannot be shown, the placement reads the rest itself.
+    for (int tried = 0; !file.isEmpty() && controls > 0 && tried < 4 * PictureCount; ++tried) {
         const QString path = decodePool_.resolve(file);
         const DecodedPicture header = decodePool_.header(file, path);
         if (header.status == PictureLoad::Unreadable) {
@@ -203,14 +214,17 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
-    const auto shown = std::find_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
-    if (shown != form.tag.end()) {
-        auto tag = shown;
-        readAhead(*shown, grid_, true, PictureCount, Nblines, [&] {
-            tag = std::find_if(tag + 1, form.tag.end(), [](const QString &t) { return !t.isEmpty(); });
-            return tag == form.tag.end() ? QString() : *tag;
+    decodePool_.forgetFolders();
+    // The pictures shown from a control on, in the order they are placed again.
+    readAheadFrom_ = [&](const QString &file, const GridPlacement &grid, int control) {
+        int next = control;
+        readAhead(file, grid, PictureCount - control, Nblines, [&] {
+            while (++next < PictureCount && form.tag[next].isEmpty()) {
+            }
+            return next < PictureCount ? form.tag[next] : QString();
         });
-    }
+    };
+    const auto done = qScopeGuard([this] { readAheadFrom_ = nullptr; });
     bool full = false;
     bool first = true;
     for (int i = 0; i < PictureCount; ++i) {
@@ -339,7 +353,7 @@ void frmVistamo::lookAhead()
     }
     const QByteArray state = randomState();
     decodePool_.forgetKept();
-    readAhead(selection.NextPictureFile(false, true), GridPlacement(), true, PictureCount, Nblines, [&] {
+    readAhead(selection.NextPictureFile(false, true), GridPlacement(), PictureCount, Nblines, [&] {
         selection.AcceptPicture();
         return selection.NextPictureFile(false, false);
     });

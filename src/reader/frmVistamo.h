@@ -118,8 +118,7 @@ private:
     // Reads ahead the headers of the pictures a screen will try from `file` on (`next` gives each following
     // one), and starts decoding those that will have room on a copy of the grid, so that the placement can
     // settle each picture in its turn while the others decode.
-    void readAhead(QString file, GridPlacement grid, bool newSerie, int controls, qint16 rows,
-        const std::function<QString()> &next);
+    void readAhead(QString file, GridPlacement grid, int controls, qint16 rows, const std::function<QString()> &next);
     void finishScreen(qint16 rows);
     void showEnlarged(PictureScreen &form, const QString &file, QSize natural, const QImage &shownPicture);
     void openForIndexing(PictureScreen &form, const QString &file);
@@ -133,6 +132,9 @@ private:
 
     GeneralModule::SharedPlacement placement_ { 1.0 / 3.0 };
     GridPlacement grid_;
+    // While a screen is placed: reads ahead from a picture about to be placed on a control, the grid as it
+    // stands before it.
+    std::function<void(const QString &file, const GridPlacement &grid, int control)> readAheadFrom_;
     QSet<QString> answered_; // asked about on this screen with Yes or No: a replay passes over them
     DecodePool decodePool_;
     QTimer *lookAheadTimer_ = nullptr;
