@@ -114,10 +114,7 @@ TEST_F(LookAheadTest, WhatDisappearedAfterTheLookAheadIsNotServed)
         ASSERT_FALSE(next.isEmpty());
         for (int i = 0; i < PictureScreen::PictureCount; ++i) {
             if (!form->tag[i].isEmpty()) {
-                const QImage &shown = form->imgImage[i]->picture();
-                EXPECT_NE(shown.pixelColor(shown.rect().center()).red() > 200
-                        && shown.pixelColor(shown.rect().center()).green() < 60,
-                    true)
+                EXPECT_FALSE(redAtCentre(form->imgImage[i]->picture()))
                     << "the copy of " << form->tag[i].toStdString() << " was served";
             }
         }

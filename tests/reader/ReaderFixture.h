@@ -123,6 +123,13 @@ protected:
     }
     QStringList shownFiles() const { return shownFiles(*form); }
 
+    // Pictures drawn red stand out from the fixture's own.
+    static bool redAtCentre(const QImage &picture)
+    {
+        const QColor c = picture.pixelColor(picture.rect().center());
+        return c.red() > 200 && c.green() < 60;
+    }
+
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(form.get(), Qt::Key(k), modifiers);

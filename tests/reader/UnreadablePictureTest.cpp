@@ -171,8 +171,7 @@ TEST_F(UnreadablePictureTest, TheQuestionDefaultsToNoAndShowsNothingOfAnEarlierS
         for (int i = 0; i < PictureScreen::PictureCount; ++i) {
             const PictureBox &box = *form->imgImage[i];
             if (box.isVisibleTo(form.get()) && !box.picture().isNull()) {
-                const QColor c = box.picture().pixelColor(box.picture().rect().center());
-                EXPECT_FALSE(c.red() > 200 && c.green() < 60) << "picture " << i << " of the earlier screen";
+                EXPECT_FALSE(redAtCentre(box.picture())) << "picture " << i << " of the earlier screen";
             }
         }
     };
