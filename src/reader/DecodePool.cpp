@@ -1,8 +1,8 @@
 #include "reader/DecodePool.h"
 
 #include "cache/PictureCache.h"
-#include "store/CommonProcedures.h"
 #include "reader/BadFileRecovery.h"
+#include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
 #include <QFileInfo>
@@ -156,16 +156,16 @@ void DecodePool::endLookAhead()
     lookingAhead_ = false;
 }
 
-void DecodePool::forgetFolders()
+void DecodePool::forgetLookUps()
 {
     folderThere_.clear();
+    lookUps_ = 0;
+    withCopies_.reset();
 }
 
 void DecodePool::forgetKept()
 {
-    forgetFolders();
-    lookUps_ = 0;
-    withCopies_.reset();
+    forgetLookUps();
     keptPaths_.clear();
     keptHeaders_.clear();
     keptPictures_.clear();

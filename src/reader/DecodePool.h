@@ -13,7 +13,8 @@
 
 // Decodes the reader's pictures at the size they are shown at, on a pool of one thread per core. Every file
 // whose header or picture is being read is a suspect in "BadFile" until the pool is idle again, so that a
-// picture that brings the program down is found at the next activation (BadFileRecovery).
+// picture that brings the program down is found at the next activation (BadFileRecovery). A missing file is
+// read from nowhere and is no suspect: a screen that passes over thousands of them writes nothing for them.
 //
 // What a look-ahead reads and decodes is kept for the screen that follows (one screen at most): that screen
 // takes its headers and pictures from here instead of reading them again, as long as their files are still
@@ -26,15 +27,16 @@ public:
 
     // The path to read a picture from: its cached copy or itself (GetBufferedFile).
     QString resolve(const QString &file);
-    // The header's natural size, read on this thread; a missing file is no suspect. `file` as the album holds it, `path` where it is read.
+    // The header's natural size, read on this thread. `file` as the album holds it, `path` where it is read.
     DecodedPicture header(const QString &file, const QString &path);
     QFuture<DecodedPicture> decode(const QString &file, const QString &path, QSize target);
 
     void beginLookAhead(); // adds to what an earlier look-ahead kept
     void endLookAhead();
     void forgetKept();
-    // What it found of folders is valid for one screen: a disc put back counts at the next.
-    void forgetFolders();
+    // What it found of folders and cached copies is valid for one screen: a disc put back, a copy made
+    // meanwhile count at the next.
+    void forgetLookUps();
     bool decodeKept(const QString &path, QSize target) const;
     int keptPictures() const { return int(keptPictures_.size()); }
 
@@ -58,7 +60,7 @@ private:
     QHash<QString, QString> keptPaths_; // by file
     QHash<QString, DecodedPicture> keptHeaders_; // by path
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
-    QHash<QString, bool> folderThere_;
-    int lookUps_ = 0; // of cached copies since the last forgetKept()
-    std::optional<QSet<QString>> withCopies_;
+    QHash<QString, bool> folderThere_; // whether each folder looked at for this screen exists
+    int lookUps_ = 0; // of cached copies since the last forgetLookUps()
+    std::optional<QSet<QString>> withCopies_; // the pictures with a cached copy, once a screen asked for many
 };

@@ -55,7 +55,7 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
     if (lookAheadTimer_) {
         lookAheadTimer_->stop(); // not under a question of this screen
     }
-    decodePool_.forgetFolders(); // not what a look-ahead found of them a while ago
+    decodePool_.forgetLookUps(); // not what a look-ahead found a while ago
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
     if (!DisplayAgain) {
         answered_.clear();
@@ -214,7 +214,7 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
-    decodePool_.forgetFolders();
+    decodePool_.forgetLookUps();
     // The pictures shown from a control on, in the order they are placed again.
     readAheadFrom_ = [&](const QString &file, const GridPlacement &grid, int control) {
         int next = control;
