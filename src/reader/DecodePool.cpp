@@ -5,10 +5,13 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +72,7 @@ bool DecodePool::exists(const QString &path)
     if (known == folderThere_.cend()) {
         known = folderThere_.insert(folder, folder.isEmpty() || QFileInfo::exists(folder));
     }
-    return *known && QFileInfo::exists(path);
+    return *known && ::access(QFile::encodeName(path).constData(), F_OK) == 0; // a look, no more
 }
 
 bool DecodePool::mayHaveCopy(const QString &file)
