@@ -211,6 +211,8 @@ TEST_F(GridTest, DeleteRemovesThePictureUnderThePointerOnly)
     key(Qt::Key_Delete);
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(shown[1]));
+    // In the trash, where the user can take it back.
+    EXPECT_TRUE(QFile::exists(trashed(shown[1])));
     EXPECT_FALSE(findPicture(shown[1]));
     EXPECT_FALSE(form->imgImage[1]->isVisible());
     EXPECT_TRUE(form->tag[1].isEmpty());
@@ -340,14 +342,14 @@ TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
         browse();
         EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
         EXPECT_FALSE(QFile::exists(damaged));
-        EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/damaged.jpg"));
+        EXPECT_TRUE(QFile::exists(trashed(damaged)));
         EXPECT_FALSE(findPicture(damaged));
         EXPECT_TRUE(findPicture(pictures[2])); // innocent: stays in the album
         EXPECT_EQ(shownFiles(), QStringList { pictures[2] });
         badFileClears();
         form->hide();
-        QFile::rename(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files/damaged.jpg", damaged);
-        QFile::remove(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/info/damaged.jpg.trashinfo");
+        QFile::rename(trashed(damaged), damaged);
+        QFile::remove(trashFolder() + "/info/damaged.jpg.trashinfo");
     }
 
     // A CD-ROM picture whose disc is out was read from its cached copy: that copy is decoded again.

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -48,6 +49,14 @@ protected:
         p += addParagraphs(chapters[3], { QStringLiteral("Fourth"), QStringLiteral("Fifth") });
         form = std::make_unique<frmVistamo>();
         form->resize(1000, 700);
+        QDir(trashFolder()).removeRecursively(); // what earlier tests put there
+    }
+
+    // The test program's own trash (TestMain gives it its own data folder).
+    static QString trashFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
+    static QString trashed(const QString &file)
+    {
+        return trashFolder() + QStringLiteral("/files/") + QFileInfo(file).fileName();
     }
 
     void TearDown() override

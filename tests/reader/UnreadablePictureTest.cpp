@@ -21,7 +21,6 @@ protected:
         ReaderFixture::SetUp();
         clearPictures();
         QDir().mkpath(path(QStringLiteral("trip")));
-        trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files/");
     }
 
     static void clearPictures()
@@ -76,8 +75,6 @@ protected:
         pickAtRandom = false;
         open(0, QStringLiteral("*"));
     }
-
-    QString trash;
 };
 
 TEST_F(UnreadablePictureTest, APictureWhoseBodyDoesNotDecodeIsSettledInItsTurn)
@@ -111,7 +108,7 @@ TEST_F(UnreadablePictureTest, APictureWhoseBodyDoesNotDecodeIsSettledInItsTurn)
         form->hide();
     }
     EXPECT_FALSE(QFile::exists(cut));
-    EXPECT_TRUE(QFile::exists(trash + QStringLiteral("cut.png")));
+    EXPECT_TRUE(QFile::exists(trashed(cut)));
 }
 
 TEST_F(UnreadablePictureTest, CancelEndsTheScreenAtThePictureAndQuestionsComeInOrder)
