@@ -118,9 +118,15 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     if (header.status == PictureLoad::Unreadable) {
         return askAboutInvalidPicture(ImageFile);
     }
+    const auto keepCopy = [&] {
+        if (readingMode()) {
+            BufferPicture(path); // picture browsing never fills the cache
+        }
+    };
     const GridPlacement before = grid_;
     const auto spot = grid_.place(inUnits(header.naturalSize, form));
     if (!spot) {
+        keepCopy();
         return ScreenFull;
     }
     // Decoded with the pictures that follow it; its outcome is settled before the next is placed, so that a
@@ -134,9 +140,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
         grid_ = before;
         return decoded.status == PictureLoad::Unreadable ? askAboutInvalidPicture(ImageFile) : qint16(NotPlaced);
     }
-    if (readingMode()) {
-        BufferPicture(path); // picture browsing never fills the cache
-    }
+    keepCopy();
     form.place[TargetImage] = spot;
     form.tag[TargetImage] = ImageFile;
     form.imgImage[TargetImage]->setPicture(decoded.image, decoded.naturalSize);
