@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "store/AlbumAccess.h"
 
+#include <QFileInfo>
+
 namespace BadFileRecovery {
 
 using namespace GeneralModule;
@@ -22,9 +24,13 @@ const QString decodedAgain = QStringLiteral("(decoded again alone)");
 // A suspect decoded again, as large as a screen shows it, from where it was read (its cached copy, if any).
 bool failsAlone(const QString &file)
 {
+    const QString path = GetBufferedFile(file);
+    if (!QFileInfo::exists(path)) {
+        return false; // nothing to decode, nothing to write
+    }
     recordDecodedAgain(file);
-    const DecodedPicture decoded = decodePicture(
-        GetBufferedFile(file), [](QSize natural) { return natural.boundedTo(QSize(2560, 1600)); });
+    const DecodedPicture decoded
+        = decodePicture(path, [](QSize natural) { return natural.boundedTo(QSize(2560, 1600)); });
     recordSuspects({});
     return decoded.status == PictureLoad::Unreadable;
 }
