@@ -198,16 +198,23 @@ void trashPictureFile(const QString &file)
     }
     // The home trash lives in the user's data folder, which a new account may not have yet.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QDir here = QDir::current();
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
     QString inTrash;
     bool trashed = QFile::moveToTrash(file, &inTrash);
     if (trashed && QDir::isRelativePath(inTrash)) {
         // Without a trash folder Qt moves the file under the current folder instead: it goes back.
-        const QString moved = QDir::current().absoluteFilePath(inTrash);
+        const QString moved = here.absoluteFilePath(inTrash);
         QFile::rename(moved, file);
-        QFile::remove(QDir::current().absoluteFilePath(QStringLiteral("info/") + QFileInfo(moved).fileName()
-                                                       + QStringLiteral(".trashinfo")));
-        QDir::current().rmdir(QStringLiteral("files"));
-        QDir::current().rmdir(QStringLiteral("info"));
+        QFile::remove(here.absoluteFilePath(QStringLiteral("info/") + QFileInfo(moved).fileName()
+                                            + QStringLiteral(".trashinfo")));
+        if (!hadFiles) {
+            here.rmdir(QStringLiteral("files"));
+        }
+        if (!hadInfo) {
+            here.rmdir(QStringLiteral("info"));
+        }
         trashed = false;
     }
     if (!trashed) {
