@@ -113,7 +113,7 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
 QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &path, QSize target)
 {
     const QString key = pictureKey(path, target);
-    const bool gone = !QFileInfo::exists(path);
+    const bool gone = !exists(path);
     const auto kept = keptPictures_.find(key);
     if (kept != keptPictures_.end()) {
         QFuture<DecodedPicture> future = *kept;
