@@ -11,6 +11,7 @@
 #include "AlbumSize.h"
 #include "Photograph.h"
 #include "RatioMain.h"
+#include "ReaderAlbum.h"
 
 #include "catalogue/PictureBox.h"
 #include "platform/ProgramFolder.h"
@@ -51,66 +52,6 @@ namespace {
 // A selection for a screen takes at most this many candidates, in index order: pictures beyond them are
 // never shown, and need no file.
 const int kBound = 30000;
-
-// An album of these pictures, and one chapter of one paragraph that shows them all; written with plain
-// SQLite in one transaction.
-void writeAlbum(const QString &album, const QStringList &pictures)
-{
-    QFile::copy(albumTemplatePath(), album);
-    QFile::setPermissions(album, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3 *db = nullptr;
-    sqlite3_open(QFile::encodeName(album).constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Image (File) VALUES (?)", -1, &insert, nullptr);
-    for (const QString &file : pictures) {
-        const QByteArray utf8 = file.toUtf8();
-        sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db,
-        "INSERT INTO Paragraph (Chapter, Text) VALUES (1, 'Everything');"
-        "INSERT INTO Chapter (Id, Name, FirstParagraph) VALUES (1, 'All', last_insert_rowid());"
-        "COMMIT",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-// An album of `count` pictures, the first `files` of them links to one photograph.
-void buildAlbum(const QString &album, const QString &photograph, const QString &folder, int count, int files)
-{
-    QDir().mkpath(folder);
-    QStringList pictures;
-    pictures.reserve(count);
-    for (int n = 0; n < count; ++n) {
-        pictures.append(folder + QStringLiteral("/IMG_%1.JPG").arg(n, 6, 10, QLatin1Char('0')));
-        if (n < files) {
-            QFile::link(photograph, pictures.last());
-        }
-    }
-    writeAlbum(album, pictures);
-}
-
-// The reader, opened on the album's one chapter as the main window opens it.
-frmVistamo &openReader(const QSize &size)
-{
-    static QWidget mainWindow;
-    mainWindow.setObjectName(QStringLiteral("frmOpenChapter"));
-    reader.CallingForm = &mainWindow;
-    reader.CurrentChapter = 1;
-    reader.CurrentParagraph = 0;
-    sharedWindowState = -1;
-    frmVistamo &form = readerForm();
-    form.resize(size);
-    form.DisplayedParagraph = 0;
-    form.show();
-    while (form.DisplayedParagraph == 0) {
-        QCoreApplication::processEvents();
-    }
-    return form;
-}
 
 // The decodes the baseline does: each shown picture at its shown size.
 struct Decode {
@@ -214,7 +155,7 @@ frmVistamo &showAlbum(const QString &album, qint16 lines)
         }
         OpenAlbum(album);
         shownAlbum() = album;
-        openReader(QSize(2400, 1000));
+        readChapter(QSize(2400, 1000));
     }
     frmVistamo &form = readerForm();
     form.Nblines = lines;
@@ -234,7 +175,7 @@ struct Setup {
         const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
         writePhotograph(photograph);
         album = dir.filePath(QStringLiteral("bench.alb"));
-        buildAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
+        buildReaderAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
         form = &showAlbum(album, 4);
         level4 = shownDecodes(*form);
         form->cmdZoomIn_Click();
@@ -469,7 +410,7 @@ int measureMemory(const QString &album, const char *name)
 {
     OpenAlbum(album);
     const long before = peakMegabytes();
-    frmVistamo &form = openReader(QSize(2400, 1000));
+    frmVistamo &form = readChapter(QSize(2400, 1000));
     form.Nblines = 4;
     form.DisplayParagraph();
     waitForExactPictures(form);
@@ -542,7 +483,7 @@ struct Photographs {
         for (auto [set, name] : { std::pair { &mixedBaseline, "baseline" }, { &mixedProgressive, "progressive" },
                  { &large, "large" }, { &largeLinked, "linked" } }) {
             set->album = dir.filePath(QStringLiteral("%1.alb").arg(name));
-            writeAlbum(set->album, set->files);
+            writeReaderAlbum(set->album, set->files);
         }
         ::sync(); // written back, so that the page cache can let them go
     }

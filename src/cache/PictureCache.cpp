@@ -194,6 +194,21 @@ QString BufferedFileUnchanged(const QString &file)
     return file;
 }
 
+QSet<QString> PicturesWithCopies()
+{
+    QSet<QString> files;
+    if (!albumIsOpen()) {
+        return files;
+    }
+    const QString criteria = QStringLiteral("[SourceFile] > ''");
+    rsImage->FindFirst(criteria);
+    while (!rsImage->NoMatch()) {
+        files.insert(rsImage->Fields(QStringLiteral("File")).toString());
+        rsImage->FindNext(criteria);
+    }
+    return files;
+}
+
 void BufferPicture(const QString &path)
 {
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 // The cache of pictures shown from the CD-ROM: copies named "TEMP<n><file name>" in the cache folder,
@@ -15,6 +16,9 @@ inline qint64 cacheTotalBytes = 0;
 QString GetBufferedFile(const QString &file);
 // The same path, found without writing to the album: a copy that has disappeared keeps its link.
 QString BufferedFileUnchanged(const QString &file);
+
+// The pictures whose rows record a cached copy, found in one look-up of the album.
+QSet<QString> PicturesWithCopies();
 
 // Copies a picture just loaded from the CD-ROM into the cache, emptying the cache of its copies first when
 // the budget would be exceeded. Any failure leaves the picture uncached, silently.

@@ -7,6 +7,7 @@
 #include "store/EngineError.h"
 
 #include <QFutureWatcher>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -109,6 +110,9 @@ PictureLoad showAlbumPicture(PictureBox &control, const QString &file, const QRe
         return PictureLoad::Missing;
     }
     const QString path = GeneralModule::GetBufferedFile(file);  // the cached copy of a CD-ROM picture
+    if (!QFileInfo::exists(path)) {
+        return PictureLoad::Missing;  // no suspect: nothing is decoded
+    }
     PictureLoad loaded = PictureLoad::Unreadable;
     try {
         BadFileGuard guard(file);

@@ -5,7 +5,10 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -195,10 +198,42 @@ bool DeletePicture(const QString &file)
         return false;
     }
     if (answer == Dialogs::Answer::Yes) {
-        QFile::remove(file);  // a file already gone or read-only still leaves the album
+        trashPictureFile(file);  // a file that stays still leaves the album
     }
     removePictureRow(file);
     return true;
+}
+
+void trashPictureFile(const QString &file)
+{
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+        return;
+    }
+    // The home trash lives in the user's data folder, which a new account may not have yet.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QDir here = QDir::current();
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
+    QString inTrash;
+    bool trashed = QFile::moveToTrash(file, &inTrash);
+    if (trashed && QDir::isRelativePath(inTrash)) {
+        // Without a trash folder Qt moves the file under the current folder instead: it goes back.
+        const QString moved = here.absoluteFilePath(inTrash);
+        QFile::rename(moved, file);
+        QFile::remove(here.absoluteFilePath(QStringLiteral("info/") + QFileInfo(moved).fileName()
+                                            + QStringLiteral(".trashinfo")));
+        if (!hadFiles) {
+            here.rmdir(QStringLiteral("files"));
+        }
+        if (!hadInfo) {
+            here.rmdir(QStringLiteral("info"));
+        }
+        trashed = false;
+    }
+    if (!trashed) {
+        dialogs().message(file + QStringLiteral(" could not be moved to the trash, so it was not deleted."),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
 }
 
 bool removePictureRow(const QString &file)

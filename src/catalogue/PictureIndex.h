@@ -74,6 +74,9 @@ bool writePicture(const PictureRecord &record);
 
 // Removes a picture from the album after asking whether its file goes too. False when the user cancelled.
 bool DeletePicture(const QString &file);
+// A picture file the user chose to delete goes to the desktop's trash, never straight off the disk; where
+// there is no trash the user is told and the file stays. A file already gone is nothing to do.
+void trashPictureFile(const QString &file);
 // Removes the picture's row, leaving its file; false when the album has no such picture.
 bool removePictureRow(const QString &file);
 

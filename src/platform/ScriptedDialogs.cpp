@@ -4,33 +4,33 @@ ScriptedDialogs::ScriptedDialogs() { previous_ = GeneralModule::setDialogs(this)
 
 ScriptedDialogs::~ScriptedDialogs() { GeneralModule::setDialogs(previous_); }
 
-ScriptedDialogs &ScriptedDialogs::expectMessage(const QString &text, Answer answer)
+ScriptedDialogs &ScriptedDialogs::expectMessage(const QString &text, Answer answer, std::function<void()> whileAsked)
 {
-    steps_.push_back({Kind::Message, text, answer, std::nullopt});
+    steps_.push_back({Kind::Message, text, answer, std::nullopt, std::move(whileAsked)});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &prompt, std::optional<QString> reply)
 {
-    steps_.push_back({Kind::Input, prompt, Answer::Ok, std::move(reply)});
+    steps_.push_back({Kind::Input, prompt, Answer::Ok, std::move(reply), {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectOpenFile(const QString &title, std::optional<QString> reply)
 {
-    steps_.push_back({Kind::OpenFile, title, Answer::Ok, std::move(reply)});
+    steps_.push_back({Kind::OpenFile, title, Answer::Ok, std::move(reply), {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectSaveFile(const QString &title, std::optional<QString> reply)
 {
-    steps_.push_back({Kind::SaveFile, title, Answer::Ok, std::move(reply)});
+    steps_.push_back({Kind::SaveFile, title, Answer::Ok, std::move(reply), {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectFolder(const QString &title, std::optional<QString> reply)
 {
-    steps_.push_back({Kind::Folder, title, Answer::Ok, std::move(reply)});
+    steps_.push_back({Kind::Folder, title, Answer::Ok, std::move(reply), {}});
     return *this;
 }
 
@@ -58,6 +58,9 @@ Dialogs::Answer ScriptedDialogs::message(const QString &text, Buttons buttons, I
     lastButtons_ = buttons;
     lastDefault_ = defaultButton;
     const auto step = take(Kind::Message, text);
+    if (step && step->whileAsked) {
+        step->whileAsked();
+    }
     return step ? step->answer : Answer::Cancel;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Dialogs for tests: each question asked is checked against the next expected step and given its answer.
 // A question nobody expected is recorded as a failure and answered with Cancel.
@@ -16,12 +17,14 @@ public:
         QString text;  // the message, prompt or title expected; empty accepts any
         Answer answer = Answer::Ok;
         std::optional<QString> reply;  // for input and file dialogs; nullopt = Cancel
+        std::function<void()> whileAsked;  // runs while the message is up, before it is answered
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    ScriptedDialogs &expectMessage(const QString &text, Answer answer = Answer::Ok);
+    ScriptedDialogs &expectMessage(const QString &text, Answer answer = Answer::Ok,
+                                   std::function<void()> whileAsked = {});
     ScriptedDialogs &expectInput(const QString &prompt, std::optional<QString> reply);
     ScriptedDialogs &expectOpenFile(const QString &title, std::optional<QString> reply);
     ScriptedDialogs &expectSaveFile(const QString &title, std::optional<QString> reply);

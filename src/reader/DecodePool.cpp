@@ -2,8 +2,10 @@
 
 #include "cache/PictureCache.h"
 #include "reader/BadFileRecovery.h"
+#include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,19 +52,53 @@ bool DecodePool::suspect(const QString &file)
 
 QString DecodePool::resolve(const QString &file)
 {
-    const auto kept = keptPaths_.constFind(file);
-    if (kept != keptPaths_.cend()) {
-        return *kept;
+    const auto kept = keptPaths_.find(file);
+    if (kept != keptPaths_.end()) {
+        // A cached copy that a flush removed since is looked up again.
+        if (*kept == file || QFileInfo::exists(*kept)) {
+            return *kept;
+        }
+        keptPaths_.erase(kept);
     }
-    QString path = GeneralModule::GetBufferedFile(file);
+    QString path = mayHaveCopy(file) ? GeneralModule::GetBufferedFile(file) : file;
     if (lookingAhead_) {
         keptPaths_.insert(file, path);
     }
     return path;
 }
 
+bool DecodePool::exists(const QString &path)
+{
+    // The files of a folder that is gone (a disc out, a folder moved) are missing without a look each.
+    const QString folder = GeneralModule::FolderOf(path);
+    auto known = folderThere_.constFind(folder);
+    if (known == folderThere_.cend()) {
+        known = folderThere_.insert(folder, folder.isEmpty() || QFileInfo::exists(folder));
+    }
+    return *known && ::access(QFile::encodeName(path).constData(), F_OK) == 0; // a look, no more
+}
+
+bool DecodePool::mayHaveCopy(const QString &file)
+{
+    // A screen that goes through many candidates (a disc out, a folder moved) asks the album once for the
+    // pictures with a copy instead of once per candidate.
+    constexpr int lookUpsBeforeList = 64;
+    if (!withCopies_ && ++lookUps_ > lookUpsBeforeList) {
+        try {
+            withCopies_ = GeneralModule::PicturesWithCopies();
+        } catch (const EngineError &) {
+            return true;
+        }
+    }
+    return !withCopies_ || withCopies_->contains(file);
+}
+
 DecodedPicture DecodePool::header(const QString &file, const QString &path)
 {
+    // A missing file is no suspect, and what was read of a file that disappeared since is not served.
+    if (!exists(path)) {
+        return DecodedPicture { PictureLoad::Missing, {}, {} };
+    }
     const auto kept = keptHeaders_.constFind(path);
     if (kept != keptHeaders_.cend()) {
         return *kept;
@@ -78,23 +116,28 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
 QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &path, QSize target)
 {
     const QString key = pictureKey(path, target);
-    if (!lookingAhead_) {
-        const auto kept = keptPictures_.find(key);
-        if (kept != keptPictures_.end()) {
-            QFuture<DecodedPicture> future = *kept;
+    const bool gone = !exists(path);
+    const auto kept = keptPictures_.find(key);
+    if (kept != keptPictures_.end()) {
+        QFuture<DecodedPicture> future = *kept;
+        if (gone) {
+            keptPictures_.erase(kept); // what was read of it before it disappeared is not served
+        } else if (lookingAhead_) {
+            return future; // already under way
+        } else {
             keptPictures_.erase(kept);
             return future;
         }
     }
-    if (!suspect(file)) {
+    if (gone || !suspect(file)) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
     // A progressive photograph shown small comes in two stages: its early picture (from its first scans) as
     // the future's first result, its exact picture as the last. The early stages of a screen run before any
     // exact one, the largest file first, so that the whole screen shows as soon as the first scans are read;
     // those of a look-ahead run after the screen's.
-    const int early = lookingAhead_ ? -2 : int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 28)));
-    const int exact = lookingAhead_ ? -3 : -1;
+    const int early = nextScreen_ ? -2 : int(qMin(QFileInfo(path).size() / 65536, qint64(1 << 28)));
+    const int exact = nextScreen_ ? -3 : -1;
     const auto promise = std::make_shared<QPromise<DecodedPicture>>();
     QFuture<DecodedPicture> future = promise->future();
     promise->start();
@@ -164,19 +207,33 @@ void DecodePool::startBatch()
     }
 }
 
-void DecodePool::beginLookAhead()
+bool DecodePool::decodeKept(const QString &path, QSize target) const
 {
-    forgetKept();
+    return keptPictures_.contains(pictureKey(path, target));
+}
+
+void DecodePool::beginLookAhead(bool nextScreen)
+{
     lookingAhead_ = true;
+    nextScreen_ = nextScreen;
 }
 
 void DecodePool::endLookAhead()
 {
     lookingAhead_ = false;
+    nextScreen_ = false;
+}
+
+void DecodePool::forgetLookUps()
+{
+    folderThere_.clear();
+    lookUps_ = 0;
+    withCopies_.reset();
 }
 
 void DecodePool::forgetKept()
 {
+    forgetLookUps();
     keptPaths_.clear();
     keptHeaders_.clear();
     keptPictures_.clear();

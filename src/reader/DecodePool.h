@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -14,10 +15,12 @@
 
 // Decodes the reader's pictures at the size they are shown at, on a pool of one thread per core. Every file
 // whose header or picture is being read is a suspect in "BadFile" until the pool is idle again, so that a
-// picture that brings the program down is found at the next activation (BadFileRecovery).
+// picture that brings the program down is found at the next activation (BadFileRecovery). A missing file is
+// read from nowhere and is no suspect: a screen that passes over thousands of them writes nothing for them.
 //
 // What a look-ahead reads and decodes is kept for the screen that follows (one screen at most): that screen
-// takes its headers and pictures from here instead of reading them again.
+// takes its headers and pictures from here instead of reading them again, as long as their files are still
+// there.
 class DecodePool : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +48,14 @@ public:
     };
     void startBatch();
 
-    void beginLookAhead(); // drops what an earlier look-ahead kept
+    // Adds to what an earlier look-ahead kept; the decodes for the `nextScreen` come after the shown one's.
+    void beginLookAhead(bool nextScreen);
     void endLookAhead();
     void forgetKept();
+    // What it found of folders and cached copies is valid for one screen: a disc put back, a copy made
+    // meanwhile count at the next.
+    void forgetLookUps();
+    bool decodeKept(const QString &path, QSize target) const;
     int keptPictures() const { return int(keptPictures_.size()); }
 
     // Clears the suspects once nothing is being read any more.
@@ -58,6 +66,8 @@ public:
     int threadCount() const { return pool_.maxThreadCount(); }
 
 private:
+    bool exists(const QString &path);
+    bool mayHaveCopy(const QString &file);
     // False when "BadFile" cannot be written: no decoding without it.
     bool suspect(const QString &file);
     void start(std::function<void()> task, int priority);
@@ -72,7 +82,11 @@ private:
     QStringList suspects_;
     QList<QFuture<DecodedPicture>> inFlight_;
     bool lookingAhead_ = false;
+    bool nextScreen_ = false;
     QHash<QString, QString> keptPaths_; // by file
     QHash<QString, DecodedPicture> keptHeaders_; // by path
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
+    QHash<QString, bool> folderThere_; // whether each folder looked at for this screen exists
+    int lookUps_ = 0; // of cached copies since the last forgetLookUps()
+    std::optional<QSet<QString>> withCopies_; // the pictures with a cached copy, once a screen asked for many
 };

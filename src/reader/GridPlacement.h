@@ -22,6 +22,7 @@ public:
     // Starts a screen of `rows` rows (0: one picture alone) in a grid of totalHeight x totalWidth.
     void startScreen(int rows, double totalHeight, double totalWidth);
     double rowHeight() const { return rowHeight_; }
+    bool started() const { return totalHeight_ > 0; }
     // The place of a picture of `natural` size, fitted to the row height, or nullopt when no row has room
     // (and, at level 0, for any picture after the first).
     std::optional<Place> place(QSizeF natural);

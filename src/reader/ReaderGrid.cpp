@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace GeneralModule;
@@ -44,7 +45,6 @@ QSize decodeSize(QSizeF units, const QWidget &form)
 void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
 {
     PictureScreen &form = *DisplayForm;
-    const DecodePool::Batch batch(decodePool_); // the screen's decodes start once all its pictures are placed
     // Controls keep showing until the new screen is centred, where each is shown or hidden once: nothing
     // paints in between, and switching twenty-one controls off and on again costs as much as the rest.
     for (int i = 0; i < PictureCount; ++i) {
@@ -52,9 +52,24 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
         form.place[i].reset();
     }
     form.imgFullSize->hide();
-    pending_.clear();
+    if (lookAheadTimer_) {
+        lookAheadTimer_->stop(); // not under a question of this screen
+    }
+    decodePool_.forgetLookUps(); // not what a look-ahead found a while ago
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
+    if (!DisplayAgain) {
+        answered_.clear();
+    }
     PictureSelection &selection = pictureSelection();
+    // The pictures this screen will try from a picture on, on copies of the selection and the grid.
+    readAheadFrom_ = [&](const QString &file, const GridPlacement &grid, int control) {
+        PictureSelection ahead = selection;
+        readAhead(file, grid, PictureCount - control, Nblines, [&] {
+            ahead.AcceptPicture();
+            return ahead.NextPictureFile(DisplayAgain, false);
+        });
+    };
+    const auto done = qScopeGuard([this] { readAheadFrom_ = nullptr; });
     bool firstOfScreen = true;
     bool asked = false;
     for (int i = 0; i < PictureCount; ++i) {
@@ -64,14 +79,12 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
             const QString file = selection.NextPictureFile(DisplayAgain, firstOfScreen && !(DisplayAgain && asked));
             asked = true;
             if (file.isEmpty()) {
-                DisplayCenteredImages(Nblines);
-                decodePending();
+                finishScreen(Nblines);
                 return;
             }
             status = LoadAndDisplayImageOnLines(i, file, i == 0, Nblines, form.MaxTotalHeight, 100);
             if (status == ScreenFull) {
-                DisplayCenteredImages(Nblines);
-                decodePending();
+                finishScreen(Nblines);
                 return; // not confirmed: the file stays for the next screen
             }
             selection.AcceptPicture();
@@ -81,8 +94,7 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
             }
         }
     }
-    DisplayCenteredImages(Nblines);
-    decodePending();
+    finishScreen(Nblines);
 }
 
 qint16 frmVistamo::LoadAndDisplayImageOnLines(
@@ -95,86 +107,106 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
     if (NewSerie) {
         grid_.startScreen(Nblines, TotalHeight, TotalWidth);
     }
+    if (answered_.contains(ImageFile)) {
+        return NotPlaced; // the screen replayed: the user's answer stands
+    }
     const QString path = decodePool_.resolve(ImageFile);
     const DecodedPicture header = decodePool_.header(ImageFile, path);
     if (header.status == PictureLoad::Missing) {
         return NotPlaced; // a file gone or a drive not ready is skipped silently
     }
     if (header.status == PictureLoad::Unreadable) {
-        qint16 status = NotPlaced;
-        askAboutInvalidPicture(ImageFile, status);
-        return status;
+        return askAboutInvalidPicture(ImageFile);
     }
-    if (readingMode()) {
-        BufferPicture(path); // picture browsing never fills the cache
-    }
+    const auto keepCopy = [&] {
+        if (readingMode()) {
+            BufferPicture(path); // picture browsing never fills the cache
+        }
+    };
+    const GridPlacement before = grid_;
     const auto spot = grid_.place(inUnits(header.naturalSize, form));
     if (!spot) {
+        keepCopy();
         return ScreenFull;
     }
+    // Decoded with the pictures that follow it; its outcome is settled before the next is placed, so that a
+    // picture whose body does not decode leaves its room to the next one.
+    const QSize target = decodeSize(spot->rect.size(), form);
+    if (readAheadFrom_ && !decodePool_.decodeKept(path, target)) {
+        readAheadFrom_(ImageFile, before, TargetImage);
+    }
+    const QFuture<DecodedPicture> future = decodePool_.decode(ImageFile, path, target);
+    const DecodedPicture decoded = future.result(); // an early picture first, where one comes
+    if (decoded.status != PictureLoad::Loaded) {
+        grid_ = before;
+        return decoded.status == PictureLoad::Unreadable ? askAboutInvalidPicture(ImageFile) : qint16(NotPlaced);
+    }
+    keepCopy();
     form.place[TargetImage] = spot;
     form.tag[TargetImage] = ImageFile;
     form.imgImage[TargetImage]->setAccessibleName(pictureDescription(ImageFile));
-    // Decoded while the next pictures are placed.
-    pending_.push_back(
-        { TargetImage, ImageFile, decodePool_.decode(ImageFile, path, decodeSize(spot->rect.size(), form)) });
+    form.imgImage[TargetImage]->setPicture(decoded.image, decoded.naturalSize);
+    if (!decoded.exact) {
+        form.imgImage[TargetImage]->showExactLater(future);
+    }
     return Placed;
 }
 
-void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
+qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
 {
-    // No picture of another screen under the question.
-    PictureScreen &form = *DisplayForm;
-    for (int i = 0; i < PictureCount; ++i) {
-        if (form.tag[i].isEmpty()) {
-            form.imgImage[i]->hide();
-        }
-    }
+    // Under the question, the pictures of this screen placed so far, and none of another screen.
+    DisplayCenteredImages(Nblines);
     const auto answer = dialogs().message(
         file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
-        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
+        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Cancel) {
-        status = ScreenFull;
-        return;
+        return ScreenFull;
     }
     if (answer == Dialogs::Answer::Yes) {
-        QFile::remove(file);
+        trashPictureFile(file);
     }
     reportEngineErrors([&] { removePictureRow(file); });
-    status = NotPlaced;
+    answered_.insert(file);
+    return NotPlaced;
 }
 
-void frmVistamo::decodePending()
+void frmVistamo::readAhead(QString file, GridPlacement grid, int controls, qint16 rows,
+    const std::function<QString()> &next, bool nextScreen)
 {
     PictureScreen &form = *DisplayForm;
-    decodePool_.startBatch();
-    bool dropped = false;
-    for (PendingDecode &p : pending_) {
-        PictureBox &control = *form.imgImage[p.index];
-        const DecodedPicture decoded = p.picture.result();
-        if (decoded.status == PictureLoad::Loaded) {
-            control.setPicture(decoded.image, decoded.naturalSize);
-            if (!decoded.exact) {
-                control.showExactLater(p.picture);
-            }
-            continue;
-        }
-        // Its header was read but not its picture.
-        if (decoded.status == PictureLoad::Unreadable) {
-            qint16 status = NotPlaced;
-            askAboutInvalidPicture(p.file, status);
-        }
-        control.hide();
-        form.tag[p.index].clear();
-        form.place[p.index].reset();
-        dropped = true;
+    const QByteArray state = randomState();
+    decodePool_.beginLookAhead(nextScreen);
+    const DecodePool::Batch batch(decodePool_);
+    if (!grid.started()) {
+        grid.startScreen(rows, form.MaxTotalHeight, 100);
     }
-    pending_.clear();
+    // Beyond a few screens' worth of candidates that cannot be shown, the placement reads the rest itself.
+    for (int tried = 0; !file.isEmpty() && controls > 0 && tried < 4 * PictureCount; ++tried) {
+        const QString path = decodePool_.resolve(file);
+        const DecodedPicture header = decodePool_.header(file, path);
+        if (header.status == PictureLoad::Unreadable) {
+            break; // the user's answer decides what comes next
+        }
+        if (header.status == PictureLoad::Loaded) {
+            const auto spot = grid.place(inUnits(header.naturalSize, form));
+            if (!spot) {
+                break;
+            }
+            decodePool_.decode(file, path, decodeSize(spot->rect.size(), form));
+            --controls;
+        }
+        file = next();
+    }
+    decodePool_.startBatch();
+    decodePool_.endLookAhead();
+    setRandomState(state);
+}
+
+void frmVistamo::finishScreen(qint16 rows)
+{
+    DisplayCenteredImages(rows);
     decodePool_.settle();
     decodePool_.forgetKept(); // what was read ahead served this screen or no longer applies
-    if (dropped) {
-        DisplayCenteredImages(Nblines);
-    }
     scheduleLookAhead();
 }
 
@@ -193,8 +225,17 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 void frmVistamo::RelayoutShownPictures()
 {
     PictureScreen &form = *DisplayForm;
-    const DecodePool::Batch batch(decodePool_);
-    pending_.clear();
+    decodePool_.forgetLookUps();
+    // The pictures shown from a control on, in the order they are placed again.
+    readAheadFrom_ = [&](const QString &file, const GridPlacement &grid, int control) {
+        int next = control;
+        readAhead(file, grid, PictureCount - control, Nblines, [&] {
+            while (++next < PictureCount && form.tag[next].isEmpty()) {
+            }
+            return next < PictureCount ? form.tag[next] : QString();
+        });
+    };
+    const auto done = qScopeGuard([this] { readAheadFrom_ = nullptr; });
     bool full = false;
     bool first = true;
     for (int i = 0; i < PictureCount; ++i) {
@@ -215,8 +256,7 @@ void frmVistamo::RelayoutShownPictures()
             form.place[i].reset();
         }
     }
-    DisplayCenteredImages(Nblines);
-    decodePending();
+    finishScreen(Nblines);
     if (form.imgFullSize->isVisible()) {
         showEnlarged(form, form.fullSizeTag, form.imgFullSize->naturalSize(), form.imgFullSize->picture());
     }
@@ -326,34 +366,11 @@ void frmVistamo::lookAhead()
         StoryWalk::findChapter(reader.CurrentChapter);
     }
     const QByteArray state = randomState();
-    decodePool_.beginLookAhead();
-    GridPlacement grid;
-    bool firstOfScreen = true;
-    for (int i = 0; i < PictureCount && !(Nblines == 0 && i > 0);) {
-        const QString file = selection.NextPictureFile(false, firstOfScreen);
-        if (file.isEmpty()) {
-            break;
-        }
-        if (i == 0) {
-            grid.startScreen(Nblines, form.MaxTotalHeight, 100);
-        }
-        const QString path = decodePool_.resolve(file);
-        const DecodedPicture header = decodePool_.header(file, path);
-        if (header.status == PictureLoad::Unreadable) {
-            break; // the user's answer decides what comes next
-        }
-        if (header.status == PictureLoad::Loaded) {
-            const auto spot = grid.place(inUnits(header.naturalSize, form));
-            if (!spot) {
-                break;
-            }
-            decodePool_.decode(file, path, decodeSize(spot->rect.size(), form));
-            firstOfScreen = false;
-            ++i;
-        }
+    decodePool_.forgetKept();
+    readAhead(selection.NextPictureFile(false, true), GridPlacement(), PictureCount, Nblines, [&] {
         selection.AcceptPicture();
-    }
-    decodePool_.endLookAhead();
+        return selection.NextPictureFile(false, false);
+    }, true);
     decodePool_.settle();
     setRandomState(state);
     pickAtRandom = random;

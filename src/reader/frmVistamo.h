@@ -7,7 +7,9 @@
 #include "reader/StoryWalk.h"
 
 #include <QPointer>
+#include <QSet>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,8 +114,14 @@ private:
     void go(const StoryWalk::Target &target);
     void walk(StoryWalk::Target (*step)(qint32 chapter, qint32 paragraph));
     void deleteHoveredPicture();
-    void askAboutInvalidPicture(const QString &file, qint16 &status);
-    void decodePending();
+    qint16 askAboutInvalidPicture(const QString &file); // the status of the picture asked about
+    // Reads ahead the headers of the pictures a screen will try from `file` on (`next` gives each following
+    // one), and starts decoding those that will have room on a copy of the grid, so that the placement can
+    // settle each picture in its turn while the others decode. The decodes start together, the largest file
+    // first; those for the `nextScreen` after the shown one's.
+    void readAhead(QString file, GridPlacement grid, int controls, qint16 rows, const std::function<QString()> &next,
+        bool nextScreen = false);
+    void finishScreen(qint16 rows);
     void showEnlarged(PictureScreen &form, const QString &file, QSize natural, const QImage &shownPicture);
     void openForIndexing(PictureScreen &form, const QString &file);
     void connectScreen(PictureScreen &screen);
@@ -124,17 +132,14 @@ private:
     void stopReadingAhead();
     void lookAhead();
 
-    struct PendingDecode {
-        int index;
-        QString file; // as the album holds it
-        QFuture<DecodedPicture> picture;
-    };
-
     GeneralModule::SharedPlacement placement_ { 1.0 / 3.0 };
     GridPlacement grid_;
+    // While a screen is placed: reads ahead from a picture about to be placed on a control, the grid as it
+    // stands before it.
+    std::function<void(const QString &file, const GridPlacement &grid, int control)> readAheadFrom_;
+    QSet<QString> answered_; // asked about on this screen with Yes or No: a replay passes over them
     DecodePool decodePool_;
     QTimer *lookAheadTimer_ = nullptr;
-    std::vector<PendingDecode> pending_;
     QSize arrangedSize_; // the size the controls were last arranged for
     int hoveredPicture_ = -1;
     bool emptyChapter_ = false; // the chapter read has no paragraph: the legend invites to write one

@@ -39,7 +39,7 @@ TEST_F(DecodePoolTest, FilesAreSuspectsWhileTheyAreReadAndInnocentAfterwards)
     EXPECT_EQ(GetParam(QStringLiteral("BadFile")), QString());
 
     // What a look-ahead read is served from memory to the screen that follows, once.
-    pool.beginLookAhead();
+    pool.beginLookAhead(true);
     pool.decode(a, a, QSize(40, 30));
     pool.endLookAhead();
     EXPECT_EQ(pool.keptPictures(), 1);

@@ -4,6 +4,7 @@
 
 #include "catalogue/PictureIndex.h"
 #include "catalogue/frmEditImage.h"
+#include "reader/BadFileRecovery.h"
 #include "platform/WindowScale.h"
 
 #include <QFile>
@@ -233,6 +234,8 @@ TEST_F(GridTest, DeleteRemovesThePictureUnderThePointerOnly)
     key(Qt::Key_Delete);
     EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(shown[1]));
+    // In the trash, where the user can take it back.
+    EXPECT_TRUE(QFile::exists(trashed(shown[1])));
     EXPECT_FALSE(findPicture(shown[1]));
     EXPECT_FALSE(form->imgImage[1]->isVisible());
     EXPECT_TRUE(form->tag[1].isEmpty());
@@ -307,33 +310,70 @@ TEST_F(DamagedFileTest, TheThreeAnswersToTheInvalidPictureQuestion)
 
 TEST_F(DamagedFileTest, ActivationAsksAboutThePictureThatStoppedTheProgram)
 {
-    // Decoded alone when the program stopped: the culprit, whatever it looks like now.
+    const QString corrupted = QStringLiteral(" is a corrupted file. Delete this picture ?");
+    const QString invalid = QStringLiteral(" is an invalid picture\nDo you want to delete it ?");
+    const auto badFileClears = [] {
+        // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
+        EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
+            << GetParam(QStringLiteral("BadFile")).toStdString();
+    };
+    rsImage->FindFirst(QStringLiteral("[File]='%1'").arg(pictures[1]));
+    rsImage->Edit();
+    rsImage->Fields(QStringLiteral("Car4")) = QStringLiteral("Paris");
+    rsImage->Fields(QStringLiteral("Legend")) = QStringLiteral("At the station");
+    rsImage->Update();
+
+    // Decoded alone when the program stopped, but it decodes now: it was only under way, and stays with its
+    // legend and values.
     SetParam(QStringLiteral("BadFile"), pictures[1]);
     ScriptedDialogs dialogs;
-    dialogs.expectMessage(pictures[1] + " is a corrupted file. Delete this picture ?", Dialogs::Answer::No);
-    dialogs.expectMessage(damaged + " is an invalid picture\nDo you want to delete it ?", Dialogs::Answer::Cancel);
+    dialogs.expectMessage(damaged + invalid, Dialogs::Answer::Cancel);
     browse();
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const auto kept = findPicture(pictures[1]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->legend, QStringLiteral("At the station"));
+    EXPECT_EQ(kept->values[4], QStringLiteral("Paris"));
+    badFileClears();
+    form->hide();
+
+    // It stopped the program again while the recovery decoded it alone: the culprit, asked about without a
+    // third decode; Enter keeps its file.
+    BadFileRecovery::recordDecodedAgain(pictures[1]);
+    dialogs.expectMessage(pictures[1] + corrupted, Dialogs::Answer::No, [&] {
+        EXPECT_EQ(dialogs.lastDefaultButton(), Dialogs::Answer::No);
+        EXPECT_EQ(dialogs.lastButtons(), Dialogs::Buttons::YesNo);
+    });
+    dialogs.expectMessage(damaged + invalid, Dialogs::Answer::Cancel);
+    browse();
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_TRUE(QFile::exists(pictures[1]));
     EXPECT_FALSE(findPicture(pictures[1]));
-    // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
-    EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
-        << GetParam(QStringLiteral("BadFile")).toStdString();
+    badFileClears();
     form->hide();
 
-    // Suspects of a parallel batch: each decoded alone, only the one that fails again is asked about.
-    SetParam(QStringLiteral("BadFile"), pictures[2] + "\n" + damaged);
-    dialogs.expectMessage(damaged + " is a corrupted file. Delete this picture ?", Dialogs::Answer::Yes);
-    browse();
-    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(damaged));
-    EXPECT_FALSE(findPicture(damaged));
-    EXPECT_TRUE(findPicture(pictures[2])); // innocent: stays in the album
-    EXPECT_EQ(shownFiles(), QStringList { pictures[2] });
-    // The screen's own decodes (and the look-ahead) are suspects until the pool is idle.
-    EXPECT_TRUE(QTest::qWaitFor([] { return GetParam(QStringLiteral("BadFile")).isEmpty(); }))
-        << GetParam(QStringLiteral("BadFile")).toStdString();
-    form->hide();
+    // Suspects of a parallel batch, or one alone: each decoded alone, only one that fails again is asked
+    // about; Yes puts its file in the trash.
+    for (const QStringList &suspects : { QStringList { pictures[2], damaged }, QStringList { damaged } }) {
+        if (!findPicture(damaged)) {
+            fixtures::addPicture(damaged);
+        }
+        SetParam(QStringLiteral("BadFile"), suspects.join('\n'));
+        dialogs.expectMessage(damaged + corrupted, Dialogs::Answer::Yes);
+        browse();
+        EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(damaged));
+        EXPECT_TRUE(QFile::exists(trashed(damaged)));
+        EXPECT_FALSE(findPicture(damaged));
+        EXPECT_TRUE(findPicture(pictures[2])); // innocent: stays in the album
+        EXPECT_EQ(shownFiles(), QStringList { pictures[2] });
+        badFileClears();
+        form->hide();
+        QFile::rename(trashed(damaged), damaged);
+        QFile::remove(trashFolder() + "/info/damaged.jpg.trashinfo");
+    }
 
     // A CD-ROM picture whose disc is out was read from its cached copy: that copy is decoded again.
     const QString copy = path(QStringLiteral("TEMP0001.jpg"));

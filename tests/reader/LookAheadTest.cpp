@@ -61,3 +61,64 @@ TEST_F(LookAheadTest, TheSlideShowReadsTheNextParagraphAhead)
 }
 
 } // namespace
+
+namespace {
+
+// What the look-ahead read is not served once it is gone: the files themselves, or their cached copies
+// (emptied by a flush) whose originals are still there.
+TEST_F(LookAheadTest, WhatDisappearedAfterTheLookAheadIsNotServed)
+{
+    const QString cache = path(QStringLiteral("cache"));
+    QDir().mkpath(cache);
+    for (const bool copies : { true, false }) {
+        SCOPED_TRACE(copies ? "cached copies" : "files");
+        form = std::make_unique<frmVistamo>();
+        form->resize(1000, 700);
+        pictureSelection() = PictureSelection();
+        QStringList gone;
+        if (copies) {
+            // Red copies in the cache, the originals of another colour.
+            rsImage->MoveFirst();
+            for (int n = 0; !rsImage->Eof(); ++n, rsImage->MoveNext()) {
+                const QString copy = cache + QStringLiteral("/TEMP%1.jpg").arg(n);
+                fixtures::writePicture(copy, 160, 120, "JPG", Qt::red);
+                rsImage->Edit();
+                rsImage->Fields(QStringLiteral("SourceFile")) = copy;
+                rsImage->Update();
+                gone.append(copy);
+            }
+        }
+        pickAtRandom = false;
+        open(0, QStringLiteral("*"));
+        const QStringList first = shownFiles();
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->decodePool().keptPictures() > 0; }));
+        if (!copies) {
+            rsImage->MoveFirst();
+            for (; !rsImage->Eof(); rsImage->MoveNext()) {
+                const QString file = rsImage->Fields(QStringLiteral("File")).toString();
+                if (!first.contains(file)) {
+                    gone.append(file);
+                }
+            }
+        }
+        for (const QString &file : gone) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        form->cmdNextImages_Click();
+        const QStringList next = shownFiles();
+        if (!copies) {
+            EXPECT_EQ(next, QStringList()); // every candidate left is missing now
+            continue;
+        }
+        ASSERT_FALSE(next.isEmpty());
+        for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+            if (!form->tag[i].isEmpty()) {
+                EXPECT_FALSE(redAtCentre(form->imgImage[i]->picture()))
+                    << "the copy of " << form->tag[i].toStdString() << " was served";
+            }
+        }
+    }
+}
+
+} // namespace

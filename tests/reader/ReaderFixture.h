@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
@@ -49,6 +50,14 @@ protected:
         p += addParagraphs(chapters[3], { QStringLiteral("Fourth"), QStringLiteral("Fifth") });
         form = std::make_unique<frmVistamo>();
         form->resize(1000, 700);
+        QDir(trashFolder()).removeRecursively(); // what earlier tests put there
+    }
+
+    // The test program's own trash (TestMain gives it its own data folder).
+    static QString trashFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
+    static QString trashed(const QString &file)
+    {
+        return trashFolder() + QStringLiteral("/files/") + QFileInfo(file).fileName();
     }
 
     void TearDown() override
@@ -146,6 +155,13 @@ protected:
         return files;
     }
     QStringList shownFiles() const { return shownFiles(*form); }
+
+    // Pictures drawn red stand out from the fixture's own.
+    static bool redAtCentre(const QImage &picture)
+    {
+        const QColor c = picture.pixelColor(picture.rect().center());
+        return c.red() > 200 && c.green() < 60;
+    }
 
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

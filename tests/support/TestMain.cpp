@@ -1,5 +1,6 @@
 // The main of every test program: a real QApplication on the offscreen platform, with its own settings,
-// data and runtime folders so that test programs never share a settings file or the single-instance lock.
+// runtime and data folders (the trash among them) so that test programs never share a settings file or the
+// single-instance lock.
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
     static QTemporaryDir home;  // outlives the single-instance lock held in a static
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8()); // the desktop's list of recent files
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8()); // its own trash and recent files
     QApplication app(argc, argv);
     GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
     static QtDialogs real;
