@@ -92,7 +92,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
         return ScreenFull; // at zoom level 0 the screen holds one picture
     }
     if (NewSerie) {
-        grid_.startScreen(Nblines, TotalHeight, TotalWidth);
+        grid_.startScreen(Nblines, TotalHeight, TotalWidth, GridPlacement::spacingFor(form.size()));
     }
     const QString path = decodePool_.resolve(ImageFile);
     const DecodedPicture header = decodePool_.header(ImageFile, path);
@@ -176,7 +176,7 @@ void frmVistamo::DisplayCenteredImages(qint16 Nblines)
 {
     PictureScreen &form = *DisplayForm;
     std::vector<std::optional<GridPlacement::Place>> places(form.place.begin(), form.place.end());
-    GridPlacement::centreRows(places, Nblines, 100);
+    grid_.centre(places);
     std::copy(places.begin(), places.end(), form.place.begin());
     form.applyPlaces();
     for (int i = 0; i < PictureCount; ++i) {
@@ -326,7 +326,7 @@ void frmVistamo::lookAhead()
             break;
         }
         if (i == 0) {
-            grid.startScreen(Nblines, form.MaxTotalHeight, 100);
+            grid.startScreen(Nblines, form.MaxTotalHeight, 100, GridPlacement::spacingFor(form.size()));
         }
         const QString path = decodePool_.resolve(file);
         const DecodedPicture header = decodePool_.header(file, path);
