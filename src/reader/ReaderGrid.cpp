@@ -172,7 +172,7 @@ void frmVistamo::decodePending()
     scheduleLookAhead();
 }
 
-void frmVistamo::DisplayCenteredImages(qint16 Nblines)
+void frmVistamo::DisplayCenteredImages(qint16 /*Nblines: the screen's grid has its rows*/)
 {
     PictureScreen &form = *DisplayForm;
     std::vector<std::optional<GridPlacement::Place>> places(form.place.begin(), form.place.end());

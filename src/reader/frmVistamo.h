@@ -118,6 +118,7 @@ private:
     void openForIndexing(PictureScreen &form, const QString &file);
     void connectScreen(PictureScreen &screen);
     void restartTimerIfOn();
+    void showTimerIcon(); // play while the show is off, pause while it runs
     bool editorAvailable() const;
 
     void scheduleLookAhead();

@@ -178,7 +178,9 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->DisplayForm, &view);
-    EXPECT_TRUE(view.isMaximized());
+    EXPECT_TRUE(view.isFullScreen()); // the whole screen, on a dark background
+    EXPECT_LT(view.palette().color(QPalette::Window).lightness(), 40);
+    EXPECT_EQ(view.geometry(), view.screen()->geometry());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Spring"));
     EXPECT_FALSE(shownFiles(view).isEmpty());
     const WindowScale s(view.size());
@@ -215,6 +217,15 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_FALSE(view.isVisible());
     EXPECT_EQ(form->DisplayForm, form.get());
     EXPECT_FALSE(shownFiles().isEmpty());
+
+    // F11 goes in and comes back too, full screen every time.
+    key(Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isVisible(); }));
+    EXPECT_TRUE(view.isFullScreen());
+    EXPECT_FALSE(form->isVisible());
+    QTest::keyClick(&view, Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
+    EXPECT_FALSE(view.isVisible());
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
