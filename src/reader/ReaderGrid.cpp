@@ -122,6 +122,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
 void frmVistamo::askAboutInvalidPicture(const QString &file, qint16 &status)
 {
     // No picture of another screen under the question.
+    curtain_.reset();
     PictureScreen &form = *DisplayForm;
     for (int i = 0; i < PictureCount; ++i) {
         if (form.tag[i].isEmpty()) {

@@ -335,6 +335,7 @@ void frmVistamo::ArrangeReaderControls()
 void frmVistamo::cmdNextImages_Click()
 {
     if (pictureSelection().candidateCount() > 0) {
+        const CurtainScope covered(*this);
         DisplayImagesFromList(Nblines, false);
         setNextPicturesLegend();
     } else {
@@ -356,6 +357,7 @@ void frmVistamo::setNextPicturesLegend()
 void frmVistamo::zoomTo(qint16 level)
 {
     Nblines = level;
+    const CurtainScope covered(*this);
     DisplayImagesFromList(Nblines, true);
     setNextPicturesLegend();
     ArrangeReaderControls();

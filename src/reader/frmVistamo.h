@@ -4,11 +4,13 @@
 #include "reader/DecodePool.h"
 #include "reader/GridPlacement.h"
 #include "reader/PictureScreen.h"
+#include "reader/ScreenCurtain.h"
 #include "reader/StoryWalk.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -124,6 +126,24 @@ private:
     void scheduleLookAhead();
     void stopReadingAhead();
     void lookAhead();
+
+    // The next screen is built under a still of the one it replaces, lifted when the scope ends (or for a
+    // question, which must not stand over pictures of another screen).
+    class CurtainScope {
+    public:
+        explicit CurtainScope(frmVistamo &reader)
+            : reader_(reader)
+        {
+            reader_.curtain_.emplace(*reader_.DisplayForm);
+        }
+        ~CurtainScope() { reader_.curtain_.reset(); }
+        CurtainScope(const CurtainScope &) = delete;
+        CurtainScope &operator=(const CurtainScope &) = delete;
+
+    private:
+        frmVistamo &reader_;
+    };
+    std::optional<ScreenCurtain> curtain_;
 
     struct PendingDecode {
         int index;
