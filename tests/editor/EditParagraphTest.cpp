@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 using namespace GeneralModule;
@@ -37,7 +38,7 @@ protected:
     static bool isDiskFullMessage(const QStringList &asked)
     {
         return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [](const QString &m) {
-            return m.startsWith("message: Error ") && m.contains("disk is full");
+            return m.contains("disk is full") && m.contains(QRegularExpression(" \\(error \\d+\\)$"));
         });
     }
 
@@ -204,7 +205,7 @@ TEST_F(EditParagraphTest, AParagraphNoLongerThereIsReportedAndLeavingWritesNothi
 {
     const qint32 id = fixtures::addParagraphs(chapter, { "Kept" })[0];
     ScriptedDialogs dialogs;
-    dialogs.expectMessage("Error 3021 : The paragraph 999 is no longer in the album.");
+    dialogs.expectMessage("Something the album needs is no longer there: The paragraph 999 is no longer in the album. (error 3021)");
     editor.ChapterId = chapter;
     editor.ParagraphId = 999;
     form->show();
