@@ -287,8 +287,17 @@ TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
     SetCaractLabel(2, "With whom");
     const qint32 id = fixtures::addParagraphs(chapter, { "Text" })[0];
     open(chapter, id);
+    int smallTextBox = 0;
     for (const QSize size : { QSize(800, 500), QSize(1600, 1000) }) {
         form->resize(size);
+        // The text box has room to write in a large window: more lines than in a small one, never under 3.
+        const int lines = form->txtParagraph->viewport()->height() / form->txtParagraph->fontMetrics().lineSpacing();
+        EXPECT_GE(lines, 3);
+        if (smallTextBox > 0) {
+            EXPECT_GT(lines, smallTextBox) << "the text box did not grow with the window";
+            EXPECT_GE(form->txtParagraph->height(), size.height() / 4);
+        }
+        smallTextBox = lines;
         for (const bool preview : { true, false }) {
             if (preview) {
                 QTest::mouseClick(form->cmdPreview, Qt::LeftButton);
