@@ -6,15 +6,6 @@
 
 namespace {
 
-QIcon themed(const QString &name)
-{
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) {
-        icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    }
-    return icon;
-}
-
 QPixmap magnifier(int side, bool in, const QColor &colour)
 {
     QPixmap pixmap(side, side);
@@ -40,13 +31,13 @@ QPixmap magnifier(int side, bool in, const QColor &colour)
 
 QIcon desktopIcon(const QString &name, QStyle::StandardPixmap fallback)
 {
-    const QIcon icon = themed(name);
+    const QIcon icon = QIcon::fromTheme(name);
     return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
 
 QIcon zoomIcon(bool in, const QColor &colour)
 {
-    QIcon icon = themed(in ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"));
+    QIcon icon = QIcon::fromTheme(in ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"));
     if (icon.isNull()) {
         for (const int side : { 16, 24, 32, 48 }) {
             icon.addPixmap(magnifier(side, in, colour));
