@@ -8,6 +8,7 @@
 #include "catalogue/frmEditImage.h"
 #include "editor/FilterGrid.h"
 #include "editor/ParagraphTextBox.h"
+#include "editor/SpellCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowScale.h"
 #include "selection/ParagraphMarkup.h"
@@ -66,6 +67,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
 
     txtParagraph = new ParagraphTextBox(this);
     txtParagraph->setObjectName(QStringLiteral("txtParagraph"));
+    txtParagraph->checkSpelling(Speller::desktop()); // where the desktop has a dictionary for the language
     txtParagraphPreview = new ParagraphTextBox(this);
     txtParagraphPreview->setObjectName(QStringLiteral("txtParagraphPreview"));
     txtParagraphPreview->setReadOnly(true);
