@@ -8,6 +8,7 @@
 #include "catalogue/frmEditImage.h"
 #include "editor/FilterGrid.h"
 #include "editor/ParagraphTextBox.h"
+#include "editor/SpellCheck.h"
 #include "platform/CaptionWidth.h"
 #include "platform/Dialogs.h"
 #include "platform/TabChain.h"
@@ -71,6 +72,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
 
     txtParagraph = new ParagraphTextBox(this);
     txtParagraph->setObjectName(QStringLiteral("txtParagraph"));
+    txtParagraph->checkSpelling(Speller::desktop()); // where the desktop has a dictionary for the language
     txtParagraphPreview = new ParagraphTextBox(this);
     txtParagraphPreview->setObjectName(QStringLiteral("txtParagraphPreview"));
     txtParagraphPreview->setReadOnly(true);
@@ -328,11 +330,18 @@ void frmEditParagraph::ArrangeEditorControls()
     }
     cmdNextImage->setGeometry(cmdPreview->geometry());
 
-    // The text boxes above the buttons, 3.6 lines high, with their label.
+    // The text boxes above the buttons, with their label: 3.6 lines at least, and in a larger window the
+    // room the filter grid does not need (up to 40 % of the window), so that there is room to write.
     const double lineHeight = s.unitsY(
         qCeil(QFontMetricsF(txtParagraph->font()).boundingRect(QStringLiteral("1234567890ABCDEF")).height()));
     const double frame = s.unitsY(2 * txtParagraph->frameWidth() + 8);
-    const double textHeight = 3.6 * lineHeight + frame;
+    const double preferredCell = s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5));
+    // Below the grid, three lines are kept for the hint on the groups matched exchanged (it wraps in a
+    // narrow window).
+    const double hintHeight = s.unitsY(3 * lblExchangedGroups->fontMetrics().lineSpacing() + 4);
+    const double gridWants = 1 + gridRows * preferredCell + hintHeight + 1;
+    const double spare = buttonTop - 1 - (high(lblText) + 0.3) - gridWants;
+    const double textHeight = qMax(3.6 * lineHeight + frame, qMin(spare, 40.0));
     const double textTop = buttonTop - 1 - textHeight;
     place(txtParagraph, 5, textTop, 90, textHeight);
     place(txtParagraphPreview, 5, textTop, 90, textHeight);
@@ -342,13 +351,9 @@ void frmEditParagraph::ArrangeEditorControls()
 
     // The filter grid at the top left: group label, characteristic label and filter value of each row.
     const double top = 1;
-    // Below the grid, three lines are kept for the hint on the groups matched exchanged (it wraps in a
-    // narrow window).
-    const double hintHeight = s.unitsY(3 * lblExchangedGroups->fontMetrics().lineSpacing() + 4);
     const double roomHeight = labelTop - 1 - top - hintHeight;
     // Rows a little apart where there is room, so that the grid reads easily in a large window.
-    const double cellHeight
-        = qMin(s.unitsY(qRound((grdCar[0]->fontMetrics().height() + 6) * 1.5)), roomHeight / gridRows);
+    const double cellHeight = qMin(preferredCell, roomHeight / gridRows);
     QFont bold = font(); // the current row's labels are bold
     bold.setBold(true);
     const QFontMetricsF metrics(bold);

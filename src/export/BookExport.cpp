@@ -464,7 +464,7 @@ void BookExport::writePages()
     const BookPlan &plan = planner_->plan();
     const QString folder = staging_->path + u'/';
     bool ok = writeText(folder + QStringLiteral("style.css"), BookHtml::styleSheet())
-        && writeText(folder + QStringLiteral("index.html"), BookHtml::indexPage(plan));
+        && writeText(folder + QStringLiteral("index.html"), BookHtml::indexPage(plan, written_, longEdge_));
     for (int c = 0; ok && c < plan.chapters.size(); ++c) {
         ok = writeText(folder + plan.chapters[c].page, BookHtml::chapterPage(plan, c, written_, longEdge_));
     }

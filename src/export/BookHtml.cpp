@@ -22,14 +22,24 @@ QString link(const QString &page, const QString &text, const QString &rel = {})
     return QStringLiteral("<a href=\"%1\"%2>%3</a>").arg(page, relation, escape(text));
 }
 
-QString picture(const BookPicture &p, const BookIllustration &shown, int longEdge)
+QString picture(const BookPicture &p, const QString &legend, int longEdge)
 {
     const QSize size = BookPictures::copySize(p.naturalSize, longEdge);
     return QStringLiteral("<img src=\"%1/%2\" width=\"%3\" height=\"%4\" alt=\"%5\">\n")
         .arg(QLatin1String(PictureFolder), p.name)
         .arg(size.width())
         .arg(size.height())
-        .arg(escapeLine(shown.legend));
+        .arg(escapeLine(legend));
+}
+
+// A picture with its legend under it, unless the text beside it already tells it.
+QString figure(const BookPicture &p, const BookIllustration &shown, const QString &text, int longEdge)
+{
+    QString html = QStringLiteral("<figure>\n") + picture(p, shown.legend, longEdge);
+    if (!shown.legend.isEmpty() && !text.contains(shown.legend)) {
+        html += QStringLiteral("<figcaption>") + escape(shown.legend) + QStringLiteral("</figcaption>\n");
+    }
+    return html + QStringLiteral("</figure>\n");
 }
 
 // The link to a neighbouring chapter, or an empty place that keeps the contents link in the middle.
@@ -133,6 +143,25 @@ nav {
     align-items: flex-end;
     gap: 0.75rem;
 }
+.cover {
+    text-align: center;
+}
+.cover img {
+    max-width: 100%;
+    height: auto;
+    max-height: 70vh;
+    box-shadow: 0 1px 4px rgba(0, 0, 0, 0.25);
+}
+.pictures figure {
+    margin: 0;
+    max-width: 100%;
+    text-align: center;
+}
+.pictures figcaption {
+    font-size: 0.95rem;
+    font-style: italic;
+    margin-top: 0.3rem;
+}
 .pictures img {
     width: auto;
     height: auto;
@@ -168,10 +197,16 @@ nav {
 )");
 }
 
-QString indexPage(const BookPlan &plan)
+QString indexPage(const BookPlan &plan, const QVector<bool> &written, int longEdge)
 {
     QString html = pageStart(plan.title);
-    html += QStringLiteral("<main>\n<h1>%1</h1>\n<ol class=\"chapters\">\n").arg(escape(plan.title));
+    html += QStringLiteral("<main>\n<header class=\"cover\">\n<h1>%1</h1>\n").arg(escape(plan.title));
+    // The story's first picture on its cover.
+    const qsizetype first = written.indexOf(true);
+    if (first >= 0 && first < plan.pictures.size()) {
+        html += picture(plan.pictures[first], plan.title, longEdge);
+    }
+    html += QStringLiteral("</header>\n<ol class=\"chapters\">\n");
     for (const BookChapter &chapter : plan.chapters) {
         html += QStringLiteral("<li>") + link(chapter.page, chapter.name) + QStringLiteral("</li>\n");
     }
@@ -186,15 +221,18 @@ QString chapterPage(const BookPlan &plan, int chapter, const QVector<bool> &writ
     html += QStringLiteral("<nav>") + link(QStringLiteral("index.html"), plan.title) + QStringLiteral("</nav>\n");
     html += QStringLiteral("<main class=\"chapter\">\n<h1>%1</h1>\n").arg(escape(c.name));
     for (const BookParagraph &paragraph : c.paragraphs) {
-        QString pictures;
         // The text reads as the reader's legend does: for the last picture shown.
         QString text = paragraph.text;
         for (const BookIllustration &shown : paragraph.illustrations) {
-            if (!written.value(shown.picture)) {
-                continue;
+            if (written.value(shown.picture)) {
+                text = shown.text;
             }
-            pictures += picture(plan.pictures[shown.picture], shown, longEdge);
-            text = shown.text;
+        }
+        QString pictures;
+        for (const BookIllustration &shown : paragraph.illustrations) {
+            if (written.value(shown.picture)) {
+                pictures += figure(plan.pictures[shown.picture], shown, text, longEdge);
+            }
         }
         if (pictures.isEmpty() && text.isEmpty()) {
             continue;

@@ -18,10 +18,11 @@ QString escape(const QString &text);
 QString escapeLine(const QString &text);
 
 QString styleSheet();
-// The album's name and its chapters in reading order.
-QString indexPage(const BookPlan &plan);
+// The cover: the album's name and the story's first picture (the first of those marked in `written`), then
+// its chapters in reading order.
+QString indexPage(const BookPlan &plan, const QVector<bool> &written, int longEdge);
 // One chapter with its paragraphs in order; only the pictures marked in `written` are shown, at the size of
-// their copies.
+// their copies, each with its legend under it unless the paragraph's text tells it.
 QString chapterPage(const BookPlan &plan, int chapter, const QVector<bool> &written, int longEdge);
 
 } // namespace BookHtml

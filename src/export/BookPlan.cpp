@@ -110,7 +110,7 @@ bool BookPlanner::planNext()
 
     // The linked pictures all, then pictures at random while the reader's first screen has room for them.
     GridPlacement grid;
-    grid.startScreen(ScreenRows, ScreenGridHeight, 100);
+    grid.startScreen(ScreenRows, ScreenGridHeight, 100, GridPlacement::spacingFor(ScreenPixels));
     bool firstOfScreen = true;
     for (;;) {
         const bool linked = selection_.linkedCount() > 0;

@@ -105,7 +105,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
         return ScreenFull; // at zoom level 0 the screen holds one picture
     }
     if (NewSerie) {
-        grid_.startScreen(Nblines, TotalHeight, TotalWidth);
+        grid_.startScreen(Nblines, TotalHeight, TotalWidth, GridPlacement::spacingFor(form.size()));
     }
     if (answered_.contains(ImageFile)) {
         return NotPlaced; // the screen replayed: the user's answer stands
@@ -155,6 +155,7 @@ qint16 frmVistamo::LoadAndDisplayImageOnLines(
 qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
 {
     // Under the question, the pictures of this screen placed so far, and none of another screen.
+    curtain_.reset();
     DisplayCenteredImages(Nblines);
     const auto answer = dialogs().message(
         file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
@@ -178,7 +179,7 @@ void frmVistamo::readAhead(QString file, GridPlacement grid, int controls, qint1
     decodePool_.beginLookAhead(nextScreen);
     const DecodePool::Batch batch(decodePool_);
     if (!grid.started()) {
-        grid.startScreen(rows, form.MaxTotalHeight, 100);
+        grid.startScreen(rows, form.MaxTotalHeight, 100, GridPlacement::spacingFor(form.size()));
     }
     // Beyond a few screens' worth of candidates that cannot be shown, the placement reads the rest itself.
     for (int tried = 0; !file.isEmpty() && controls > 0 && tried < 4 * PictureCount; ++tried) {
@@ -210,11 +211,11 @@ void frmVistamo::finishScreen(qint16 rows)
     scheduleLookAhead();
 }
 
-void frmVistamo::DisplayCenteredImages(qint16 Nblines)
+void frmVistamo::DisplayCenteredImages(qint16 /*Nblines: the screen's grid has its rows*/)
 {
     PictureScreen &form = *DisplayForm;
     std::vector<std::optional<GridPlacement::Place>> places(form.place.begin(), form.place.end());
-    GridPlacement::centreRows(places, Nblines, 100);
+    grid_.centre(places);
     std::copy(places.begin(), places.end(), form.place.begin());
     form.applyPlaces();
     for (int i = 0; i < PictureCount; ++i) {

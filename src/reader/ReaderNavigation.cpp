@@ -75,6 +75,7 @@ void frmVistamo::DisplayParagraph()
             }
         }
         StoryWalk::findParagraph(reader.CurrentParagraph);
+        const CurtainScope covered(*this);
         LegendProgress progress(*DisplayForm->lblLegend);
         pictureSelection().SelectParagraphPictures(*rsParagraph, progress, 30000);
         pickAtRandom = true; // a story's pictures always come at random after the linked ones
@@ -115,6 +116,7 @@ void frmVistamo::DisplayUndefined(const QString &FileSelection, qint32 MaxImages
             throw;
         }
         rsParagraph->CancelUpdate();
+        const CurtainScope covered(*this);
         DisplayImagesFromList(Nblines, false);
     });
 }

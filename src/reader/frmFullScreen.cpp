@@ -15,7 +15,7 @@ frmFullScreen::frmFullScreen(frmVistamo &reader)
     : reader_(reader)
 {
     setObjectName(QStringLiteral("frmFullScreen"));
-    setWindowState(Qt::WindowMaximized);
+    setWindowState(Qt::WindowFullScreen);
     QPalette dark = palette();
     dark.setColor(QPalette::Window, Qt::black);
     dark.setColor(QPalette::WindowText, Qt::white);
@@ -29,6 +29,15 @@ frmFullScreen::frmFullScreen(frmVistamo &reader)
     dark.setColor(QPalette::Dark, QColor(24, 24, 24));
     dark.setColor(QPalette::Shadow, Qt::black);
     setPalette(dark);
+}
+
+void frmFullScreen::setVisible(bool visible)
+{
+    // The whole screen, without frame or title bar, each time it is shown, whoever shows it.
+    if (visible) {
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    PictureScreen::setVisible(visible);
 }
 
 void frmFullScreen::resizeEvent(QResizeEvent *event)

@@ -6,7 +6,7 @@
 
 class frmVistamo;
 
-// The reader's pictures and legend in a maximized window without its buttons. Every key and mouse action
+// The reader's pictures and legend on the whole screen, without its buttons. Every key and mouse action
 // goes to the reader, which draws here while this is its display form.
 class frmFullScreen : public PictureScreen {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
     void Form_Activate() override;
     void Form_Resize();
     void ReturnToReader();
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

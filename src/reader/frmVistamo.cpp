@@ -4,6 +4,7 @@
 #include "catalogue/EngineErrorReport.h"
 #include "catalogue/PictureBox.h"
 #include "catalogue/PictureIndex.h"
+#include "platform/DesktopIcons.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowScale.h"
 #include "reader/BadFileRecovery.h"
@@ -73,9 +74,9 @@ frmVistamo::frmVistamo(QWidget *parent)
         &frmVistamo::cmdNextParagraph_Click);
     button(cmdNextChapter, "cmdNextChapter", QString(), QStringLiteral("Click to go to next chapter"), 615,
         &frmVistamo::cmdNextChapter_Click);
-    button(cmdZoomOut, "cmdZoomOut", QStringLiteral(" Zoom     Out"),
+    button(cmdZoomOut, "cmdZoomOut", QStringLiteral("Zoom Out"),
         QStringLiteral("Click to see more pictures on each screen"), 615, &frmVistamo::cmdZoomOut_Click);
-    button(cmdZoomIn, "cmdZoomIn", QStringLiteral(" Zoom      In"),
+    button(cmdZoomIn, "cmdZoomIn", QStringLiteral("Zoom In"),
         QStringLiteral("Click to view less (but bigger) images on one screen"), 615, &frmVistamo::cmdZoomIn_Click);
     button(cmdHideMenu, "cmdHideMenu", QStringLiteral("Hide"), QStringLiteral("Click to hide the buttons (ESC=Exit)"),
         495, &frmVistamo::cmdHideMenu_Click);
@@ -84,11 +85,19 @@ frmVistamo::frmVistamo(QWidget *parent)
     button(
         cmdRefresh, "cmdRefresh", QStringLiteral("Refresh Selection"), QString(), 1215, &frmVistamo::cmdRefresh_Click);
     button(cmdClose, "cmdClose", QStringLiteral("Exit"), QString(), 1215, &frmVistamo::cmdClose_Click);
-    cmdPreviousChapter->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    cmdPreviousParagraph->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNextParagraph->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    cmdNextChapter->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-    cmdTimer->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    const QColor text = palette().color(QPalette::ButtonText);
+    cmdEditParagraph->setIcon(desktopIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
+    cmdPreviousChapter->setIcon(desktopIcon(QStringLiteral("media-skip-backward"), QStyle::SP_MediaSkipBackward));
+    cmdPreviousParagraph->setIcon(desktopIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowLeft));
+    cmdNextImages->setIcon(desktopIcon(QStringLiteral("go-down"), QStyle::SP_ArrowDown));
+    cmdNextParagraph->setIcon(desktopIcon(QStringLiteral("go-next"), QStyle::SP_ArrowRight));
+    cmdNextChapter->setIcon(desktopIcon(QStringLiteral("media-skip-forward"), QStyle::SP_MediaSkipForward));
+    cmdZoomOut->setIcon(zoomIcon(false, text));
+    cmdZoomIn->setIcon(zoomIcon(true, text));
+    cmdHideMenu->setIcon(desktopIcon(QStringLiteral("view-fullscreen"), QStyle::SP_TitleBarMaxButton));
+    cmdRefresh->setIcon(desktopIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
+    cmdClose->setIcon(desktopIcon(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton));
+    showTimerIcon();
 
     timImage = new QTimer(this);
     timImage->setObjectName(QStringLiteral("timImage"));
@@ -191,6 +200,7 @@ void frmVistamo::Form_Activate()
     if (!autoviewOn) {
         timImage->stop(); // the main window's browsing commands end the show
     }
+    showTimerIcon();
     QWidget *caller = reader.CallingForm;
     if (named(caller, "frmOpenChapter")) {
         mainWindow_ = caller;
@@ -335,6 +345,7 @@ void frmVistamo::ArrangeReaderControls()
 void frmVistamo::cmdNextImages_Click()
 {
     if (pictureSelection().candidateCount() > 0) {
+        const CurtainScope covered(*this);
         DisplayImagesFromList(Nblines, false);
         setNextPicturesLegend();
     } else {
@@ -356,6 +367,7 @@ void frmVistamo::setNextPicturesLegend()
 void frmVistamo::zoomTo(qint16 level)
 {
     Nblines = level;
+    const CurtainScope covered(*this);
     DisplayImagesFromList(Nblines, true);
     setNextPicturesLegend();
     ArrangeReaderControls();
@@ -452,7 +464,14 @@ void frmVistamo::cmdTimer_Click()
     } else {
         timImage->stop();
     }
+    showTimerIcon();
     DisplayForm->setLegendNote(legend); // beside the paragraph's text, which stays
+}
+
+void frmVistamo::showTimerIcon()
+{
+    cmdTimer->setIcon(autoviewOn ? desktopIcon(QStringLiteral("media-playback-pause"), QStyle::SP_MediaPause)
+                                 : desktopIcon(QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay));
 }
 
 void frmVistamo::restartTimerIfOn()
@@ -485,7 +504,7 @@ void frmVistamo::cmdHideMenu_Click()
     }
     frmFullScreen &view = fullScreen();
     if (const QScreen *screen = this->screen()) {
-        view.setGeometry(screen->availableGeometry()); // its size from the start, before it is maximized
+        view.setGeometry(screen->geometry()); // its size from the start, before the desktop makes it full screen
     }
     DisplayForm = &view;
     view.CallingForm = this;

@@ -4,6 +4,7 @@
 #include "reader/DecodePool.h"
 #include "reader/GridPlacement.h"
 #include "reader/PictureScreen.h"
+#include "reader/ScreenCurtain.h"
 #include "reader/StoryWalk.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -126,11 +128,30 @@ private:
     void openForIndexing(PictureScreen &form, const QString &file);
     void connectScreen(PictureScreen &screen);
     void restartTimerIfOn();
+    void showTimerIcon(); // play while the show is off, pause while it runs
     bool editorAvailable() const;
 
     void scheduleLookAhead();
     void stopReadingAhead();
     void lookAhead();
+
+    // The next screen is built under a still of the one it replaces, lifted when the scope ends (or for a
+    // question, which must not stand over pictures of another screen).
+    class CurtainScope {
+    public:
+        explicit CurtainScope(frmVistamo &reader)
+            : reader_(reader)
+        {
+            reader_.curtain_.emplace(*reader_.DisplayForm);
+        }
+        ~CurtainScope() { reader_.curtain_.reset(); }
+        CurtainScope(const CurtainScope &) = delete;
+        CurtainScope &operator=(const CurtainScope &) = delete;
+
+    private:
+        frmVistamo &reader_;
+    };
+    std::optional<ScreenCurtain> curtain_;
 
     GeneralModule::SharedPlacement placement_ { 1.0 / 3.0 };
     GridPlacement grid_;

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,16 +167,39 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     warningFont.setPointSizeF(warningFont.pointSizeF() * 1.6);
     warningFont.setBold(true);
     lblWarning->setFont(warningFont);
+    lblHint = new QLabel(central);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
+    QFont hintFont = lblHint->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 1.25);
+    lblHint->setFont(hintFont);
+    cmdHint = button(central, "cmdHint", QString(), QString());
+    cmdHint->hide(); // until a hint asks for its command
+    connect(cmdHint, &QPushButton::clicked, this, [this] {
+        if (hintCommand_) {
+            (this->*hintCommand_)();
+        }
+    });
 
     auto *grid = new QGridLayout(central);
     int row = 0;
-    for (QPushButton *b : {cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdMoveUp, cmdMoveDown}) {
+    for (QPushButton *b : {cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdMoveUp, cmdMoveDown}) {
         grid->addWidget(b, row++, 0);
     }
     grid->setRowStretch(row, 1);
     grid->addWidget(cmdExit, row + 1, 0);
-    grid->addWidget(lstChapter, 0, 1, row + 2, 1);
-    grid->addWidget(lblWarning, 0, 1, row + 2, 1);
+    // The hint stands over the list, with the buttons that do what it asks: opening or creating an album
+    // lives there alone, since it is the first step.
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addWidget(lblHint, 1);
+    hintRow->addWidget(cmdHint);
+    hintRow->addWidget(cmdOpenAlbum);
+    hintRow->addWidget(cmdCreateAlbum);
+    auto *side = new QVBoxLayout;
+    side->addLayout(hintRow);
+    side->addWidget(lstChapter, 1);
+    side->addWidget(lblWarning, 1);
+    grid->addLayout(side, 0, 1, row + 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 150);
     setTabChain({ cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
@@ -450,18 +474,35 @@ void frmOpenChapter::RefreshStatus()
     }
     const bool listed = lstChapter->count() > 0;
     const QString help = QStringLiteral("\n\nPress F1 for Help");
-    if (open && pictures && listed) {
+    const QString program = QStringLiteral("Lumibook");
+    if (open) {
         const QString file = FileNameOf(GetLastAlbum());
-        setWindowTitle(file.left(file.size() - 4));
+        setWindowTitle(file.left(file.size() - 4) + QStringLiteral(" \u2014 ") + program);
+    } else {
+        setWindowTitle(program);
+    }
+    QString hint;
+    hintCommand_ = nullptr;
+    if (open && pictures && listed) {
     } else if (open && pictures) {
-        setWindowTitle(QStringLiteral("Please Create the first Chapter of your Album"));
+        hint = QStringLiteral("Please Create the first Chapter of your Album");
+        hintCommand_ = &frmOpenChapter::cmdCreateChapter_Click;
+        cmdHint->setText(QStringLiteral("Create New Chapter"));
     } else if (open) {
-        setWindowTitle(QStringLiteral("Please load Pictures in this Album"));
+        hint = QStringLiteral("Please load Pictures in this Album");
+        hintCommand_ = &frmOpenChapter::cmdLoadPictures_Click;
+        cmdHint->setText(QStringLiteral("Load Pictures"));
         lblWarning->setText(QStringLiteral("Please LOAD and INDEX Pictures") + help);
     } else {
-        setWindowTitle(QStringLiteral("First Open or Create an Album"));
+        hint = QStringLiteral("First Open or Create an Album");
         lblWarning->setText(QStringLiteral("Please OPEN or CREATE an ALBUM") + help);
     }
+    lblHint->setText(hint);
+    lblHint->setVisible(!hint.isEmpty());
+    cmdHint->setVisible(hintCommand_ != nullptr);
+    cmdHint->setAccessibleName(cmdHint->text().isEmpty() ? hint : cmdHint->text());
+    cmdHint->setToolTip(hintCommand_ == &frmOpenChapter::cmdLoadPictures_Click ? cmdLoadPictures->toolTip()
+                                                                               : cmdCreateChapter->toolTip());
     lblWarning->setVisible(!(open && pictures));
     lstChapter->setVisible(open && pictures);
 

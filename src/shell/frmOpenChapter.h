@@ -39,6 +39,8 @@ public:
     QPushButton *cmdReadChapter;
     QListWidget *lstChapter;
     QLabel *lblWarning;
+    QLabel *lblHint; // the next step, beside the button that takes it
+    QPushButton *cmdHint;
 
     QAction *mnuFile;
     QAction *mnuOpenScript;
@@ -147,4 +149,5 @@ private:
 
     std::unique_ptr<ListAdapter> list_;
     bool unloading_ = false;
+    void (frmOpenChapter::*hintCommand_)() = nullptr; // what cmdHint does
 };

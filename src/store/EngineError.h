@@ -14,8 +14,9 @@ public:
     int Number() const { return number_; }
     const QString &Description() const { return description_; }
 
-    // "Error <number> : <description>", the form in which unexpected errors reach the user.
-    QString userMessage() const { return QStringLiteral("Error %1 : %2").arg(number_).arg(description_); }
+    // What went wrong in words, then the engine's own text and the number for whoever helps:
+    // "The album could not be read or written: Disk or file error on ... (error 3043)".
+    QString userMessage() const;
 
 private:
     int number_;
@@ -38,3 +39,37 @@ constexpr int TooComplex = 3360;
 constexpr int DiskError = 3043;
 constexpr int Unexpected = 3000;
 } // namespace EngineErrorNumber
+
+inline QString EngineError::userMessage() const
+{
+    using namespace EngineErrorNumber;
+    QString words;
+    switch (number_) {
+    case DiskError:
+        words = QStringLiteral("The album could not be read or written (the disk may be full, missing or read-only)");
+        break;
+    case FileInUse:
+        words = QStringLiteral("The album is in use by another program");
+        break;
+    case UnrecognizedFormat:
+        words = QStringLiteral("The album file is damaged or is not an album");
+        break;
+    case FileNotFound:
+        words = QStringLiteral("The album file was not found");
+        break;
+    case WrongPassword:
+        words = QStringLiteral("The password is not right");
+        break;
+    case Duplicate:
+        words = QStringLiteral("This change would make two entries alike");
+        break;
+    case NoCurrentRecord:
+    case ItemNotFound:
+        words = QStringLiteral("Something the album needs is no longer there");
+        break;
+    default:
+        words = QStringLiteral("The album engine failed");
+        break;
+    }
+    return QStringLiteral("%1: %2 (error %3)").arg(words, description_).arg(number_);
+}

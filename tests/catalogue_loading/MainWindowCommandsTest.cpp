@@ -62,10 +62,10 @@ protected:
 
 TEST_F(MainWindowCommandsTest, LoadingPicturesRefreshesTheMainWindow)
 {
-    EXPECT_EQ(window->windowTitle(), "Please load Pictures in this Album");
+    EXPECT_EQ(window->lblHint->text(), "Please load Pictures in this Album");
     loadPictures();
     EXPECT_EQ(rsImage->RecordCount(), 2);
-    EXPECT_EQ(window->windowTitle(), "Please Create the first Chapter of your Album");
+    EXPECT_EQ(window->lblHint->text(), "Please Create the first Chapter of your Album");
     EXPECT_TRUE(window->mnuSelectedPictures->isEnabled());
 
     // The menu item opens the same window.

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 using namespace GeneralModule;
@@ -38,7 +39,7 @@ protected:
     static bool isDiskFullMessage(const QStringList &asked)
     {
         return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [](const QString &m) {
-            return m.startsWith("message: Error ") && m.contains("disk is full");
+            return m.contains("disk is full") && m.contains(QRegularExpression(" \\(error \\d+\\)$"));
         });
     }
 
@@ -205,7 +206,7 @@ TEST_F(EditParagraphTest, AParagraphNoLongerThereIsReportedAndLeavingWritesNothi
 {
     const qint32 id = fixtures::addParagraphs(chapter, { "Kept" })[0];
     ScriptedDialogs dialogs;
-    dialogs.expectMessage("Error 3021 : The paragraph 999 is no longer in the album.");
+    dialogs.expectMessage("Something the album needs is no longer there: The paragraph 999 is no longer in the album. (error 3021)");
     editor.ChapterId = chapter;
     editor.ParagraphId = 999;
     form->show();
@@ -287,9 +288,19 @@ TEST_F(EditParagraphTest, ControlsFitAndDoNotOverlapInBothModes)
     SetCaractLabel(2, "With whom");
     const qint32 id = fixtures::addParagraphs(chapter, { "Text" })[0];
     open(chapter, id);
+    int smallTextBox = 0;
     for (const QSize size : { QSize(640, 460), QSize(800, 500), QSize(1600, 1000) }) {
         SCOPED_TRACE(size.width());
         form->resize(size);
+        // The text box has room to write in a large window: more lines than in a small one, never under 3.
+        const int lines = form->txtParagraph->viewport()->height() / form->txtParagraph->fontMetrics().lineSpacing();
+        EXPECT_GE(lines, 3);
+        if (size.width() == 1600) {
+            EXPECT_GT(lines, smallTextBox) << "the text box did not grow with the window";
+            EXPECT_GE(form->txtParagraph->height(), size.height() / 4);
+        } else if (size.width() == 800) {
+            smallTextBox = lines;
+        }
         for (const bool preview : { true, false }) {
             if (preview) {
                 QTest::mouseClick(form->cmdPreview, Qt::LeftButton);

@@ -24,6 +24,7 @@ struct Shown {
     QString name;
     QSize size;
     QString alt;
+    QString caption; // empty: none
 };
 
 struct Section {
@@ -36,7 +37,8 @@ QVector<Section> sections(const QString &page)
     static const QRegularExpression section(
         QStringLiteral("<section class=\"paragraph\">(.*?)</section>"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression img(
-        QStringLiteral("<img src=\"pictures/([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\" alt=\"([^\"]*)\">"));
+        QStringLiteral("<figure>\n<img src=\"pictures/([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\" alt=\"([^\"]*)\">\n"
+                       "(?:<figcaption>([^<]*)</figcaption>\n)?</figure>"));
     static const QRegularExpression text(
         QStringLiteral("<p>(.*?)</p>"), QRegularExpression::DotMatchesEverythingOption);
     QVector<Section> out;
@@ -45,7 +47,8 @@ QVector<Section> sections(const QString &page)
         Section one;
         for (auto i = img.globalMatch(body); i.hasNext();) {
             const auto m = i.next();
-            one.pictures.append({ m.captured(1), QSize(m.captured(2).toInt(), m.captured(3).toInt()), m.captured(4) });
+            one.pictures.append(
+                { m.captured(1), QSize(m.captured(2).toInt(), m.captured(3).toInt()), m.captured(4), m.captured(5) });
         }
         one.text = text.match(body).captured(1);
         out.append(one);
@@ -141,6 +144,12 @@ TEST_F(BookExportTest, WholeAlbumReadsInOrderWithEscapedTextsAndUprightPictures)
 
     const QString index = read(folder + QStringLiteral("/index.html"));
     EXPECT_TRUE(index.contains(QStringLiteral("<h1>Holidays</h1>")));
+    // The cover: the album's name over the story's first picture.
+    static const QRegularExpression cover(QStringLiteral(
+        "<header class=\"cover\">\n<h1>Holidays</h1>\n<img src=\"pictures/(0001-[^\"]+)\" [^>]*alt=\"Holidays\">\n</header>"));
+    const auto coverMatch = cover.match(index);
+    ASSERT_TRUE(coverMatch.hasMatch()) << index.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/pictures/") + coverMatch.captured(1)));
     const QStringList pages { QStringLiteral("001-sea-sky.html"), QStringLiteral("002-empty.html"),
         QStringLiteral("003-home.html") };
     qsizetype at = 0;
@@ -166,10 +175,14 @@ TEST_F(BookExportTest, WholeAlbumReadsInOrderWithEscapedTextsAndUprightPictures)
     EXPECT_EQ(QSet<QString>(seaAlts.begin(), seaAlts.end()), (QSet<QString> { sunset, QStringLiteral("Tall sea") }));
     EXPECT_EQ(seaSections[0].text,
         QStringLiteral("At the &lt;sea&gt; &amp; &quot;beach&quot;: ") + seaSections[0].pictures.last().alt);
+    // Each legend under its picture, but the one the text tells; escaped as the text is.
+    EXPECT_EQ(seaSections[0].pictures.first().caption, seaSections[0].pictures.first().alt);
+    EXPECT_EQ(seaSections[0].pictures.last().caption, QString());
     // The garden paragraph: its linked picture; the broken one is left out.
     ASSERT_EQ(seaSections[1].pictures.size(), 1);
     EXPECT_EQ(seaSections[1].pictures[0].alt, QStringLiteral("Green"));
     EXPECT_EQ(seaSections[1].text, QStringLiteral("A garden"));
+    EXPECT_EQ(seaSections[1].pictures[0].caption, QStringLiteral("Green"));
 
     // The empty chapter shows its name only.
     const QString empty = read(folder + u'/' + pages[1]);

@@ -99,6 +99,7 @@ TEST_F(PhotoAlbum, LoadedByTheDefaultPatternReadUprightAndCachedFromTheDisc)
     rsParagraph->Fields(QStringLiteral("FileSelection")) = cd + QStringLiteral("/*.*");
     rsParagraph->Update();
 
+    form->resize(1200, 700); // the five side by side, with the margins and gaps between them
     open(phone);
     QStringList shown = shownFiles();
     shown.sort();

@@ -17,62 +17,83 @@ namespace {
 
 class GridTest : public ReaderFixture {
 protected:
-    // Every shown picture inside the grid and standing on its row's bottom line; each row centred.
-    void expectRowsCentred(int rows)
+    // Every shown picture inside the grid with room around it: margins from the window's edges and the
+    // legend, gaps between neighbours and between rows; each row centred and standing on one bottom line,
+    // the rows as a block centred down the grid.
+    void expectRowsSpaced(int rows)
     {
         const WindowScale s(form->size());
         const int gridBottom = s.y(form->MaxTotalHeight);
+        const int margin = 15; // pixels, a pixel less than the reader keeps for rounding
+        const int gap = 9;
         QMap<int, QVector<QRect>> byRow;
         for (int i = 0; i < PictureScreen::PictureCount; ++i) {
-            if (!form->tag[i].isEmpty()) {
+            if (!form->tag[i].isEmpty() && form->imgImage[i]->isVisible()) {
                 const QRect r = form->imgImage[i]->geometry();
-                EXPECT_TRUE(QRect(0, 0, form->width(), gridBottom + 1).contains(r)) << "picture " << i << " is cut";
+                EXPECT_TRUE(QRect(margin, margin, form->width() - 2 * margin, gridBottom - 2 * margin).contains(r))
+                    << "picture " << i << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+                    << " touches the edge or the legend";
                 EXPECT_GT(r.width(), 0);
                 byRow[form->place[i]->row].append(r);
             }
         }
         ASSERT_FALSE(byRow.isEmpty());
         EXPECT_LE(byRow.size(), qMax(rows, 1));
+        int blockTop = gridBottom;
+        int blockBottom = 0;
+        int previousBottom = -1;
         for (auto it = byRow.cbegin(); it != byRow.cend(); ++it) {
             const QVector<QRect> &row = it.value();
-            const int bottom = rows == 0 ? row[0].bottom() : s.y((it.key() + 1) * form->MaxTotalHeight / rows) - 1;
+            int top = gridBottom;
             for (int k = 0; k < row.size(); ++k) {
-                if (rows > 0) {
-                    EXPECT_NEAR(row[k].bottom(), bottom, 1) << "row " << it.key();
-                }
+                EXPECT_NEAR(row[k].bottom(), row[0].bottom(), 1) << "row " << it.key();
+                top = qMin(top, row[k].top());
                 if (k > 0) {
-                    EXPECT_GE(row[k].left(), row[k - 1].right()) << "overlap in row " << it.key();
+                    EXPECT_GE(row[k].left() - row[k - 1].right() - 1, gap) << "row " << it.key();
                 }
             }
+            if (previousBottom >= 0) {
+                EXPECT_GE(top - previousBottom - 1, gap) << "rows " << it.key() - 1 << " and " << it.key();
+            }
+            previousBottom = row[0].bottom();
+            blockTop = qMin(blockTop, top);
+            blockBottom = qMax(blockBottom, row[0].bottom());
             EXPECT_NEAR(row.first().left(), form->width() - 1 - row.last().right(), 2) << "row " << it.key();
         }
+        EXPECT_NEAR(blockTop, gridBottom - 1 - blockBottom, 2) << "the rows are not centred down the grid";
     }
 };
 
-TEST_F(GridTest, EveryZoomLevelCentresItsRowsOnTheirBottomLines)
+TEST_F(GridTest, EveryZoomLevelAndWindowSizeKeepsMarginsAndGaps)
 {
     open(chapters[0]);
-    for (const int level : { 1, 0, 2, 3, 4 }) {
-        form->Nblines = qint16(level);
-        form->DisplayImagesFromList(form->Nblines, true);
-        SCOPED_TRACE(level);
-        expectRowsCentred(level);
-        for (const PictureBox *box : form->imgImage) {
-            if (box->isVisible()) {
-                EXPECT_EQ(box->picture().size(), box->size()); // decoded for its control, pixel for pixel
+    for (const QSize size : { QSize(1000, 700), QSize(1600, 960), QSize(700, 900) }) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        for (const int level : { 1, 0, 2, 3, 4 }) {
+            form->Nblines = qint16(level);
+            form->DisplayImagesFromList(form->Nblines, true);
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " level " << level);
+            expectRowsSpaced(level);
+            for (const PictureBox *box : form->imgImage) {
+                if (box->isVisible()) {
+                    // Decoded for its control, pixel for pixel, or whole where the screen has more pixels.
+                    const QSize device = (QSizeF(box->size()) * box->devicePixelRatioF()).toSize();
+                    EXPECT_TRUE(box->picture().size() == device || box->picture().size() == box->naturalSize());
+                }
             }
-        }
-        if (level == 0) {
-            ASSERT_EQ(shownFiles().size(), 1);
-            const QRect r = form->imgImage[0]->geometry();
-            const QSize natural = form->imgImage[0]->naturalSize();
-            EXPECT_EQ(r.size(), natural); // never enlarged beyond its natural size
-            EXPECT_NEAR(r.center().x(), form->width() / 2, 1);
+            if (level == 0) {
+                ASSERT_EQ(shownFiles().size(), 1);
+                const QRect r = form->imgImage[0]->geometry();
+                const QSize natural = form->imgImage[0]->naturalSize();
+                EXPECT_LE(r.width(), natural.width()); // never enlarged beyond its natural size
+                EXPECT_NEAR(r.center().x(), form->width() / 2, 1);
+            }
         }
     }
 }
 
-TEST(GridPlacementTest, RowsFillFirstFitAndCentreWithTwoGapMargins)
+TEST(GridPlacementTest, RowsFillFirstFitAndCentreWithTwoGapMarginsAndKeepTheirSpacing)
 {
     // Zoom level 2 in a grid 80 high: rows of 40; pictures 30 wide at that height.
     GridPlacement grid;
@@ -81,7 +102,7 @@ TEST(GridPlacementTest, RowsFillFirstFitAndCentreWithTwoGapMargins)
     for (int k = 0; k < 4; ++k) {
         row.push_back(grid.place(QSizeF(30, 40)));
     }
-    GridPlacement::centreRows(row, 2, 100);
+    grid.centre(row);
     const double gap = (100 - 90) / 6.0;
     EXPECT_NEAR(row[0]->rect.left(), 2 * gap, 1e-9);
     EXPECT_NEAR(row[1]->rect.left(), 2 * gap + 30 + gap, 1e-9);
@@ -96,6 +117,20 @@ TEST(GridPlacementTest, RowsFillFirstFitAndCentreWithTwoGapMargins)
     EXPECT_NEAR(wide->rect.width(), 100, 1e-9);
     EXPECT_NEAR(wide->rect.bottom(), 50, 1e-9);
     EXPECT_FALSE(grid.place(QSizeF(10, 50))); // no room left: the screen ends
+
+    // With spacing: the margins and gaps are kept, and a row too full for the usual margins is centred
+    // with the smallest gaps; a lone row of three stands in the middle of the grid.
+    grid.startScreen(3, 90, 100, { 2, 3, 1, 1.5 });
+    EXPECT_NEAR(grid.rowHeight(), (90 - 2 * 3 - 2 * 1.5) / 3, 1e-9);
+    std::vector<std::optional<GridPlacement::Place>> spaced { grid.place(QSizeF(50, 27)), grid.place(QSizeF(45, 27)) };
+    EXPECT_EQ(spaced[1]->row, 0); // 50 + 1 + 45 fits in 100 - 2 x 2
+    EXPECT_EQ(grid.place(QSizeF(96.5, 27.66))->row, 1); // no room beside the others
+    grid.startScreen(3, 90, 100, { 2, 3, 1, 1.5 });
+    spaced = { grid.place(QSizeF(50, 27)), grid.place(QSizeF(45, 27)) };
+    grid.centre(spaced);
+    EXPECT_NEAR(spaced[0]->rect.left(), (100 - 95 - 1) / 2.0, 1e-9);
+    EXPECT_NEAR(spaced[1]->rect.left(), spaced[0]->rect.right() + 1, 1e-9);
+    EXPECT_NEAR(spaced[0]->rect.top(), (90 - spaced[0]->rect.height()) / 2, 1e-9);
 
     // A picture too wide for a partly filled row goes to a later one; a narrower one may still fill the gap.
     grid.startScreen(2, 80, 100);

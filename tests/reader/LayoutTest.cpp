@@ -193,4 +193,27 @@ TEST_F(LayoutTest, PicturesThatLoseTheirRoomInANarrowerWindowComeBackWhenItGrows
     }
 }
 
+TEST_F(LayoutTest, EveryButtonShowsAnIconBesideItsCaption)
+{
+    open(chapters[0]);
+    for (const QPushButton *b : form->findChildren<QPushButton *>()) {
+        if (b->isVisible()) {
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + b->iconSize().width())
+                << b->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(form->cmdZoomOut->text(), QStringLiteral("Zoom Out"));
+    EXPECT_EQ(form->cmdZoomIn->text(), QStringLiteral("Zoom In"));
+    const QImage play = form->cmdTimer->icon().pixmap(16).toImage();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectInput(QStringLiteral("Please enter delay in seconds : "), QStringLiteral("5"));
+        key(Qt::Key_T); // the show runs: its button shows pause
+    }
+    EXPECT_NE(form->cmdTimer->icon().pixmap(16).toImage(), play);
+    key(Qt::Key_T);
+    EXPECT_EQ(form->cmdTimer->icon().pixmap(16).toImage(), play);
+}
+
 } // namespace

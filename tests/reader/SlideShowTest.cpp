@@ -2,7 +2,9 @@
 #include "ReaderFixture.h"
 
 #include "catalogue/frmEditImage.h"
+#include "platform/UserSettings.h"
 #include "platform/WindowScale.h"
+#include "reader/ReaderLegend.h"
 #include "reader/SlideShowDelay.h"
 #include "reader/frmFullScreen.h"
 
@@ -178,7 +180,9 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_TRUE(view.isVisible());
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->DisplayForm, &view);
-    EXPECT_TRUE(view.isMaximized());
+    EXPECT_TRUE(view.isFullScreen()); // the whole screen, on a dark background
+    EXPECT_LT(view.palette().color(QPalette::Window).lightness(), 40);
+    EXPECT_EQ(view.geometry(), view.screen()->geometry());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Spring"));
     EXPECT_FALSE(shownFiles(view).isEmpty());
     const WindowScale s(view.size());
@@ -217,17 +221,44 @@ TEST_F(SlideShowTest, TheFullScreenViewKeepsTheReadersKeysAndComesBack)
     EXPECT_EQ(form->DisplayForm, form.get());
     EXPECT_FALSE(shownFiles().isEmpty());
 
-    // F11 goes in and out of the full-screen view, as desktop programs do.
+    // F11 goes in and out of the full-screen view, as desktop programs do, full screen every time.
     key(Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.isVisible() && view.DisplayedParagraph == p[2]; }));
     EXPECT_EQ(form->DisplayForm, &view);
+    EXPECT_TRUE(view.isFullScreen());
+    EXPECT_FALSE(form->isVisible());
     QTest::keyClick(&view, Qt::Key_F11);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }));
     EXPECT_EQ(form->DisplayForm, form.get());
+    EXPECT_FALSE(view.isVisible());
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(SlideShowTest, TheNextScreenAppearsWholeAndCrossFadesWhenTheUserAsks)
+{
+    open(chapters[0]);
+    const auto curtain = [&] { return form->findChild<QLabel *>(QStringLiteral("screenCurtain")); };
+    // Off by default: the new screen replaces the old one at once, with nothing left over it.
+    const QStringList before = shownFiles();
+    QTest::mouseClick(form->cmdNextImages, Qt::LeftButton);
+    EXPECT_NE(shownFiles(), before);
+    EXPECT_FALSE(curtain());
+
+    GeneralModule::SaveUserSetting(QStringLiteral("Reader"), QStringLiteral("CrossFade"), QStringLiteral("1"));
+    const QRect grid(0, 0, form->width(), form->legendArea()->y());
+    const QImage old = form->grab(grid).toImage();
+    QTest::mouseClick(form->cmdNextImages, Qt::LeftButton);
+    QLabel *still = curtain();
+    ASSERT_TRUE(still); // the old screen fades out over the new one, under the legend and the buttons
+    EXPECT_EQ(still->pixmap().toImage(), old);
+    EXPECT_EQ(still->geometry(), grid);
+    EXPECT_TRUE(still->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(shownFiles().isEmpty()); // the new screen stands beneath, whole
+    QTRY_VERIFY(!curtain());
+    GeneralModule::SaveUserSetting(QStringLiteral("Reader"), QStringLiteral("CrossFade"), QString());
 }
 
 } // namespace

@@ -32,10 +32,10 @@ protected:
         }
     }
 
-    // Five of these fill a row of the reader's grid exactly.
+    // Five of these fill a row of the reader's grid, with its margins and gaps; a sixth has no room.
     QString wide(const QString &name, QColor color)
     {
-        const QString file = fixtures::writePicture(path(QStringLiteral("trip/") + name), 200, 120, "JPG", color);
+        const QString file = fixtures::writePicture(path(QStringLiteral("trip/") + name), 184, 110, "JPG", color);
         fixtures::addPicture(file);
         return file;
     }

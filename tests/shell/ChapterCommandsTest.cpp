@@ -6,6 +6,7 @@
 #include "store/GeneralModule.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -169,7 +170,7 @@ TEST_F(ChapterCommandsTest, DeletingSelectsTheNeighbourAndKeepsLinks)
     EXPECT_EQ(selected(), 0);
     window->mnuDeleteChapter->trigger();
     expectChain({});
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Please Create the first Chapter of your Album"));
+    EXPECT_EQ(window->lblHint->text(), QStringLiteral("Please Create the first Chapter of your Album"));
 }
 
 TEST_F(ChapterCommandsTest, AChapterWithParagraphsIsNotDeleted)

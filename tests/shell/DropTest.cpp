@@ -96,7 +96,7 @@ TEST_F(DropTest, FoldersAndPicturesGoThroughTheLoadWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(watch.results.last(), "2 new picture(s) loaded") << "the folder alone, as the box is left unticked";
     EXPECT_EQ(fixtures::albumFiles(), (QStringList { loose, photos + "/温泉 1.jpg" }));
-    EXPECT_EQ(window->windowTitle(), "Please Create the first Chapter of your Album") << "the state follows";
+    EXPECT_EQ(window->lblHint->text(), "Please Create the first Chapter of your Album") << "the state follows";
 
     SaveUserSetting("User", "LoadSubfolders", "1");
     drop(*window, uriList({ photos }));

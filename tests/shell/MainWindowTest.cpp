@@ -80,7 +80,17 @@ TEST_F(MainWindowTest, StatesFollowTheAlbum)
         const QString file = albumWith(c.pictures, c.chapters);
         start(c.remembered ? file : QString());
         const bool open = c.remembered;
-        EXPECT_EQ(window->windowTitle(), c.caption);
+        // The next step stands in the window, beside the button that takes it; the title names the album.
+        const bool ready = c.caption == QLatin1String("Holidays");
+        EXPECT_EQ(window->windowTitle(), open ? QStringLiteral("Holidays \u2014 Lumibook") : QStringLiteral("Lumibook"));
+        EXPECT_EQ(window->lblHint->isVisible(), !ready);
+        if (!ready) {
+            EXPECT_EQ(window->lblHint->text(), c.caption);
+        }
+        EXPECT_EQ(window->cmdHint->isVisible(), open && !ready);
+        if (open && !ready) {
+            EXPECT_EQ(window->cmdHint->text(), c.pictures == 0 ? QStringLiteral("Load Pictures") : QStringLiteral("Create New Chapter"));
+        }
         EXPECT_EQ(window->lstChapter->isVisible(), c.listShown);
         EXPECT_EQ(window->lblWarning->isVisible(), !c.listShown);
         if (!open) {
@@ -157,7 +167,7 @@ TEST_F(MainWindowTest, MissingRememberedAlbumIsReportedOnceAtStart)
     script.expectMessage(QStringLiteral("Could not find file '%1'.").arg(missing));
     start(missing);
     expectScriptDone(script);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("First Open or Create an Album"));
+    EXPECT_EQ(window->lblHint->text(), QStringLiteral("First Open or Create an Album"));
     EXPECT_FALSE(window->albumOpen);
 }
 
@@ -206,7 +216,7 @@ TEST_F(MainWindowTest, CreateAndOpenCommands)
         EXPECT_EQ(script.lastFilter(), QStringLiteral("Album|*.alb"));
     }
     EXPECT_TRUE(window->albumOpen);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Please load Pictures in this Album"));
+    EXPECT_EQ(window->lblHint->text(), QStringLiteral("Please load Pictures in this Album"));
     EXPECT_EQ(GetLastAlbum(), created);
     EXPECT_EQ(rsChapter->RecordCount(), 0);
     {
@@ -217,14 +227,14 @@ TEST_F(MainWindowTest, CreateAndOpenCommands)
     }
     EXPECT_FALSE(window->albumOpen) << "cancelling closes the album that was open";
     EXPECT_FALSE(albumIsOpen());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("First Open or Create an Album"));
+    EXPECT_EQ(window->lblHint->text(), QStringLiteral("First Open or Create an Album"));
     {
         ScriptedDialogs script;
         script.expectOpenFile(QStringLiteral("Open Album"), existing);
         QTest::mouseClick(window->cmdOpenAlbum, Qt::LeftButton);
         expectScriptDone(script);
     }
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays \u2014 Lumibook"));
     EXPECT_EQ(entries(), QStringList{"Alpha"});
 }
 
@@ -248,7 +258,7 @@ TEST_F(MainWindowTest, AnAlbumThatDoesNotOpenLeavesTheOpenOneAsItWas)
     ASSERT_TRUE(albumIsOpen());
     EXPECT_EQ(dbAlbum->Path(), existing);
     EXPECT_EQ(entries(), (QStringList{"Alpha", "Beta"}));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Holidays \u2014 Lumibook"));
     EXPECT_TRUE(window->cmdReadChapter->isEnabled());
 }
 

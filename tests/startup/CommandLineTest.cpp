@@ -66,7 +66,7 @@ TEST_P(HandOverTest, ASecondStartHandsItsAlbumToTheRunningProgramWhichAsksFirst)
     EXPECT_TRUE(window->albumOpen);
     EXPECT_EQ(dbAlbum->Path(), yes ? other : current);
     EXPECT_EQ(entries(), QStringList(yes ? QStringLiteral("New") : QStringLiteral("Old")));
-    EXPECT_EQ(window->windowTitle(), yes ? QStringLiteral("Other") : QStringLiteral("Current"));
+    EXPECT_EQ(window->windowTitle(), (yes ? QStringLiteral("Other") : QStringLiteral("Current")) + QStringLiteral(" \u2014 Lumibook"));
     expectScriptDone(script);
 }
 
@@ -124,7 +124,7 @@ TEST_F(StartupTest, AHandedOverFileThatIsNoAlbumLeavesTheOpenAlbumOpen)
     ASSERT_TRUE(albumIsOpen());
     EXPECT_EQ(dbAlbum->Path(), current);
     EXPECT_EQ(entries(), QStringList(QStringLiteral("Old")));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Current"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Current \u2014 Lumibook"));
 }
 
 // The program started where no display can be reached: what it is asked on the command line is answered

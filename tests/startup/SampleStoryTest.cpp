@@ -126,7 +126,7 @@ TEST_F(SampleStoryTest, ANewcomerIsOfferedTheSampleAndReadsItAtOnce)
     EXPECT_EQ(dbAlbum->Path(), userCopy());
     EXPECT_EQ(GetLastAlbum(), userCopy());
     EXPECT_EQ(entries().size(), 4);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("The Painted Year"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("The Painted Year \u2014 Lumibook"));
     ASSERT_EQ(readerShown, 1);
     ASSERT_TRUE(ChapterOperations::findChapterByName(QStringLiteral("Spring on the Hills")));
     EXPECT_EQ(reader.CurrentChapter, rsChapter->Fields(QStringLiteral("Id")).toInt());

@@ -149,6 +149,10 @@ TEST_F(EngineTest, EditDeleteAndScans)
         ADD_FAILURE() << "duplicate accepted";
     } catch (const EngineError &e) {
         EXPECT_EQ(e.Number(), EngineErrorNumber::Duplicate);
+        // In words first, the engine's text and the number after.
+        EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("This change would make two entries alike: ")))
+            << e.userMessage().toStdString();
+        EXPECT_TRUE(e.userMessage().endsWith(QStringLiteral(" (error 3022)"))) << e.userMessage().toStdString();
     }
     rsImage->CancelUpdate();
     EXPECT_EQ(rsImage->RecordCount(), 2);

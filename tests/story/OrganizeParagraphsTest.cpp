@@ -396,7 +396,7 @@ TEST_F(OrganizeParagraphsTest, AFailedMoveIsShownAndWritesNothing)
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
     EXPECT_EQ(script.pending(), 0u);
     ASSERT_FALSE(script.asked().isEmpty());
-    EXPECT_TRUE(script.asked().first().contains(QStringLiteral("Error "))) << script.asked().first().toStdString();
+    EXPECT_TRUE(script.asked().first().contains(QStringLiteral("(error "))) << script.asked().first().toStdString();
     EXPECT_EQ(expectConsistent(), (QVector<QStringList> { { "A1", "A2" }, { "B1" } }));
     EXPECT_EQ(selectedLine(), QStringLiteral("A2"));
 }
