@@ -5,6 +5,7 @@
 #include "platform/QtDialogs.h"
 #include "reader/frmVistamo.h"
 #include "shell/frmOpenChapter.h"
+#include "store/Database.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,7 +42,9 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumibook"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3\nQt %4, %5")
+                                            .arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH)
+                                            .arg(QString::fromLatin1(qVersion()), engineVersions()));
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
     // Qt refuses pictures over 128 MB decoded, which turns a TIFF or WebP photograph of 35 megapixels or more
     // into an "invalid picture" that the reader offers to delete; only absurd sizes are refused.

@@ -6,7 +6,6 @@
 #include "store/FileReplacement.h"
 #include "store/Recordset.h"
 
-#define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
@@ -234,6 +233,21 @@ QByteArray &sessionSalt()
 }
 
 } // namespace
+
+QString engineVersions()
+{
+    QString cipher;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            cipher = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return QStringLiteral("SQLite %1, SQLCipher %2").arg(QString::fromUtf8(sqlite3_libversion()), cipher);
+}
 
 void bindValues(sqlite3_stmt *stmt, const QVector<QVariant> &values, int first)
 {

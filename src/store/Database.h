@@ -70,6 +70,9 @@ private:
     QVector<Recordset *> recordsets_;
 };
 
+// The engine's versions as a line for --version: "SQLite 3.x.y, SQLCipher 4.x.y …".
+QString engineVersions();
+
 // Binds `values` to `stmt` in order; QString as text, integral as int64, null as NULL.
 void bindValues(sqlite3_stmt *stmt, const QVector<QVariant> &values, int first = 1);
 QVariant columnValue(sqlite3_stmt *stmt, int column);

@@ -50,14 +50,16 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
     ASSERT_EQ(debs.size(), 1) << packed.output.toStdString();
     const QString deb = out.filePath(debs.first());
 
-    // dpkg-shlibdeps found the libraries the program links; the Qt plugins it loads are named by hand.
+    // dpkg-shlibdeps found the libraries the program links (the album engine is built in, on OpenSSL's
+    // libcrypto); the Qt plugins it loads are named by hand.
     const Finished depends = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-f"), deb, QStringLiteral("Depends") });
     ASSERT_EQ(depends.code, 0) << depends.output.toStdString();
     for (const char *library :
-         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "qt6-image-formats-plugins" }) {
+         { "libc6", "libqt6widgets6", "libqt6network6", "libssl3", "libheif1", "qt6-image-formats-plugins" }) {
         EXPECT_TRUE(depends.output.contains(QLatin1String(library)))
             << library << " missing from " << depends.output.toStdString();
     }
+    EXPECT_FALSE(depends.output.contains(QLatin1String("libsqlcipher"))) << depends.output.toStdString();
 
     const Finished listing = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-c"), deb });
     ASSERT_EQ(listing.code, 0) << listing.output.toStdString();
