@@ -9,6 +9,7 @@
 #include "store/EngineError.h"
 #include "store/FileReplacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -82,6 +83,12 @@ bool OpenAlbum(const QString &path)
             }
             return false;
         }
+    }
+    if (dbAlbum->CipherUpgraded()) {
+        dialogs().message(QCoreApplication::translate("GeneralModule",
+                                                      "The password of %1 now protects it in a stronger form. Versions of "
+                                                      "Lumibook older than this one can no longer open it.")
+                              .arg(path));
     }
     try {
         rsParams = dbAlbum->OpenRecordset(QStringLiteral("Params"));

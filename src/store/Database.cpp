@@ -158,17 +158,59 @@ FileKind classify(const QString &path)
     throw EngineError(number, describe(number, path, engineMessage));
 }
 
-void useKey(sqlite3 *db, FileKind kind, const QString &password)
+using Cipher = Database::Cipher;
+
+void useKey(sqlite3 *db, Cipher cipher, const QString &password)
 {
-    if (kind == FileKind::MaybeEncrypted) {
-        const QByteArray key = password.toLower().toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
+    if (cipher == Cipher::None) {
+        return;
+    }
+    const QByteArray key = password.toLower().toUtf8();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    if (cipher == Cipher::Version3) {
+        sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
     }
 }
 
+struct Look {
+    int rc = SQLITE_OK;
+    int tables = 0;
+    QString message;
+};
+
+// Counts the album's tables through a new connection, which reads the album for the first time with `flags`.
+Look lookAt(const QString &path, Cipher cipher, const QString &password, int flags)
+{
+    Look look;
+    sqlite3 *db = nullptr;
+    look.rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (look.rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        useKey(db, cipher, password);
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_stmt *stmt = nullptr;
+        look.rc = sqlite3_prepare_v2(db,
+                                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', 'Paragraph', "
+                                     "'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', 'Car5', 'Car9', "
+                                     "'Car10', 'Car11')",
+                                     -1, &stmt, nullptr);
+        if (look.rc == SQLITE_OK) {
+            look.rc = sqlite3_step(stmt);
+            look.tables = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+            look.rc = look.rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
+        }
+        sqlite3_finalize(stmt);
+    } else if (db) {
+        look.rc = sqlite3_extended_errcode(db);
+    }
+    look.message = db ? engineText(db) : QString();
+    sqlite3_close(db);
+    return look;
+}
+
 // Decides whether the file is an album through a connection that cannot write, so that a refused file stays
-// byte for byte as it was. Throws the reason of a refusal.
-void probe(const QString &path, FileKind kind, const QString &password)
+// byte for byte as it was, and tells how its key is derived. Throws the reason of a refusal.
+Cipher probe(const QString &path, FileKind kind, const QString &password)
 {
     // A read-only look at a file in WAL mode makes its -wal and -shm files; those it made go again. SQLite
     // makes them beside the file a symbolic link leads to.
@@ -178,41 +220,36 @@ void probe(const QString &path, FileKind kind, const QString &password)
     for (int i = 0; i < 2; ++i) {
         existed[i] = QFileInfo::exists(beside[i]);
     }
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    int tables = 0;
-    if (rc == SQLITE_OK) {
-        useKey(db, kind, password);
-        sqlite3_busy_timeout(db, 0);
-        sqlite3_stmt *stmt = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', 'Paragraph', "
-                                "'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', 'Car5', 'Car9', "
-                                "'Car10', 'Car11')",
-                                -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-            tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-            rc = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    Look look;
+    Cipher cipher = Cipher::None;
+    for (const Cipher tried : kind == FileKind::MaybeEncrypted ? QVector<Cipher>{Cipher::Current, Cipher::Version3}
+                                                             : QVector<Cipher>{Cipher::None}) {
+        cipher = tried;
+        look = lookAt(path, cipher, password, SQLITE_OPEN_READONLY);
+        if (look.rc == SQLITE_READONLY_ROLLBACK) {
+            // A kill left the album's rollback journal hot (earlier versions and other tools write one): SQLite
+            // rolls it back at the first reading that may write, as any SQLite tool would.
+            look = lookAt(path, cipher, password, SQLITE_OPEN_READWRITE);
         }
-        sqlite3_finalize(stmt);
+        if ((look.rc & 0xff) != SQLITE_NOTADB) {
+            break;
+        }
     }
-    const QString message = db ? engineText(db) : QString();
-    sqlite3_close(db);
     for (int i = 0; i < 2; ++i) {
         if (!existed[i]) {
             QFile::remove(beside[i]);
         }
     }
-    if ((rc & 0xff) == SQLITE_NOTADB) {
+    if ((look.rc & 0xff) == SQLITE_NOTADB) {
         refuse(kind == FileKind::MaybeEncrypted ? EngineErrorNumber::WrongPassword : EngineErrorNumber::UnrecognizedFormat, path);
     }
-    if (rc != SQLITE_OK) {
-        refuse(numberFor(rc), path, message);
+    if (look.rc != SQLITE_OK) {
+        refuse(numberFor(look.rc), path, look.message);
     }
-    if (tables != 14) {
+    if (look.tables != 14) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);
     }
+    return cipher;
 }
 
 QByteArray passwordDigest(const QByteArray &salt, const QString &password)
@@ -300,7 +337,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
-sqlite3 *Database::openConnection(const QString &path, const QString &password, bool &encrypted)
+sqlite3 *Database::openConnection(const QString &path, const QString &password, Cipher &cipher)
 {
     if (!QFileInfo(path).isFile()) {
         throw EngineError(EngineErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -308,8 +345,9 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     FileKind kind = classify(path);
     if (kind == FileKind::PlainCutShort) {
         // Opening is never stricter than SQLite: with journal frames to recover from, SQLite is the judge.
-        kind = QFileInfo(QFileInfo(path).canonicalFilePath() + QStringLiteral("-wal")).size() > 0 ? FileKind::Plain
-                                                                                                 : FileKind::NotAnAlbum;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const bool journal = QFileInfo(real + QStringLiteral("-wal")).size() > 0 || QFileInfo(real + QStringLiteral("-journal")).size() > 0;
+        kind = journal ? FileKind::Plain : FileKind::NotAnAlbum;
     }
     if (kind == FileKind::NotAnAlbum) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);
@@ -317,8 +355,7 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
         refuse(EngineErrorNumber::WrongPassword, path);
     }
-    encrypted = kind == FileKind::MaybeEncrypted;
-    probe(path, kind, password);
+    cipher = probe(path, kind, password);
     sqlite3 *db = nullptr;
     // Only the user-interface thread uses the album, so the connection needs no lock of its own.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -331,7 +368,7 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     if (rc != SQLITE_OK) {
         fail(rc);
     }
-    useKey(db, kind, password);
+    useKey(db, cipher, password);
     sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction, nullptr, nullptr);
     sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldInFunction, nullptr, nullptr);
@@ -349,12 +386,17 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
 
 std::unique_ptr<Database> Database::Open(const QString &path, const QString &password)
 {
-    bool encrypted = false;
-    sqlite3 *db = openConnection(path, password, encrypted);
+    Cipher cipher = Cipher::None;
+    sqlite3 *db = openConnection(path, password, cipher);
     // A password change that was stopped before its rename leaves its copy and the copy's journal behind;
     // while we hold the album's lock nobody else can be writing one.
     FileReplacement::removeLeftovers(path);
-    auto album = std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
+    auto album = std::unique_ptr<Database>(new Database(db, path, cipher != Cipher::None ? password : QString()));
+    if (cipher == Cipher::Version3) {
+        // The album is written anew in today's format, keyed with the same password, as a password change does.
+        album->replaceWithCopy(password, password);
+        album->cipherUpgraded_ = true;
+    }
     // Albums made before the cache looked its copies up by index get the index once.
     album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
     return album;
@@ -470,8 +512,13 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
     if (passwordDigest(sessionSalt(), oldPassword) != passwordDigest_) {
         throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
     }
-    // Write the album anew beside itself, keyed with the new password (or plain), then put it in place
-    // with one rename: at any moment either the old or the new album is whole on disk.
+    replaceWithCopy(newPassword, oldPassword);
+}
+
+void Database::replaceWithCopy(const QString &newPassword, const QString &oldPassword)
+{
+    // Write the album anew beside itself, keyed with the new password (or plain) in today's format, then put
+    // it in place with one rename: at any moment either the old or the new album is whole on disk.
     const QString temporary = FileReplacement::temporaryBeside(path_);
     aboutToWrite();
     try {
@@ -483,8 +530,7 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
         exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         // The copy takes the album's journal mode before it takes the album's place: switching the album itself
-        // at its reopening would write a rollback journal beside it, which a kill leaves behind and which the
-        // opening cannot roll back.
+        // at its reopening would write a rollback journal beside it, which a kill leaves behind.
         exec(QStringLiteral("PRAGMA rekeyed.journal_mode=WAL"));
         exec(QStringLiteral("DETACH DATABASE rekeyed"));
     } catch (...) {
@@ -502,7 +548,7 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
 
 void Database::reopen(const QString &password)
 {
-    bool encrypted = false;
-    db_ = openConnection(path_, password, encrypted);
-    passwordDigest_ = passwordDigest(sessionSalt(), encrypted ? password : QString());
+    Cipher cipher = Cipher::None;
+    db_ = openConnection(path_, password, cipher);
+    passwordDigest_ = passwordDigest(sessionSalt(), cipher != Cipher::None ? password : QString());
 }

@@ -24,6 +24,12 @@ public:
     Database &operator=(const Database &) = delete;
 
     const QString &Path() const { return path_; }
+    // True when this opening brought an album encrypted by SQLCipher 3 (earlier versions) to today's format.
+    bool CipherUpgraded() const { return cipherUpgraded_; }
+
+    // How the key of an encrypted album is derived: today's format, or SQLCipher 3's, which albums of earlier
+    // versions keep until their first opening with the password.
+    enum class Cipher { None, Current, Version3 };
 
     // Changes, adds or removes the password (both given as typed; the engine uses lower case).
     // Throws 3031 when `oldPassword` is not the album's password. The album stays open.
@@ -61,13 +67,17 @@ public:
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
-    static sqlite3 *openConnection(const QString &path, const QString &password, bool &encrypted);
+    static sqlite3 *openConnection(const QString &path, const QString &password, Cipher &cipher);
     void reopen(const QString &password);
+    // Writes the album anew, keyed with `newPassword` (plain when empty), and puts it in place in one rename;
+    // reopens with `oldPassword` when the rename fails.
+    void replaceWithCopy(const QString &newPassword, const QString &oldPassword);
 
     sqlite3 *db_ = nullptr;
     QString path_;
     QByteArray passwordDigest_;  // salted, in memory only: checks the old password of NewPassword
     QVector<Recordset *> recordsets_;
+    bool cipherUpgraded_ = false;
 };
 
 // The engine's versions as a line for --version: "SQLite 3.x.y, SQLCipher 4.x.y …".

@@ -154,21 +154,18 @@ TEST_F(LetterCaseTest, TheAlbumStaysWholeForTheStandardTools)
     const QString file = dbAlbum->Path();
     refused(QStringLiteral("Car0"), QStringLiteral("Name"), QStringLiteral("Été"));
     CloseAlbum();
-    int checked = 0;
-    for (const char *tool : { "sqlite3", "sqlcipher" }) {
-        const QString program = QStandardPaths::findExecutable(QString::fromUtf8(tool));
-        if (program.isEmpty()) {
-            continue;
-        }
+    // Debian's sqlite3, when installed, and the program's own engine as another program uses it.
+    QStringList programs = { QStringLiteral(LUMIBOOK_ALBUM_SQL) };
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!sqlite3.isEmpty()) {
+        programs.append(sqlite3);
+    }
+    for (const QString &program : programs) {
         QProcess run;
         run.start(program,
             { file, QStringLiteral("PRAGMA integrity_check; SELECT count(*) FROM Image WHERE File = '/p/Été.jpg';") });
         ASSERT_TRUE(run.waitForFinished(20000));
         EXPECT_EQ(run.readAllStandardOutput(), QByteArray("ok\n1\n"))
-            << tool << ": " << run.readAllStandardError().toStdString();
-        ++checked;
-    }
-    if (checked == 0) {
-        GTEST_SKIP() << "neither sqlite3 nor sqlcipher is installed";
+            << program.toStdString() << ": " << run.readAllStandardError().toStdString();
     }
 }
