@@ -52,6 +52,10 @@ QString describe(int number, const QString &path, const QString &engineMessage)
         return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
     case EngineErrorNumber::UnrecognizedFormat:
         return QStringLiteral("Unrecognized database format '%1'.").arg(path);
+    case EngineErrorNumber::UnsafeSchema:
+        return QStringLiteral("'%1' holds triggers or views, which no album has: it is not opened, so that nothing "
+                              "hidden in it runs.")
+            .arg(path);
     case EngineErrorNumber::DiskError:
         return QStringLiteral("Disk or file error on '%1' (%2).").arg(path, engineMessage);
     default:
@@ -172,9 +176,20 @@ void useKey(sqlite3 *db, Cipher cipher, const QString &password)
     }
 }
 
+// What a file the program did not write may not do to a connection: change the schema behind SQLite's back,
+// run functions from its schema that are not known to be harmless, or make SQLite trust a cell's size. (An
+// album with triggers or views is refused before.)
+void harden(sqlite3 *db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+}
+
 struct Look {
     int rc = SQLITE_OK;
     int tables = 0;
+    int triggersAndViews = 0;  // an album has none
     QString message;
 };
 
@@ -187,16 +202,19 @@ Look lookAt(const QString &path, Cipher cipher, const QString &password, int fla
     if (look.rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         useKey(db, cipher, password);
+        harden(db);
         sqlite3_busy_timeout(db, 0);
         sqlite3_stmt *stmt = nullptr;
         look.rc = sqlite3_prepare_v2(db,
-                                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', 'Paragraph', "
-                                     "'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', 'Car5', 'Car9', "
-                                     "'Car10', 'Car11')",
+                                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', "
+                                     "'Paragraph', 'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', "
+                                     "'Car5', 'Car9', 'Car10', 'Car11')), "
+                                     "(SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view'))",
                                      -1, &stmt, nullptr);
         if (look.rc == SQLITE_OK) {
             look.rc = sqlite3_step(stmt);
             look.tables = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+            look.triggersAndViews = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
             look.rc = look.rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
         }
         sqlite3_finalize(stmt);
@@ -248,6 +266,9 @@ Cipher probe(const QString &path, FileKind kind, const QString &password)
     }
     if (look.tables != 14) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);
+    }
+    if (look.triggersAndViews > 0) {
+        refuse(EngineErrorNumber::UnsafeSchema, path);
     }
     return cipher;
 }
@@ -369,9 +390,11 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
         fail(rc);
     }
     useKey(db, cipher, password);
-    sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldInFunction, nullptr, nullptr);
+    harden(db);
+    // The program's own statements call these; an album's schema may not.
+    sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, jetLikeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, foldEqualFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, foldInFunction, nullptr, nullptr);
     sqlite3_busy_timeout(db, 0);
     // Take the lock now and keep it: no second program may open the album meanwhile.
     for (const char *sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT", "PRAGMA journal_mode=WAL",

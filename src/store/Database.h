@@ -17,7 +17,7 @@ class Recordset;
 class Database {
 public:
     // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
-    // 3343 not an album.
+    // 3343 not an album, 3033 an album file that carries triggers or views.
     static std::unique_ptr<Database> Open(const QString &path, const QString &password);
     ~Database();
     Database(const Database &) = delete;
