@@ -1,8 +1,11 @@
 // Writes the harnesses' seed corpora into <folder>/<harness>/: criteria and filters of the kinds the
-// program builds, paragraph texts with markers, and the broken pictures of the shared corpus.
+// program builds, paragraph texts with markers, the broken pictures of the shared corpus, and whole albums: the
+// empty template and the sample story.
 #include "BrokenPictures.h"
 #include "FuzzSupport.h"
 
+#include "platform/ProgramFolder.h"
+#include "sample/SampleStory.h"
 #include "selection/ParagraphMarkup.h"
 
 #include <QDir>
@@ -95,6 +98,15 @@ char extensionIndex(const QString &name)
     return char(std::size(fuzzing::pictureExtensions) - 1);
 }
 
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fuzzing::fail("a seed album can be read", file);
+    }
+    return f.readAll();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,5 +129,7 @@ int main(int argc, char **argv)
         write(out + QStringLiteral("/picture"), int(i),
             extensionIndex(pictures[i].name) + QByteArray(1, shown) + pictures[i].bytes);
     }
+    write(out + QStringLiteral("/album"), 0, contents(GeneralModule::albumTemplatePath()));
+    write(out + QStringLiteral("/album"), 1, contents(SampleStory::installedFolder() + u'/' + SampleStory::albumName));
     return 0;
 }
