@@ -16,6 +16,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 namespace {
 
 QString engineText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
@@ -164,13 +167,30 @@ FileKind classify(const QString &path)
 
 using Cipher = Database::Cipher;
 
+// While the key of an album is in memory, no core dump may carry it: once an encrypted album has been open, the
+// run writes none (decrypted pages may stay in freed memory after the album is closed).
+void keepOutOfCoreDumps()
+{
+    const struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+// Keys `schema` of the connection with the password in lower case, and wipes the copy made for the engine.
+void setKey(sqlite3 *db, const char *schema, const QString &password)
+{
+    QByteArray key = password.toLower().toUtf8();
+    sqlite3_key_v2(db, schema, key.constData(), int(key.size()));
+    explicit_bzero(key.data(), size_t(key.size()));
+}
+
 void useKey(sqlite3 *db, Cipher cipher, const QString &password)
 {
     if (cipher == Cipher::None) {
         return;
     }
-    const QByteArray key = password.toLower().toUtf8();
-    sqlite3_key(db, key.constData(), int(key.size()));
+    keepOutOfCoreDumps();
+    setKey(db, "main", password);
     if (cipher == Cipher::Version3) {
         sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
     }
@@ -550,7 +570,12 @@ void Database::replaceWithCopy(const QString &newPassword, const QString &oldPas
         if (!FileReplacement::createLike(temporary, path_)) {
             throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, temporary, QString::fromLocal8Bit(std::strerror(errno))));
         }
-        exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
+        // Attached plain; the key, when there is one, is given apart so that its copy can be wiped.
+        exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ''"), {temporary});
+        if (!newPassword.isEmpty()) {
+            keepOutOfCoreDumps();
+            setKey(db_, "rekeyed", newPassword);
+        }
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         // The copy takes the album's journal mode before it takes the album's place: switching the album itself
         // at its reopening would write a rollback journal beside it, which a kill leaves behind.
