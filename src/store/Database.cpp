@@ -449,6 +449,64 @@ Database::Database(sqlite3 *db, const QString &path, const QString &password)
     : db_(db), path_(path)
 {
     passwordDigest_ = passwordDigest(sessionSalt(), password);
+    watchWrites();
+}
+
+void Database::watchWrites()
+{
+    knownStarts_.clear();
+    sqlite3_update_hook(
+        db_,
+        [](void *self, int operation, const char *, const char *table, sqlite3_int64) {
+            if (operation == SQLITE_DELETE) {
+                return;  // a removed row makes no start exist that did not
+            }
+            auto &writes = static_cast<Database *>(self)->writes_;
+            const auto it = writes.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
+            if (it != writes.end()) {
+                ++*it;
+            } else {
+                writes.insert(QByteArray(table), 1);
+            }
+        },
+        this);
+}
+
+quint64 Database::writesTo(const QString &table) const
+{
+    return writes_.value(table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8());
+}
+
+QStringList Database::existingStarts(const QString &table, const QString &column, const QString &startKey,
+                                     const std::function<QStringList()> &spell)
+{
+    const quint64 writes = writesTo(table);
+    const QString key = table + u'.' + column + u'\n' + startKey;
+    const auto known = knownStarts_.constFind(key);
+    if (known != knownStarts_.constEnd() && known->writes == writes) {
+        return known->existing;
+    }
+    const QStringList starts = spell();
+    QStringList existing;
+    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND ") +
+                                 column + QStringLiteral(" < ? LIMIT 1"));
+    for (const QString &start : starts) {
+        bindValues(stmt, {start, start + QString::fromUcs4(U"\U0010FFFF\U0010FFFF", 2)});
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_ROW) {
+            existing.append(start);
+        } else if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            throwLastError();
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (knownStarts_.size() >= 4096) {
+        knownStarts_.clear();  // as many folders as that are looked up in turn, not again and again
+    }
+    knownStarts_.insert(key, {writes, existing});
+    return existing;
 }
 
 Database::~Database()
@@ -599,4 +657,5 @@ void Database::reopen(const QString &password)
     Cipher cipher = Cipher::None;
     db_ = openConnection(path_, password, cipher);
     passwordDigest_ = passwordDigest(sessionSalt(), cipher != Cipher::None ? password : QString());
+    watchWrites();
 }

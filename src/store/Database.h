@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -64,6 +65,13 @@ public:
     void aboutToWrite();  // ends every record set's open scan so the write commits at once
     void attach(Recordset *rs);
     void detach(Recordset *rs);
+    // Of the spellings that `spell` gives of a start of texts of `column` (quoted) in `table` (quoted), those
+    // that some row's text begins with, as NOCASE compares. Remembered by `startKey` until a row of the table
+    // is added or changed.
+    QStringList existingStarts(const QString &table, const QString &column, const QString &startKey,
+                               const std::function<QStringList()> &spell);
+    // How many rows of `table` (quoted) have been added or changed through this album.
+    quint64 writesTo(const QString &table) const;
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
@@ -78,6 +86,15 @@ private:
     QByteArray passwordDigest_;  // salted, in memory only: checks the old password of NewPassword
     QVector<Recordset *> recordsets_;
     bool cipherUpgraded_ = false;
+    // Writes to each table, counted as they happen; a remembered answer of existingStarts() holds while its
+    // table's count is unchanged.
+    QHash<QByteArray, quint64> writes_;
+    struct KnownStarts {
+        quint64 writes;
+        QStringList existing;
+    };
+    QHash<QString, KnownStarts> knownStarts_;
+    void watchWrites();
 };
 
 // The engine's versions as a line for --version: "SQLite 3.x.y, SQLCipher 4.x.y …".

@@ -70,6 +70,11 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
     }
     sqlite3_finalize(info);
     indexes_.table = quoted(table_);
+    indexes_.existingStarts = [this](const QString &column, const QString &startKey, const std::function<QStringList()> &spell) {
+        parsedFromContent_ = true;
+        parsedWrites_ = db_->writesTo(indexes_.table);
+        return db_->existingStarts(indexes_.table, column, startKey, spell);
+    };
     sqlite3_stmt *indexes = db.prepare(QStringLiteral("PRAGMA index_list(") + quoted(table_) + u')');
     QVector<std::pair<QString, bool>> indexNames;  // name, unique
     while (sqlite3_step(indexes) == SQLITE_ROW) {
@@ -473,13 +478,15 @@ void Recordset::find(const QString &criteria, bool fromStart)
     } else {
         forgetRowValues();  // a new scan replaces the row; reading it out first would be wasted
         // A walk that writes as it goes starts a scan at each find: its criteria is parsed once.
-        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()) {
+        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()
+            || (parsedFromContent_ && db_->writesTo(indexes_.table) != parsedWrites_)) {
             // Look-ups by one field and another value, as walks along links make them, keep the condition.
             QStringView field;
             QVariant value;
             if (splitSimpleEquality(criteria, field, value) && !simpleField_.isNull() && field == simpleField_) {
                 parsedCondition_.values = {value};
             } else {
+                parsedFromContent_ = false;
                 parsedCondition_ = translateCriteria(criteria, columns_, indexes_);
                 simpleField_ = splitSimpleEquality(criteria, field, value) ? field.toString() : QString();
             }

@@ -169,3 +169,21 @@ TEST_F(LetterCaseTest, TheAlbumStaysWholeForTheStandardTools)
             << program.toStdString() << ": " << run.readAllStandardError().toStdString();
     }
 }
+
+// A look-up by an accented path reads only the spellings of its folder that the album holds; a write that adds
+// a spelling, through a record set or plain SQL, is seen by the next look-up.
+TEST_F(LetterCaseTest, ALookUpByAnAccentedPathFindsEverySpellingWrittenSinceTheLastOne)
+{
+    const QString file = QStringLiteral("File");
+    fixtures::addPicture(QStringLiteral("/Noël à Zürich/a.jpg"));
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/NOËL À zürich/A.JPG'")), QStringList { QStringLiteral("/Noël à Zürich/a.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/noël à zürich/b.jpg'")), QStringList());
+
+    dbAlbum->exec(QStringLiteral("UPDATE Image SET File = ? WHERE File = ?"), { QStringLiteral("/NOËL À ZÜRICH/b.jpg"), QStringLiteral("/p/ete.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/noël à zürich/b.jpg'")), QStringList { QStringLiteral("/NOËL À ZÜRICH/b.jpg") });
+
+    fixtures::addPicture(QStringLiteral("/noël À Zürich/c.jpg"));
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/Noël à Zürich/C.jpg'")), QStringList { QStringLiteral("/noël À Zürich/c.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/Noël à Zürich/a.jpg'")), QStringList { QStringLiteral("/Noël à Zürich/a.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("NOT [File]='/noël à zürich/c.jpg' AND [File] LIKE '/n*'")).size(), 2);
+}
