@@ -4,6 +4,7 @@
 #include "store/EngineError.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -554,9 +555,7 @@ private:
         QString sqlPattern;
         bool escaped = false;
         if (toSqlLike(pattern, sqlPattern, escaped) && isAscii(pattern)) {
-            // Tested row by row in table order ("+" keeps the engine from reading the column's index for it): a
-            // walk that goes on after a write starts again from its row, which an index range would sort anew.
-            return {u'+' + col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
+            return {col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
         }
         return inRanges(rangeTable(col), col, rangeStarts(pattern, true), {QStringLiteral("jetlike(?, ") + col + u')', {pattern}});
     }
@@ -800,6 +799,14 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 }
 
 bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value) { return splitEquality(s, field, value, true); }
+
+QString patternsInTableOrder(const QString &conditionSql)
+{
+    // Only the pattern tests write a quoted column before " LIKE "; every value is bound, never in the text.
+    static const QRegularExpression like(QStringLiteral("(\"(?:[^\"]|\"\")*\") LIKE "));
+    QString sql = conditionSql;
+    return sql.replace(like, QStringLiteral("+\\1 LIKE "));
+}
 
 bool matchesPattern(const QString &pattern, const QString &value)
 {

@@ -36,6 +36,11 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 // about these; translateCriteria() gives their condition as for any criteria.
 bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
 
+// The condition with its pattern tests made row by row: for a walk that starts again after a row, in table
+// order. Read through the column's index, a pattern's range would be read and sorted anew at every restart
+// (each write of a walk restarts it).
+QString patternsInTableOrder(const QString &conditionSql);
+
 // Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
 // letters compared by the album's rule for letter case (GeneralModule::foldLetter). Used for patterns that plain SQL LIKE cannot express.
 bool matchesPattern(const QString &pattern, const QString &value);

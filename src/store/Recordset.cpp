@@ -355,7 +355,7 @@ QString Recordset::scanSql(const QString &where, qint64 after, const QVector<int
     }
     QStringList conditions;
     if (!where.isEmpty()) {
-        conditions.append(u'(' + where + u')');
+        conditions.append(u'(' + (after >= 0 ? patternsInTableOrder(where) : where) + u')');
     }
     if (after >= 0) {
         conditions.append(QStringLiteral("rowid > ?"));
