@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(const QString &name)
@@ -395,9 +397,16 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     }
     // A walk of look-ups by one field asks for the same statement each time: no hashing of its key.
     sqlite3_stmt *stmt = lastScanStmt_;
+    // A walk that starts again keeps the values bound: binding a pattern again makes the engine compile the
+    // statement anew, as a pattern's value may change its plan.
+    bool keepValues = false;
     if (sameScan && stmt) {
         requireOpen();
         reused(stmt);
+        keepValues = values.size() == scanValues_.size()
+            && std::equal(values.cbegin(), values.cend(), scanValues_.cbegin(), [](const QVariant &a, const QVariant &b) {
+                   return a.typeId() == b.typeId() && a == b;
+               });
     } else {
         const QString &key = lastScanKey_;
         stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));
@@ -407,12 +416,11 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     if (scan_ && scan_ != stmt) {
         sqlite3_reset(scan_);  // a scan left open would hold back the commit of every later write
     }
-    if (after >= 0) {
-        QVector<QVariant> bound = values;
-        bound.append(after);
-        bindValues(stmt, bound);
-    } else {
+    if (!keepValues) {
         bindValues(stmt, values);
+    }
+    if (after >= 0) {
+        bindValues(stmt, {after}, int(values.size()) + 1);
     }
     scan_ = stmt;
     scanCriteria_ = criteria;
