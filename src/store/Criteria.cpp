@@ -241,8 +241,7 @@ const int kMaxNesting = 24;
 // Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
 // them when a criteria would otherwise have too many values, travel as one value each.
 const int kInlineList = 64;
-// A criteria with more values than this is faster compacted (its lists packed into one value each, no index
-// ranges) than spelt out, although the engine would take up to 32,766.
+// Beyond this many values a criteria is compacted: each list packed into one value, without index ranges.
 const int kMaxValues = 900;
 
 // One piece of the condition: its SQL and the values of its '?' in order.
