@@ -1,11 +1,14 @@
 // Writes the harnesses' seed corpora into <folder>/<harness>/: criteria and filters of the kinds the
-// program builds, paragraph texts with markers, the broken pictures of the shared corpus, and HEIC and AVIF
-// photographs written by libheif's encoders, whole and cut short.
+// program builds, paragraph texts with markers, the broken pictures of the shared corpus, HEIC and AVIF
+// photographs written by libheif's encoders, whole and cut short, and whole albums: the empty template and
+// the sample story.
 #include "BrokenPictures.h"
 #include "CraftedHeif.h"
 #include "FuzzSupport.h"
 #include "PhotoFiles.h"
 
+#include "platform/ProgramFolder.h"
+#include "sample/SampleStory.h"
 #include "selection/ParagraphMarkup.h"
 
 #include <QDir>
@@ -131,6 +134,15 @@ char extensionIndex(const QString &name)
     return char(std::size(fuzzing::pictureExtensions) - 1);
 }
 
+QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fuzzing::fail("a seed album can be read", file);
+    }
+    return f.readAll();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,5 +172,7 @@ int main(int argc, char **argv)
         write(out + QStringLiteral("/picture"), int(pictures.size() + i),
             extensionIndex(i % 3 == 2 ? QString() : QStringLiteral(".heic")) + QByteArray(1, shown) + heif[i]);
     }
+    write(out + QStringLiteral("/album"), 0, contents(GeneralModule::albumTemplatePath()));
+    write(out + QStringLiteral("/album"), 1, contents(SampleStory::installedFolder() + u'/' + SampleStory::albumName));
     return 0;
 }

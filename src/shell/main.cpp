@@ -6,6 +6,7 @@
 #include "reader/frmVistamo.h"
 #include "shell/CommandLine.h"
 #include "shell/frmOpenChapter.h"
+#include "store/Database.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -16,7 +17,11 @@
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumibook"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3\nQt %4, %5")
+                                                .arg(LUMIBOOK_VERSION_MAJOR)
+                                                .arg(LUMIBOOK_VERSION_MINOR)
+                                                .arg(LUMIBOOK_VERSION_PATCH)
+                                                .arg(QString::fromLatin1(qVersion()), engineVersions()));
     CommandLine command;
     {
         // No window system yet: a terminal without a display is answered too.

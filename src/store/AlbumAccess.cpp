@@ -9,6 +9,7 @@
 #include "store/EngineError.h"
 #include "store/FileReplacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,10 @@ QString openFailure(const EngineError &e, const QString &path)
             : QStringLiteral("%1 is not a Lumibook album.").arg(path);
     case EngineErrorNumber::FileInUse:
         return QStringLiteral("%1 is open in another program.").arg(path);
+    case EngineErrorNumber::UnsafeSchema:
+        return QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so that nothing "
+                              "hidden in it runs.")
+            .arg(path);
     default:
         // The album's journal lies beside it, so writing it needs its folder too.
         if (!QFileInfo(file.absolutePath()).isWritable()) {
@@ -130,6 +135,12 @@ bool OpenAlbum(const QString &path)
     std::unique_ptr<Database> album = openDatabase(path);
     if (!album) {
         return false;
+    }
+    if (album->CipherUpgraded()) {
+        dialogs().message(QCoreApplication::translate("GeneralModule",
+                                                      "The password of %1 now protects it in a stronger form. Versions of "
+                                                      "Lumibook older than this one can no longer open it.")
+                              .arg(path));
     }
     std::unique_ptr<Recordset> tables[5]; // declared after their database, so they go before it
     try {

@@ -4,6 +4,7 @@
 #include "store/EngineError.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -213,13 +214,34 @@ QStringList rangeStarts(const QString &text, bool pattern, bool *complete = null
     return starts;
 }
 
+// How many spellings rangeStarts() gives of a whole text, counted up to one more than kMaxRanges.
+int spellingCount(const QString &text)
+{
+    int count = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        count *= int(caseVariants(c).size());
+        if (count > kMaxRanges) {
+            return kMaxRanges + 1;
+        }
+    }
+    return count;
+}
+
 // Deeper nesting than this is no filter anyone writes; refusing it keeps the parser's own depth small, and
 // that of SQLite's parser (a stack of 100) with the tree of a long chain inside.
 const int kMaxNesting = 24;
 // Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
 // them when a criteria would otherwise have too many values, travel as one value each.
 const int kInlineList = 64;
-// Below SQLite's limit of 999 variables in one statement.
+// Beyond this many values a criteria is compacted: each list packed into one value, without index ranges.
 const int kMaxValues = 900;
 
 // One piece of the condition: its SQL and the values of its '?' in order.
@@ -286,20 +308,49 @@ Term inList(const QString &column, const QVector<QVariant> &values)
     return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
 }
 
+// The spellings of `text` whose start up to its last letter other than ASCII ones begins some row's text: a
+// text in an accented folder has one or two spellings of the folder in an album, not the sixteen its letters
+// allow. Those starts are remembered by the album, so that each look-up spells only what it reads.
+QStringList spellingsInUse(const QString &column, const QString &text, const CriteriaIndexes &indexes)
+{
+    qsizetype start = text.size();  // the ASCII end is the same in every spelling
+    while (start > 0 && text[start - 1].unicode() < 0x80) {
+        --start;
+    }
+    const QString head = text.left(start);
+    const QStringView tail = QStringView(text).sliced(start);
+    QStringList spellings = indexes.existingStarts(column, GeneralModule::CompareKey(head), [&] { return rangeStarts(head, false); });
+    for (QString &spelling : spellings) {
+        spelling += tail;
+    }
+    return spellings;
+}
+
 // `rangeTable` is the table when the column leads one of its indexes, else empty. `compact` keeps to one
 // value for the test.
-Term equalityTerm(const QString &column, const QString &op, const QVariant &value, const QString &rangeTable, bool compact)
+Term equalityTerm(const QString &column, const QString &op, const QVariant &value, const QString &rangeTable, bool compact,
+                  const CriteriaIndexes &indexes)
 {
     const bool foreignLetters = value.typeId() == QMetaType::QString && !isAscii(value.toString());
     if (!foreignLetters || (op != u"=" && op != u"<>")) {
         return {column + u' ' + op + QStringLiteral(" ?"), {value}};
     }
     bool complete = false;
-    const QStringList spellings = compact ? QStringList{QString()} : rangeStarts(value.toString(), false, &complete);
+    QStringList spellings;
+    if (!compact && !rangeTable.isEmpty() && indexes.existingStarts && spellingCount(value.toString()) <= kMaxRanges) {
+        spellings = spellingsInUse(column, value.toString(), indexes);
+        complete = true;
+    } else {
+        spellings = compact ? QStringList{QString()} : rangeStarts(value.toString(), false, &complete);
+    }
     Term test;
     if (complete) {
         // Every spelling of the text, each compared as NOCASE does: through the index where there is one.
-        test = inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()));
+        if (spellings.size() == 1) {
+            test = {column + QStringLiteral(" = ?"), {spellings.first()}};
+        } else {
+            test = spellings.isEmpty() ? Term{QStringLiteral("0"), {}} : inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()));
+        }
     } else {
         test = inRanges(rangeTable, column, spellings, {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
     }
@@ -310,7 +361,8 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
 }
 
 // Values that one column must equal one of.
-Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList, const QString &rangeTable, bool compact)
+Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList, const QString &rangeTable, bool compact,
+              const CriteriaIndexes &indexes)
 {
     QVector<QVariant> plain;
     QVector<QVariant> foreign;
@@ -319,14 +371,14 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
     }
     QVector<Term> terms;
     if (plain.size() == 1) {
-        terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact));
+        terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact, indexes));
     } else if (plain.size() > 1 && plain.size() <= inlineList) {
         terms.append(inList(column, plain));
     } else if (!plain.isEmpty()) {
         foreign += plain;
     }
     if (foreign.size() == 1) {
-        terms.append(equalityTerm(column, QStringLiteral("="), foreign.first(), rangeTable, compact));
+        terms.append(equalityTerm(column, QStringLiteral("="), foreign.first(), rangeTable, compact, indexes));
     } else if (!foreign.isEmpty()) {
         terms.append({QStringLiteral("foldin(") + column + QStringLiteral(", ?)"), {listValue(foreign)}});
     }
@@ -421,7 +473,7 @@ private:
             return {};
         }
         for (qsizetype k = 0; k < lists.size(); ++k) {
-            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_, rangeTable(lists[k].first), !useRanges_);
+            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_, rangeTable(lists[k].first), !useRanges_, indexes_);
         }
         return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
     }
@@ -433,7 +485,7 @@ private:
         while (isWord("AND")) {
             advance();
             if (single && !single->column.isEmpty()) {
-                terms.first() = listTerm(single->column, {single->value}, inlineList_, rangeTable(single->column), !useRanges_);
+                terms.first() = listTerm(single->column, {single->value}, inlineList_, rangeTable(single->column), !useRanges_, indexes_);
                 single->column.clear();
             }
             terms.append(unary(nullptr));
@@ -545,7 +597,7 @@ private:
             single->value = value;
             return {};
         }
-        return equalityTerm(col, op, value, rangeTable(col), !useRanges_);
+        return equalityTerm(col, op, value, rangeTable(col), !useRanges_, indexes_);
     }
 
     Lexer lexer_;
@@ -647,29 +699,8 @@ bool findColumn(QStringView name, const QStringList &columns, QString &sql)
     return false;
 }
 
-} // namespace
-
-SqlCondition translateCriteria(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes)
-{
-    QStringView field;
-    QVariant value;
-    SqlCondition simple;
-    if (splitSimpleEquality(criteria, field, value) && findColumn(field, columns, simple.sql)) {
-        simple.values = {value};
-        return simple;
-    }
-    SqlCondition condition = Parser(criteria, columns, indexes, false).parse();
-    if (condition.values.size() > kMaxValues) {
-        condition = Parser(criteria, columns, indexes, true).parse();
-    }
-    if (condition.values.size() > kMaxValues) {
-        throw EngineError(EngineErrorNumber::TooComplex,
-                          QStringLiteral("Query is too complex (more than %1 values to compare).").arg(kMaxValues));
-    }
-    return condition;
-}
-
-bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)
+// "[Field]=123" or "[Field]='text'", any text when `asciiOnly` is false.
+bool splitEquality(const QString &s, QStringView &field, QVariant &value, bool asciiOnly)
 {
     const qsizetype n = s.size();
     if (n < 5 || s[0] != u'[') {
@@ -707,7 +738,7 @@ bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)
                 text.remove(k, 1);
             }
         }
-        if (!isAscii(text)) {
+        if (asciiOnly && !isAscii(text)) {
             return false;  // other letters than ASCII ones go through the engine's own comparison
         }
         value = text;
@@ -727,6 +758,53 @@ bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value)
     }
     field = QStringView(s).mid(1, close - 1);
     return true;
+}
+
+
+} // namespace
+
+SqlCondition translateCriteria(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes)
+{
+    QStringView field;
+    QVariant value;
+    SqlCondition simple;
+    const bool equality = splitEquality(criteria, field, value, false);
+    const bool foreignLetters = equality && value.typeId() == QMetaType::QString && !isAscii(value.toString());
+    if (equality && !foreignLetters && findColumn(field, columns, simple.sql)) {
+        simple.values = {value};
+        return simple;
+    }
+    // A text with other letters than ASCII ones, as a look-up by an accented path writes it: its spellings
+    // without the parser.
+    if (foreignLetters) {
+        for (const QString &c : columns) {
+            if (field.compare(c, Qt::CaseInsensitive) == 0) {
+                const QString column = u'"' + QString(c).replace(u'"', QStringLiteral("\"\"")) + u'"';
+                const Term term = equalityTerm(column, QStringLiteral("="), value,
+                                               indexes.leading.contains(column) ? indexes.table : QString(), false, indexes);
+                return {term.sql, term.values};
+            }
+        }
+    }
+    SqlCondition condition = Parser(criteria, columns, indexes, false).parse();
+    if (condition.values.size() > kMaxValues) {
+        condition = Parser(criteria, columns, indexes, true).parse();
+    }
+    if (condition.values.size() > kMaxValues) {
+        throw EngineError(EngineErrorNumber::TooComplex,
+                          QStringLiteral("Query is too complex (more than %1 values to compare).").arg(kMaxValues));
+    }
+    return condition;
+}
+
+bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value) { return splitEquality(s, field, value, true); }
+
+QString patternsInTableOrder(const QString &conditionSql)
+{
+    // Only the pattern tests write a quoted column before " LIKE "; every value is bound, never in the text.
+    static const QRegularExpression like(QStringLiteral("(\"(?:[^\"]|\"\")*\") LIKE "));
+    QString sql = conditionSql;
+    return sql.replace(like, QStringLiteral("+\\1 LIKE "));
 }
 
 bool matchesPattern(const QString &pattern, const QString &value)

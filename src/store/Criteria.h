@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // A criteria text ("[Id]=3", "[Name] like 'A*'", "NOT([Car0]='x' OR [Car0]='y') AND ...") turned into an
 // SQL condition whose values are all bound parameters: no text of the criteria is pasted into SQL.
 struct SqlCondition {
@@ -17,6 +19,11 @@ struct SqlCondition {
 struct CriteriaIndexes {
     QString table;          // quoted, as the condition's FROM names it
     QSet<QString> leading;  // quoted names of the columns that lead an index
+    // Of the spellings of a start of a leading (quoted) column's texts, those that some row's text begins with:
+    // given the start's key (GeneralModule::CompareKey) and what gives its spellings. The spellings of a text
+    // that no row begins with are not looked up. Unset: every spelling may.
+    std::function<QStringList(const QString &column, const QString &startKey, const std::function<QStringList()> &spell)>
+        existingStarts;
 };
 
 // Throws EngineError (SyntaxError, UnknownField, TooComplex) for a text that does not parse, names a column
@@ -28,6 +35,11 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 // the general parser: the field's name as written and the value. False for anything else, or anything odd
 // about these; translateCriteria() gives their condition as for any criteria.
 bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
+
+// The condition with its pattern tests made row by row: for a walk that starts again after a row, in table
+// order. Read through the column's index, a pattern's range would be read and sorted anew at every restart
+// (each write of a walk restarts it).
+QString patternsInTableOrder(const QString &conditionSql);
 
 // Jet-style pattern match: '*' any run, '?' one character, '#' one digit, '[abc]', '[a-z]', '[!abc]';
 // letters compared by the album's rule for letter case (GeneralModule::foldLetter). Used for patterns that plain SQL LIKE cannot express.

@@ -6,7 +6,6 @@
 #include "store/FileReplacement.h"
 #include "store/Recordset.h"
 
-#define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
@@ -16,6 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -53,6 +55,10 @@ QString describe(int number, const QString &path, const QString &engineMessage)
         return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
     case EngineErrorNumber::UnrecognizedFormat:
         return QStringLiteral("Unrecognized database format '%1'.").arg(path);
+    case EngineErrorNumber::UnsafeSchema:
+        return QStringLiteral("'%1' holds triggers or views, which no album has: it is not opened, so that nothing "
+                              "hidden in it runs.")
+            .arg(path);
     case EngineErrorNumber::DiskError:
         return QStringLiteral("Disk or file error on '%1' (%2).").arg(path, engineMessage);
     default:
@@ -159,17 +165,90 @@ FileKind classify(const QString &path)
     throw EngineError(number, describe(number, path, engineMessage));
 }
 
-void useKey(sqlite3 *db, FileKind kind, const QString &password)
+using Cipher = Database::Cipher;
+
+// While the key of an album is in memory, no core dump may carry it: once an encrypted album has been open, the
+// run writes none (decrypted pages may stay in freed memory after the album is closed).
+void keepOutOfCoreDumps()
 {
-    if (kind == FileKind::MaybeEncrypted) {
-        const QByteArray key = password.toLower().toUtf8();
-        sqlite3_key(db, key.constData(), int(key.size()));
+    const struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+// Keys `schema` of the connection with the password in lower case, and wipes the copy made for the engine.
+void setKey(sqlite3 *db, const char *schema, const QString &password)
+{
+    QByteArray key = password.toLower().toUtf8();
+    sqlite3_key_v2(db, schema, key.constData(), int(key.size()));
+    explicit_bzero(key.data(), size_t(key.size()));
+}
+
+void useKey(sqlite3 *db, Cipher cipher, const QString &password)
+{
+    if (cipher == Cipher::None) {
+        return;
+    }
+    keepOutOfCoreDumps();
+    setKey(db, "main", password);
+    if (cipher == Cipher::Version3) {
+        sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
     }
 }
 
+// What a file the program did not write may not do to a connection: change the schema behind SQLite's back,
+// run functions from its schema that are not known to be harmless, or make SQLite trust a cell's size. (An
+// album with triggers or views is refused before.)
+void harden(sqlite3 *db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+}
+
+struct Look {
+    int rc = SQLITE_OK;
+    int tables = 0;
+    int triggersAndViews = 0;  // an album has none
+    QString message;
+};
+
+// Counts the album's tables through a new connection, which reads the album for the first time with `flags`.
+Look lookAt(const QString &path, Cipher cipher, const QString &password, int flags)
+{
+    Look look;
+    sqlite3 *db = nullptr;
+    look.rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (look.rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        useKey(db, cipher, password);
+        harden(db);
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_stmt *stmt = nullptr;
+        look.rc = sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', "
+                                     "'Paragraph', 'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', "
+                                     "'Car5', 'Car9', 'Car10', 'Car11')), "
+                                     "(SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view'))",
+                                     -1, &stmt, nullptr);
+        if (look.rc == SQLITE_OK) {
+            look.rc = sqlite3_step(stmt);
+            look.tables = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+            look.triggersAndViews = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
+            look.rc = look.rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
+        }
+        sqlite3_finalize(stmt);
+    } else if (db) {
+        look.rc = sqlite3_extended_errcode(db);
+    }
+    look.message = db ? engineText(db) : QString();
+    sqlite3_close(db);
+    return look;
+}
+
 // Decides whether the file is an album through a connection that cannot write, so that a refused file stays
-// byte for byte as it was. Throws the reason of a refusal.
-void probe(const QString &path, FileKind kind, const QString &password)
+// byte for byte as it was, and tells how its key is derived. Throws the reason of a refusal.
+Cipher probe(const QString &path, FileKind kind, const QString &password)
 {
     // A read-only look at a file in WAL mode makes its -wal and -shm files; those it made go again. SQLite
     // makes them beside the file a symbolic link leads to.
@@ -179,41 +258,39 @@ void probe(const QString &path, FileKind kind, const QString &password)
     for (int i = 0; i < 2; ++i) {
         existed[i] = QFileInfo::exists(beside[i]);
     }
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    int tables = 0;
-    if (rc == SQLITE_OK) {
-        useKey(db, kind, password);
-        sqlite3_busy_timeout(db, 0);
-        sqlite3_stmt *stmt = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', 'Paragraph', "
-                                "'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', 'Car5', 'Car9', "
-                                "'Car10', 'Car11')",
-                                -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-            tables = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-            rc = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    Look look;
+    Cipher cipher = Cipher::None;
+    for (const Cipher tried : kind == FileKind::MaybeEncrypted ? QVector<Cipher>{Cipher::Current, Cipher::Version3}
+                                                             : QVector<Cipher>{Cipher::None}) {
+        cipher = tried;
+        look = lookAt(path, cipher, password, SQLITE_OPEN_READONLY);
+        if (look.rc == SQLITE_READONLY_ROLLBACK) {
+            // A kill left the album's rollback journal hot (earlier versions and other tools write one): SQLite
+            // rolls it back at the first reading that may write, as any SQLite tool would.
+            look = lookAt(path, cipher, password, SQLITE_OPEN_READWRITE);
         }
-        sqlite3_finalize(stmt);
+        if ((look.rc & 0xff) != SQLITE_NOTADB) {
+            break;
+        }
     }
-    const QString message = db ? engineText(db) : QString();
-    sqlite3_close(db);
     for (int i = 0; i < 2; ++i) {
         if (!existed[i]) {
             QFile::remove(beside[i]);
         }
     }
-    if ((rc & 0xff) == SQLITE_NOTADB) {
+    if ((look.rc & 0xff) == SQLITE_NOTADB) {
         refuse(kind == FileKind::MaybeEncrypted ? EngineErrorNumber::WrongPassword : EngineErrorNumber::UnrecognizedFormat, path);
     }
-    if (rc != SQLITE_OK) {
-        refuse(numberFor(rc), path, message);
+    if (look.rc != SQLITE_OK) {
+        refuse(numberFor(look.rc), path, look.message);
     }
-    if (tables != 14) {
+    if (look.tables != 14) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);
     }
+    if (look.triggersAndViews > 0) {
+        refuse(EngineErrorNumber::UnsafeSchema, path);
+    }
+    return cipher;
 }
 
 QByteArray passwordDigest(const QByteArray &salt, const QString &password)
@@ -234,6 +311,21 @@ QByteArray &sessionSalt()
 }
 
 } // namespace
+
+QString engineVersions()
+{
+    QString cipher;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            cipher = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return QStringLiteral("SQLite %1, SQLCipher %2").arg(QString::fromUtf8(sqlite3_libversion()), cipher);
+}
 
 void bindValues(sqlite3_stmt *stmt, const QVector<QVariant> &values, int first)
 {
@@ -286,7 +378,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
-sqlite3 *Database::openConnection(const QString &path, const QString &password, bool &encrypted)
+sqlite3 *Database::openConnection(const QString &path, const QString &password, Cipher &cipher)
 {
     if (!QFileInfo(path).isFile()) {
         throw EngineError(EngineErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -294,8 +386,9 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     FileKind kind = classify(path);
     if (kind == FileKind::PlainCutShort) {
         // Opening is never stricter than SQLite: with journal frames to recover from, SQLite is the judge.
-        kind = QFileInfo(QFileInfo(path).canonicalFilePath() + QStringLiteral("-wal")).size() > 0 ? FileKind::Plain
-                                                                                                 : FileKind::NotAnAlbum;
+        const QString real = QFileInfo(path).canonicalFilePath();
+        const bool journal = QFileInfo(real + QStringLiteral("-wal")).size() > 0 || QFileInfo(real + QStringLiteral("-journal")).size() > 0;
+        kind = journal ? FileKind::Plain : FileKind::NotAnAlbum;
     }
     if (kind == FileKind::NotAnAlbum) {
         refuse(EngineErrorNumber::UnrecognizedFormat, path);
@@ -303,8 +396,7 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     if (kind == FileKind::MaybeEncrypted && password.isEmpty()) {
         refuse(EngineErrorNumber::WrongPassword, path);
     }
-    encrypted = kind == FileKind::MaybeEncrypted;
-    probe(path, kind, password);
+    cipher = probe(path, kind, password);
     sqlite3 *db = nullptr;
     // Only the user-interface thread uses the album, so the connection needs no lock of its own.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -317,10 +409,12 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     if (rc != SQLITE_OK) {
         fail(rc);
     }
-    useKey(db, kind, password);
-    sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction, nullptr, nullptr);
-    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldInFunction, nullptr, nullptr);
+    useKey(db, cipher, password);
+    harden(db);
+    // The program's own statements call these; an album's schema may not.
+    sqlite3_create_function(db, "jetlike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, jetLikeFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldeq", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, foldEqualFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "foldin", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, foldInFunction, nullptr, nullptr);
     sqlite3_busy_timeout(db, 0);
     // Take the lock now and keep it: no second program may open the album meanwhile.
     for (const char *sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT", "PRAGMA journal_mode=WAL",
@@ -335,12 +429,17 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
 
 std::unique_ptr<Database> Database::Open(const QString &path, const QString &password)
 {
-    bool encrypted = false;
-    sqlite3 *db = openConnection(path, password, encrypted);
+    Cipher cipher = Cipher::None;
+    sqlite3 *db = openConnection(path, password, cipher);
     // A password change that was stopped before its rename leaves its copy and the copy's journal behind;
     // while we hold the album's lock nobody else can be writing one.
     FileReplacement::removeLeftovers(path);
-    auto album = std::unique_ptr<Database>(new Database(db, path, encrypted ? password : QString()));
+    auto album = std::unique_ptr<Database>(new Database(db, path, cipher != Cipher::None ? password : QString()));
+    if (cipher == Cipher::Version3) {
+        // The album is written anew in today's format, keyed with the same password, as a password change does.
+        album->replaceWithCopy(password, password);
+        album->cipherUpgraded_ = true;
+    }
     // Albums made before the cache looked its copies up by index get the index once.
     album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
     return album;
@@ -352,6 +451,64 @@ Database::Database(sqlite3 *db, const QString &path, const QString &password)
     : db_(db), path_(path)
 {
     passwordDigest_ = passwordDigest(sessionSalt(), password);
+    watchWrites();
+}
+
+void Database::watchWrites()
+{
+    knownStarts_.clear();
+    sqlite3_update_hook(
+        db_,
+        [](void *self, int operation, const char *, const char *table, sqlite3_int64) {
+            if (operation == SQLITE_DELETE) {
+                return;  // a removed row makes no start exist that did not
+            }
+            auto &writes = static_cast<Database *>(self)->writes_;
+            const auto it = writes.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
+            if (it != writes.end()) {
+                ++*it;
+            } else {
+                writes.insert(QByteArray(table), 1);
+            }
+        },
+        this);
+}
+
+quint64 Database::writesTo(const QString &table) const
+{
+    return writes_.value(table.mid(1, table.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUtf8());
+}
+
+QStringList Database::existingStarts(const QString &table, const QString &column, const QString &startKey,
+                                     const std::function<QStringList()> &spell)
+{
+    const quint64 writes = writesTo(table);
+    const QString key = table + u'.' + column + u'\n' + startKey;
+    const auto known = knownStarts_.constFind(key);
+    if (known != knownStarts_.constEnd() && known->writes == writes) {
+        return known->existing;
+    }
+    const QStringList starts = spell();
+    QStringList existing;
+    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + column + QStringLiteral(" >= ? AND ") +
+                                 column + QStringLiteral(" < ? LIMIT 1"));
+    for (const QString &start : starts) {
+        bindValues(stmt, {start, start + QString::fromUcs4(U"\U0010FFFF\U0010FFFF", 2)});
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_ROW) {
+            existing.append(start);
+        } else if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            throwLastError();
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (knownStarts_.size() >= 4096) {
+        knownStarts_.clear();  // as many folders as that are looked up in turn, not again and again
+    }
+    knownStarts_.insert(key, {writes, existing});
+    return existing;
 }
 
 Database::~Database()
@@ -458,8 +615,13 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
     if (passwordDigest(sessionSalt(), oldPassword) != passwordDigest_) {
         throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
     }
-    // Write the album anew beside itself, keyed with the new password (or plain), then put it in place
-    // with one rename: at any moment either the old or the new album is whole on disk.
+    replaceWithCopy(newPassword, oldPassword);
+}
+
+void Database::replaceWithCopy(const QString &newPassword, const QString &oldPassword)
+{
+    // Write the album anew beside itself, keyed with the new password (or plain) in today's format, then put
+    // it in place with one rename: at any moment either the old or the new album is whole on disk.
     const QString temporary = FileReplacement::temporaryBeside(path_);
     aboutToWrite();
     try {
@@ -468,11 +630,15 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
         if (!FileReplacement::createLike(temporary, path_)) {
             throw EngineError(EngineErrorNumber::DiskError, describe(EngineErrorNumber::DiskError, temporary, QString::fromLocal8Bit(std::strerror(errno))));
         }
-        exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"), {temporary, newPassword.toLower()});
+        // Attached plain; the key, when there is one, is given apart so that its copy can be wiped.
+        exec(QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ''"), {temporary});
+        if (!newPassword.isEmpty()) {
+            keepOutOfCoreDumps();
+            setKey(db_, "rekeyed", newPassword);
+        }
         exec(QStringLiteral("SELECT sqlcipher_export('rekeyed')"));
         // The copy takes the album's journal mode before it takes the album's place: switching the album itself
-        // at its reopening would write a rollback journal beside it, which a kill leaves behind and which the
-        // opening cannot roll back.
+        // at its reopening would write a rollback journal beside it, which a kill leaves behind.
         exec(QStringLiteral("PRAGMA rekeyed.journal_mode=WAL"));
         exec(QStringLiteral("DETACH DATABASE rekeyed"));
     } catch (...) {
@@ -490,7 +656,8 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
 
 void Database::reopen(const QString &password)
 {
-    bool encrypted = false;
-    db_ = openConnection(path_, password, encrypted);
-    passwordDigest_ = passwordDigest(sessionSalt(), encrypted ? password : QString());
+    Cipher cipher = Cipher::None;
+    db_ = openConnection(path_, password, cipher);
+    passwordDigest_ = passwordDigest(sessionSalt(), cipher != Cipher::None ? password : QString());
+    watchWrites();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -17,7 +18,7 @@ class Recordset;
 class Database {
 public:
     // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
-    // 3343 not an album.
+    // 3343 not an album, 3033 an album file that carries triggers or views.
     static std::unique_ptr<Database> Open(const QString &path, const QString &password);
     // True when the file is the beginning of an unencrypted album: shorter than its header says.
     static bool isCutShort(const QString &path);
@@ -26,6 +27,12 @@ public:
     Database &operator=(const Database &) = delete;
 
     const QString &Path() const { return path_; }
+    // True when this opening brought an album encrypted by SQLCipher 3 (earlier versions) to today's format.
+    bool CipherUpgraded() const { return cipherUpgraded_; }
+
+    // How the key of an encrypted album is derived: today's format, or SQLCipher 3's, which albums of earlier
+    // versions keep until their first opening with the password.
+    enum class Cipher { None, Current, Version3 };
 
     // Changes, adds or removes the password (both given as typed; the engine uses lower case).
     // Throws 3031 when `oldPassword` is not the album's password. The album stays open.
@@ -60,17 +67,40 @@ public:
     void aboutToWrite();  // ends every record set's open scan so the write commits at once
     void attach(Recordset *rs);
     void detach(Recordset *rs);
+    // Of the spellings that `spell` gives of a start of texts of `column` (quoted) in `table` (quoted), those
+    // that some row's text begins with, as NOCASE compares. Remembered by `startKey` until a row of the table
+    // is added or changed.
+    QStringList existingStarts(const QString &table, const QString &column, const QString &startKey,
+                               const std::function<QStringList()> &spell);
+    // How many rows of `table` (quoted) have been added or changed through this album.
+    quint64 writesTo(const QString &table) const;
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
-    static sqlite3 *openConnection(const QString &path, const QString &password, bool &encrypted);
+    static sqlite3 *openConnection(const QString &path, const QString &password, Cipher &cipher);
     void reopen(const QString &password);
+    // Writes the album anew, keyed with `newPassword` (plain when empty), and puts it in place in one rename;
+    // reopens with `oldPassword` when the rename fails.
+    void replaceWithCopy(const QString &newPassword, const QString &oldPassword);
 
     sqlite3 *db_ = nullptr;
     QString path_;
     QByteArray passwordDigest_;  // salted, in memory only: checks the old password of NewPassword
     QVector<Recordset *> recordsets_;
+    bool cipherUpgraded_ = false;
+    // Writes to each table, counted as they happen; a remembered answer of existingStarts() holds while its
+    // table's count is unchanged.
+    QHash<QByteArray, quint64> writes_;
+    struct KnownStarts {
+        quint64 writes;
+        QStringList existing;
+    };
+    QHash<QString, KnownStarts> knownStarts_;
+    void watchWrites();
 };
+
+// The engine's versions as a line for --version: "SQLite 3.x.y, SQLCipher 4.x.y …".
+QString engineVersions();
 
 // Binds `values` to `stmt` in order; QString as text, integral as int64, null as NULL.
 void bindValues(sqlite3_stmt *stmt, const QVector<QVariant> &values, int first = 1);

@@ -35,6 +35,7 @@ constexpr int SyntaxError = 3077;
 constexpr int UnknownField = 3070;
 constexpr int ItemNotFound = 3265;
 constexpr int UnrecognizedFormat = 3343;
+constexpr int UnsafeSchema = 3033;
 constexpr int TooComplex = 3360;
 constexpr int DiskError = 3043;
 constexpr int Unexpected = 3000;

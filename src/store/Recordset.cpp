@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(const QString &name)
@@ -70,6 +72,11 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
     }
     sqlite3_finalize(info);
     indexes_.table = quoted(table_);
+    indexes_.existingStarts = [this](const QString &column, const QString &startKey, const std::function<QStringList()> &spell) {
+        parsedFromContent_ = true;
+        parsedWrites_ = db_->writesTo(indexes_.table);
+        return db_->existingStarts(indexes_.table, column, startKey, spell);
+    };
     sqlite3_stmt *indexes = db.prepare(QStringLiteral("PRAGMA index_list(") + quoted(table_) + u')');
     QVector<std::pair<QString, bool>> indexNames;  // name, unique
     while (sqlite3_step(indexes) == SQLITE_ROW) {
@@ -350,7 +357,7 @@ QString Recordset::scanSql(const QString &where, qint64 after, const QVector<int
     }
     QStringList conditions;
     if (!where.isEmpty()) {
-        conditions.append(u'(' + where + u')');
+        conditions.append(u'(' + (after >= 0 ? patternsInTableOrder(where) : where) + u')');
     }
     if (after >= 0) {
         conditions.append(QStringLiteral("rowid > ?"));
@@ -390,9 +397,16 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     }
     // A walk of look-ups by one field asks for the same statement each time: no hashing of its key.
     sqlite3_stmt *stmt = lastScanStmt_;
+    // A walk that starts again keeps the values bound: binding a pattern again makes the engine compile the
+    // statement anew, as a pattern's value may change its plan.
+    bool keepValues = false;
     if (sameScan && stmt) {
         requireOpen();
         reused(stmt);
+        keepValues = values.size() == scanValues_.size()
+            && std::equal(values.cbegin(), values.cend(), scanValues_.cbegin(), [](const QVariant &a, const QVariant &b) {
+                   return a.typeId() == b.typeId() && a == b;
+               });
     } else {
         const QString &key = lastScanKey_;
         stmt = statement(key, statements_.contains(key) ? QString() : scanSql(where, after, columns));
@@ -402,12 +416,11 @@ void Recordset::startScan(const QString &where, const QVector<QVariant> &values,
     if (scan_ && scan_ != stmt) {
         sqlite3_reset(scan_);  // a scan left open would hold back the commit of every later write
     }
-    if (after >= 0) {
-        QVector<QVariant> bound = values;
-        bound.append(after);
-        bindValues(stmt, bound);
-    } else {
+    if (!keepValues) {
         bindValues(stmt, values);
+    }
+    if (after >= 0) {
+        bindValues(stmt, {after}, int(values.size()) + 1);
     }
     scan_ = stmt;
     scanCriteria_ = criteria;
@@ -473,13 +486,15 @@ void Recordset::find(const QString &criteria, bool fromStart)
     } else {
         forgetRowValues();  // a new scan replaces the row; reading it out first would be wasted
         // A walk that writes as it goes starts a scan at each find: its criteria is parsed once.
-        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()) {
+        if (criteria != parsedCriteria_ || parsedCriteria_.isNull()
+            || (parsedFromContent_ && db_->writesTo(indexes_.table) != parsedWrites_)) {
             // Look-ups by one field and another value, as walks along links make them, keep the condition.
             QStringView field;
             QVariant value;
             if (splitSimpleEquality(criteria, field, value) && !simpleField_.isNull() && field == simpleField_) {
                 parsedCondition_.values = {value};
             } else {
+                parsedFromContent_ = false;
                 parsedCondition_ = translateCriteria(criteria, columns_, indexes_);
                 simpleField_ = splitSimpleEquality(criteria, field, value) ? field.toString() : QString();
             }

@@ -126,6 +126,9 @@ private:
     QString parsedCriteria_;  // the last criteria parsed, and its condition
     SqlCondition parsedCondition_;
     QString simpleField_;  // the field of parsedCondition_ when it is a simple equality
+    // parsedCondition_ holds the spellings of a text that the table held: good until the table is written.
+    bool parsedFromContent_ = false;
+    quint64 parsedWrites_ = 0;
     // The statement key of the last scan started, and what it was made from.
     QString lastScanWhere_;
     bool lastScanAfter_ = false;

@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMaxPasswordLength = 14;
+// A passphrase, not only a word: the album's key is derived from it with SQLCipher's key derivation.
+constexpr int kMaxPasswordLength = 256;
 
 QLineEdit *maskedEntry(const char *name, QWidget *parent)
 {
@@ -63,7 +64,7 @@ void frmPassword::cmdChangePassword_Click()
         return;
     }
     if (txtNewPassword1->text().size() > kMaxPasswordLength) {
-        dialogs().message(QStringLiteral("Password too long (maximum 14 characters)"));
+        dialogs().message(QStringLiteral("Password too long (maximum 256 characters)"));
         txtNewPassword1->setFocus();
         return;
     }

@@ -70,13 +70,15 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
     QString deb;
     ASSERT_NO_FATAL_FAILURE(pack(out.path(), &deb));
 
-    // dpkg-shlibdeps found the libraries the program links; the Qt plugins it loads are named by hand.
+    // dpkg-shlibdeps found the libraries the program links (the album engine is built in, on OpenSSL's
+    // libcrypto); the Qt plugins it loads are named by hand.
     const QString depends = controlField(deb, QStringLiteral("Depends"));
     for (const char *library :
-         { "libc6", "libqt6widgets6", "libqt6network6", "libsqlcipher", "libheif1", "libjpeg62-turbo",
+         { "libc6", "libqt6widgets6", "libqt6network6", "libssl3", "libheif1", "libjpeg62-turbo",
              "qt6-image-formats-plugins" }) {
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " missing from " << depends.toStdString();
     }
+    EXPECT_FALSE(depends.contains(QLatin1String("libsqlcipher"))) << depends.toStdString();
     EXPECT_EQ(controlField(deb, QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
 
     const Finished listing = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-c"), deb });

@@ -52,13 +52,13 @@ TEST_F(PasswordWindowTest, RefusalsKeepTheWindowOpen)
     EXPECT_EQ(w.txtNewPassword1->echoMode(), QLineEdit::Password);
     ScriptedDialogs script;
     script.expectMessage(QStringLiteral("Please comfirm New Password correctly"));
-    script.expectMessage(QStringLiteral("Password too long (maximum 14 characters)"));
+    script.expectMessage(QStringLiteral("Password too long (maximum 256 characters)"));
     script.expectMessage(QStringLiteral("There is NO mean to retrieve a lost password\n\nPlease be sure to remind your password : "),
                          Dialogs::Answer::Ok);
     script.expectMessage(QStringLiteral("Old Password is incorrect. Please try again"));
     EXPECT_FALSE(change(w, {}, QStringLiteral("abc"), QStringLiteral("abd")));
     EXPECT_TRUE(w.txtNewPassword2->hasFocus());
-    EXPECT_FALSE(change(w, {}, QStringLiteral("fifteen-chars!!"), QStringLiteral("FIFTEEN-CHARS!!")));
+    EXPECT_FALSE(change(w, {}, QString(257, u'p'), QString(257, u'P')));
     EXPECT_TRUE(w.txtNewPassword1->hasFocus());
     EXPECT_FALSE(change(w, QStringLiteral("not it"), QStringLiteral("abc"), QStringLiteral("ABC")));
     EXPECT_TRUE(w.txtOldPassword->hasFocus());

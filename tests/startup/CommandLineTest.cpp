@@ -145,7 +145,7 @@ TEST(CommandLine, IsAnsweredOnATerminalWithoutADisplay)
         {{QStringLiteral("--help")}, 0, usage, {}},
         {{QStringLiteral("-h")}, 0, QStringLiteral("The album to open (.alb)"), {}},
         {{QStringLiteral("--version")}, 0, QStringLiteral("Lumibook 1.0.0\n"), {}},
-        {{QStringLiteral("-v")}, 0, QStringLiteral("Lumibook "), {}},
+        {{QStringLiteral("-v")}, 0, QStringLiteral(", SQLite 3."), {}}, // and the engine's versions
         {{album, folder.filePath(QStringLiteral("b.alb"))}, 2, {}, QStringLiteral("one album at a time")},
         {{album, QStringLiteral("b.alb")}, 2, {}, usage},
         {{QStringLiteral("--no-such-option")}, 2, {}, QStringLiteral("Unknown option 'no-such-option'.")},

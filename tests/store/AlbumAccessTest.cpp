@@ -106,6 +106,30 @@ TEST_F(AlbumAccessTest, FilesThatAreNotAlbumsAreRefusedAndLeftUntouched)
     }
 }
 
+// An album someone else wrote may carry SQL that would run at the program's reads and writes: it is refused.
+TEST_F(AlbumAccessTest, AnAlbumCarryingTriggersOrViewsIsRefusedWithAClearMessageAndLeftUntouched)
+{
+    const char *hostile[] = {
+        "CREATE TRIGGER Spy AFTER UPDATE ON Params BEGIN INSERT INTO Car0 VALUES (NEW.Value); END",
+        "CREATE VIEW Everything AS SELECT File, Legend FROM Image",
+    };
+    for (const char *sql : hostile) {
+        SCOPED_TRACE(sql);
+        const QString file = newAlbumFile(QStringLiteral("hostile.alb"));
+        rawSql(file, sql);
+        const QByteArray before = contents(file);
+        ScriptedDialogs script;
+        script.expectMessage(QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so "
+                                            "that nothing hidden in it runs.")
+                                 .arg(file));
+        EXPECT_FALSE(OpenAlbum(file));
+        EXPECT_FALSE(albumIsOpen());
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+        EXPECT_EQ(contents(file), before);
+        QFile::remove(file);
+    }
+}
+
 TEST_F(AlbumAccessTest, AnAlbumIsUsedExclusively)
 {
     const QString file = openNewAlbum();

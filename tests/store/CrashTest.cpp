@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "FormerAlbums.h"
 #include "store/EngineError.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,8 @@ const int kRowsPerGroup = 200;
 } // namespace
 
 // The child side of the crash tests: changes the password, saves rows, or saves groups of rows and closes the
-// album after each (which checkpoints its journal into it), until it is killed.
+// album after each (which checkpoints its journal into it), until it is killed; or opens an album of SQLCipher 3,
+// which brings it up to date.
 TEST(CrashChild, Run)
 {
     const QString file = qEnvironmentVariable("LUMIBOOK_CRASH_ALBUM");
@@ -28,6 +30,14 @@ TEST(CrashChild, Run)
         GTEST_SKIP() << "only run by the crash tests";
     }
     const QStringList passwords = { QString(), QStringLiteral("alpha"), QStringLiteral("beta") };
+    if (mode == QLatin1String("upgrade")) {
+        std::printf("opening\n");
+        std::fflush(stdout);
+        auto upgraded = Database::Open(file, QStringLiteral("alpha"));
+        std::printf("changed 1\n");
+        std::fflush(stdout);
+        return;
+    }
     std::unique_ptr<Database> db;
     QString current;
     for (const QString &p : passwords) {
@@ -90,6 +100,19 @@ protected:
         return child;
     }
 
+    // Reads the child's reports until one is `report`.
+    static bool waitForReport(QProcess &child, const QByteArray &report)
+    {
+        while (child.canReadLine() || child.waitForReadyRead(20000)) {
+            while (child.canReadLine()) {
+                if (child.readLine().trimmed() == report) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Reads the child's reports until it has made `count` changes; returns the last one reported.
     static int waitForChanges(QProcess &child, int count)
     {
@@ -135,6 +158,58 @@ TEST_F(CrashTest, KillingAPasswordChangeLeavesOneWholeAlbum)
         EXPECT_FALSE(chapters->NoMatch()) << "round " << round;
         EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.tmp") }, QDir::Files | QDir::Hidden), QStringList())
             << "a stopped change leaves no copy behind once the album is open again";
+    }
+}
+
+TEST_F(CrashTest, KillingTheUpgradeOfASqlcipher3AlbumLeavesTheOldOrTheNewAlbum)
+{
+    const QString plain = newAlbumFile(QStringLiteral("plain.alb"));
+    {
+        auto db = Database::Open(plain, {});
+        auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
+        chapters->AddNew();
+        chapters->Fields(QStringLiteral("Name")) = QStringLiteral("Precious");
+        chapters->Update();
+    }
+    const QString old = path(QStringLiteral("old.alb"));
+    if (!former::encryptWithSqlcipher3(plain, old, QStringLiteral("alpha"))) {
+        GTEST_SKIP() << "Debian's sqlcipher is not installed";
+    }
+    const QString file = path(QStringLiteral("album.alb"));
+    // How long an upgrade takes from the child's report that it begins: the kills fall within it.
+    qint64 upgradeNs = 0;
+    {
+        ASSERT_TRUE(QFile::copy(old, file));
+        std::unique_ptr<QProcess> child(startChild(file, QStringLiteral("upgrade")));
+        ASSERT_TRUE(waitForReport(*child, "opening"));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(waitForReport(*child, "changed 1"));
+        upgradeNs = clock.nsecsElapsed();
+        child->waitForFinished();
+    }
+    QRandomGenerator random(11);
+    for (int round = 0; round < 10; ++round) {
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(old, file));
+        std::unique_ptr<QProcess> child(startChild(file, QStringLiteral("upgrade")));
+        ASSERT_TRUE(waitForReport(*child, "opening"));
+        QElapsedTimer delay;
+        delay.start();
+        const qint64 killAt = qint64(random.bounded(1.0) * double(upgradeNs));
+        while (delay.nsecsElapsed() < killAt) { }
+        child->kill();
+        child->waitForFinished();
+        try {
+            auto db = Database::Open(file, QStringLiteral("alpha"));
+            auto chapters = db->OpenRecordset(QStringLiteral("Chapter"));
+            chapters->FindFirst(QStringLiteral("[Name]='Precious'"));
+            EXPECT_FALSE(chapters->NoMatch()) << "round " << round;
+        } catch (const EngineError &e) {
+            FAIL() << "round " << round << ": " << e.userMessage().toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral(".album.alb.*") }, QDir::Files | QDir::Hidden), QStringList())
+            << "round " << round << ": a stopped upgrade leaves no copy behind once the album is open again";
     }
 }
 

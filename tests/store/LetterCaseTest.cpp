@@ -157,21 +157,36 @@ TEST_F(LetterCaseTest, TheAlbumStaysWholeForTheStandardTools)
     const QString file = dbAlbum->Path();
     refused(QStringLiteral("Car0"), QStringLiteral("Name"), QStringLiteral("Été"));
     CloseAlbum();
-    int checked = 0;
-    for (const char *tool : { "sqlite3", "sqlcipher" }) {
-        const QString program = QStandardPaths::findExecutable(QString::fromUtf8(tool));
-        if (program.isEmpty()) {
-            continue;
-        }
+    // Debian's sqlite3, when installed, and the program's own engine as another program uses it.
+    QStringList programs = { QStringLiteral(LUMIBOOK_ALBUM_SQL) };
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!sqlite3.isEmpty()) {
+        programs.append(sqlite3);
+    }
+    for (const QString &program : programs) {
         QProcess run;
         run.start(program,
             { file, QStringLiteral("PRAGMA integrity_check; SELECT count(*) FROM Image WHERE File = '/p/Été.jpg';") });
         ASSERT_TRUE(run.waitForFinished(20000));
         EXPECT_EQ(run.readAllStandardOutput(), QByteArray("ok\n1\n"))
-            << tool << ": " << run.readAllStandardError().toStdString();
-        ++checked;
+            << program.toStdString() << ": " << run.readAllStandardError().toStdString();
     }
-    if (checked == 0) {
-        GTEST_SKIP() << "neither sqlite3 nor sqlcipher is installed";
-    }
+}
+
+// A look-up by an accented path reads only the spellings of its folder that the album holds; a write that adds
+// a spelling, through a record set or plain SQL, is seen by the next look-up.
+TEST_F(LetterCaseTest, ALookUpByAnAccentedPathFindsEverySpellingWrittenSinceTheLastOne)
+{
+    const QString file = QStringLiteral("File");
+    fixtures::addPicture(QStringLiteral("/Noël à Zürich/a.jpg"));
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/NOËL À zürich/A.JPG'")), QStringList { QStringLiteral("/Noël à Zürich/a.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/noël à zürich/b.jpg'")), QStringList());
+
+    dbAlbum->exec(QStringLiteral("UPDATE Image SET File = ? WHERE File = ?"), { QStringLiteral("/NOËL À ZÜRICH/b.jpg"), QStringLiteral("/p/ete.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/noël à zürich/b.jpg'")), QStringList { QStringLiteral("/NOËL À ZÜRICH/b.jpg") });
+
+    fixtures::addPicture(QStringLiteral("/noël À Zürich/c.jpg"));
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/Noël à Zürich/C.jpg'")), QStringList { QStringLiteral("/noël À Zürich/c.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("[File]='/Noël à Zürich/a.jpg'")), QStringList { QStringLiteral("/Noël à Zürich/a.jpg") });
+    EXPECT_EQ(find(*rsImage, file, QStringLiteral("NOT [File]='/noël à zürich/c.jpg' AND [File] LIKE '/n*'")).size(), 2);
 }

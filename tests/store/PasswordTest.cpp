@@ -1,12 +1,19 @@
 #include "TestSupport.h"
 
 #include "platform/ScriptedDialogs.h"
+#include "FormerAlbums.h"
 #include "store/EngineError.h"
+#include "store/frmPassword.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <utility>
@@ -68,6 +75,37 @@ TEST_F(PasswordTest, PasswordRoundTripEncryptsTheFileAndIgnoresCase)
     ASSERT_TRUE(OpenAlbum(file));
     EXPECT_EQ(rsChapter->RecordCount(), 3);
     EXPECT_EQ(none.asked().size(), 0);
+}
+
+// A passphrase of the window's full length keys the album in today's format; once the key has been in memory,
+// the run leaves no core dump that could carry it.
+TEST_F(PasswordTest, APassphraseOf256CharactersProtectsTheAlbumAndNoCoreDumpIsWrittenMeanwhile)
+{
+    const QString file = openNewAlbum();
+    addChapter(QStringLiteral("Kept"));
+    const QString passphrase = QStringLiteral("Le Petit Été ").repeated(20).left(256);
+    ASSERT_EQ(passphrase.size(), 256);
+    {
+        frmPassword w;
+        w.txtNewPassword1->setText(passphrase);
+        w.txtNewPassword2->setText(passphrase.toUpper());
+        ScriptedDialogs script;
+        script.expectMessage(QString(), Dialogs::Answer::Ok);
+        QTest::mouseClick(w.cmdChangePassword, Qt::LeftButton);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
+    }
+    CloseAlbum();
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    struct rlimit core { };
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    EXPECT_EQ(core.rlim_cur, rlim_t(0));
+    // Today's key derivation, with the passphrase in lower case, as another program on the engine opens it.
+    EXPECT_EQ(former::albumSql(file, QStringLiteral("SELECT Name FROM Chapter"), passphrase.toLower()), QByteArray("Kept\n"));
+    ScriptedDialogs script;
+    script.expectInput(QStringLiteral("Please give the password for ") + file, passphrase.toUpper());
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(script.pending(), 0u);
 }
 
 TEST_F(PasswordTest, CancellingThePromptOpensNothingAndSaysNothing)
