@@ -202,7 +202,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->addLayout(side, 0, 1, row + 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 150);
-    setTabChain({ cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
+    setTabChain({ cmdHint, cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
         cmdMoveUp, cmdMoveDown, cmdExit, lstChapter });
 
     buildMenus();
@@ -487,11 +487,11 @@ void frmOpenChapter::RefreshStatus()
     } else if (open && pictures) {
         hint = QStringLiteral("Please Create the first Chapter of your Album");
         hintCommand_ = &frmOpenChapter::cmdCreateChapter_Click;
-        cmdHint->setText(QStringLiteral("Create New Chapter"));
+        cmdHint->setText(QStringLiteral("Create &New Chapter"));
     } else if (open) {
         hint = QStringLiteral("Please load Pictures in this Album");
         hintCommand_ = &frmOpenChapter::cmdLoadPictures_Click;
-        cmdHint->setText(QStringLiteral("Load Pictures"));
+        cmdHint->setText(QStringLiteral("&Load Pictures"));
         lblWarning->setText(QStringLiteral("Please LOAD and INDEX Pictures") + help);
     } else {
         hint = QStringLiteral("First Open or Create an Album");
@@ -500,7 +500,7 @@ void frmOpenChapter::RefreshStatus()
     lblHint->setText(hint);
     lblHint->setVisible(!hint.isEmpty());
     cmdHint->setVisible(hintCommand_ != nullptr);
-    cmdHint->setAccessibleName(cmdHint->text().isEmpty() ? hint : cmdHint->text());
+    cmdHint->setAccessibleName(cmdHint->text().isEmpty() ? hint : QString(cmdHint->text()).remove(u'&'));
     cmdHint->setToolTip(hintCommand_ == &frmOpenChapter::cmdLoadPictures_Click ? cmdLoadPictures->toolTip()
                                                                                : cmdCreateChapter->toolTip());
     lblWarning->setVisible(!(open && pictures));

@@ -18,8 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 
 using namespace GeneralModule;
@@ -89,7 +91,7 @@ TEST_F(MainWindowTest, StatesFollowTheAlbum)
         }
         EXPECT_EQ(window->cmdHint->isVisible(), open && !ready);
         if (open && !ready) {
-            EXPECT_EQ(window->cmdHint->text(), c.pictures == 0 ? QStringLiteral("Load Pictures") : QStringLiteral("Create New Chapter"));
+            EXPECT_EQ(window->cmdHint->text(), c.pictures == 0 ? QStringLiteral("&Load Pictures") : QStringLiteral("Create &New Chapter"));
         }
         EXPECT_EQ(window->lstChapter->isVisible(), c.listShown);
         EXPECT_EQ(window->lblWarning->isVisible(), !c.listShown);
@@ -436,4 +438,61 @@ TEST_F(MainWindowTest, TabGoesDownTheButtonsThenToTheList)
     } while (w != window->cmdLoadPictures);
     EXPECT_EQ(names, QStringList({ "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdReadChapter",
                          "cmdMoveDown", "cmdExit", "lstChapter" }));
+}
+
+// The hint's button is reached as the others are: by a letter of its own, by Tab where it stands (first, at the
+// top of the window), and by the name it shows.
+TEST_F(MainWindowTest, TheHintsButtonHasItsOwnLetterItsPlaceInTheTabChainAndItsName)
+{
+    for (const int pictures : { 0, 3 }) {
+        SCOPED_TRACE(pictures);
+        start(albumWith(pictures, {}));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QPushButton *hint = window->cmdHint;
+        ASSERT_TRUE(hint->isVisible());
+        const QChar key = mnemonicOf(hint->text());
+        ASSERT_FALSE(key.isNull());
+        for (QAction *menu : window->menuBar()->actions()) {
+            EXPECT_NE(mnemonicOf(menu->text()), key) << menu->text().toStdString();
+        }
+        for (QPushButton *other : window->findChildren<QPushButton *>()) {
+            if (other != hint && other->isVisible()) {
+                EXPECT_NE(mnemonicOf(other->text()), key) << other->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(hint->accessibleName(), QString(hint->text()).remove(u'&'));
+
+        // Tab from the hint's button goes round the window in screen order and back to it.
+        QStringList chain;
+        QWidget *w = hint;
+        do {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == window.get()) {
+                chain.append(w->objectName());
+            }
+            w = w->nextInFocusChain();
+        } while (w != hint);
+        EXPECT_EQ(chain, pictures == 0
+                ? QStringList({ "cmdHint", "cmdLoadPictures", "cmdExit" })
+                : QStringList({ "cmdHint", "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdExit",
+                      "lstChapter" }));
+
+        // The letter runs the command: the loading window opens (closed here), or the new chapter's name is asked.
+        QSignalSpy clicked(hint, &QPushButton::clicked);
+        ScriptedDialogs script;
+        QTimer closer;
+        if (pictures == 0) {
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget *loading = QApplication::activeModalWidget()) {
+                    loading->close();
+                }
+            });
+            closer.start(10);
+        } else {
+            script.expectInput(QString(), std::nullopt);
+        }
+        QTest::keyClick(window.get(), key.toLower().toLatin1(), Qt::AltModifier);
+        QTRY_COMPARE(clicked.count(), 1);
+        EXPECT_EQ(script.pending(), 0u);
+    }
 }
