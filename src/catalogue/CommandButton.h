@@ -4,9 +4,10 @@
 
 // A window's command button, named as the window names it. Not a default button: Enter in a list or a
 // text box must not run a command by surprise.
-inline QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
+template <typename Button = QPushButton>
+Button *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new Button(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setAutoDefault(false);

@@ -37,11 +37,9 @@ QIcon desktopIcon(const QString &name, QStyle::StandardPixmap fallback)
 
 QIcon zoomIcon(bool in, const QColor &colour)
 {
-    QIcon icon = QIcon::fromTheme(in ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"));
-    if (icon.isNull()) {
-        for (const int side : { 16, 24, 32, 48 }) {
-            icon.addPixmap(magnifier(side, in, colour));
-        }
+    QIcon icon;
+    for (const int side : { 16, 24, 32, 48, 64 }) {
+        icon.addPixmap(magnifier(side, in, colour));
     }
     return icon;
 }

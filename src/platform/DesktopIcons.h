@@ -7,5 +7,6 @@
 // icons are not asked for: they are drawn to be tinted for the palette, which is not done here, and would
 // stand dark on a dark button.
 QIcon desktopIcon(const QString &name, QStyle::StandardPixmap fallback);
-// A magnifying glass with a plus (in) or a minus (out), in the given colour where the theme has none.
+// A magnifying glass with a plus (in) or a minus (out), in the given colour. Always the program's own: themes
+// give zoom icons only as symbolic ones, which stand as small dark squares on a dark palette.
 QIcon zoomIcon(bool in, const QColor &colour);

@@ -10,6 +10,7 @@
 #include "reader/BadFileRecovery.h"
 #include "reader/ReaderLayout.h"
 #include "reader/SlideShowDelay.h"
+#include "reader/ZoomButton.h"
 #include "reader/frmFullScreen.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
@@ -54,8 +55,8 @@ frmVistamo::frmVistamo(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmVistamo"));
     const auto button = [this](QPushButton *&b, const char *name, const QString &caption, const QString &tip,
-                            int widthTwips, void (frmVistamo::*slot)()) {
-        b = makeButton(this, name, caption, tip);
+                            int widthTwips, void (frmVistamo::*slot)(), bool wordsAroundIcon = false) {
+        b = wordsAroundIcon ? makeButton<ZoomButton>(this, name, caption, tip) : makeButton(this, name, caption, tip);
         b->setProperty("designWidth", widthTwips / twipsPerPixel);
         b->setFocusPolicy(Qt::NoFocus); // the window takes every key before its controls
         b->hide();
@@ -75,9 +76,9 @@ frmVistamo::frmVistamo(QWidget *parent)
     button(cmdNextChapter, "cmdNextChapter", QString(), QStringLiteral("Click to go to next chapter"), 615,
         &frmVistamo::cmdNextChapter_Click);
     button(cmdZoomOut, "cmdZoomOut", QStringLiteral("Zoom Out"),
-        QStringLiteral("Click to see more pictures on each screen"), 615, &frmVistamo::cmdZoomOut_Click);
+        QStringLiteral("Click to see more pictures on each screen"), 615, &frmVistamo::cmdZoomOut_Click, true);
     button(cmdZoomIn, "cmdZoomIn", QStringLiteral("Zoom In"),
-        QStringLiteral("Click to view less (but bigger) images on one screen"), 615, &frmVistamo::cmdZoomIn_Click);
+        QStringLiteral("Click to view less (but bigger) images on one screen"), 615, &frmVistamo::cmdZoomIn_Click, true);
     button(cmdHideMenu, "cmdHideMenu", QStringLiteral("Hide"), QStringLiteral("Click to hide the buttons (ESC=Exit)"),
         495, &frmVistamo::cmdHideMenu_Click);
     button(

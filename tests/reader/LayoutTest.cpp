@@ -2,8 +2,10 @@
 // inside its box, and the window never smaller than a third of the screen.
 #include "ReaderFixture.h"
 
+#include "reader/ZoomButton.h"
 #include "reader/frmFullScreen.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QScreen>
@@ -214,6 +216,33 @@ TEST_F(LayoutTest, EveryButtonShowsAnIconBesideItsCaption)
     EXPECT_NE(form->cmdTimer->icon().pixmap(16).toImage(), play);
     key(Qt::Key_T);
     EXPECT_EQ(form->cmdTimer->icon().pixmap(16).toImage(), play);
+}
+
+// The zoom buttons read "Zoom", the glass, then "Out" or "In", all inside the button, in every window size the
+// fixture's runs give (scale 1 and 2), while a screen reader still hears the whole caption.
+TEST_F(LayoutTest, TheZoomButtonsShowTheirGlassBetweenTheirWords)
+{
+    open(chapters[0]);
+    for (const QSize size : { QSize(1000, 700), form->screen()->availableGeometry().size() / 3 }) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        for (const auto &[name, caption] : { std::pair { "cmdZoomOut", "Zoom Out" }, std::pair { "cmdZoomIn", "Zoom In" } }) {
+            auto *b = form->findChild<ZoomButton *>(QLatin1String(name));
+            ASSERT_NE(b, nullptr) << name;
+            ASSERT_TRUE(b->isVisible()) << name;
+            const ZoomButton::Parts parts = b->parts();
+            EXPECT_LT(parts.firstWord.right(), parts.icon.left()) << name;
+            EXPECT_LT(parts.icon.right(), parts.secondWord.left()) << name;
+            EXPECT_GE(parts.firstWord.width(), b->fontMetrics().horizontalAdvance(QStringLiteral("Zoom"))) << name;
+            for (const QRect &part : { parts.firstWord, parts.icon, parts.secondWord }) {
+                EXPECT_TRUE(b->rect().contains(part)) << name << " cuts a part at " << size.width();
+            }
+            EXPECT_GE(b->sizeHint().width(), parts.secondWord.right() - parts.firstWord.left()) << name;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(b);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), QLatin1String(caption)) << name;
+        }
+    }
 }
 
 } // namespace
