@@ -5,6 +5,7 @@
 #include "store/EngineError.h"
 #include "story/ParagraphChain.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +35,7 @@ void requireParagraph(qint32 id)
 {
     if (!findParagraph(id)) {
         throw EngineError(
-            EngineErrorNumber::NoCurrentRecord, QStringLiteral("The paragraph %1 is no longer in the album.").arg(id));
+            EngineErrorNumber::NoCurrentRecord, QCoreApplication::translate("ParagraphEditing", "The paragraph %1 is no longer in the album.").arg(id));
     }
 }
 

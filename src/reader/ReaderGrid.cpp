@@ -158,7 +158,7 @@ qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
     curtain_.reset();
     DisplayCenteredImages(Nblines);
     const auto answer = dialogs().message(
-        file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
+        tr("%1 is an invalid picture\nDo you want to delete it ?").arg(file),
         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Cancel) {
         return ScreenFull;
