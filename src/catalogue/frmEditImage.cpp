@@ -76,12 +76,10 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         cboCategory[i] = combo;
     }
 
-    cmdDelete = makeButton(this, "cmdDelete", tr("Delete Picture"),
-                           tr("Click to delete the current picture"));
-    cmdNextImage =
-        makeButton(this, "cmdNextImage", tr("Next Picture"), tr("Edit next image in selection"));
-    cmdEditTables = makeButton(this, "cmdEditTables", tr("Edit &Tables"),
-                               tr("Click to add values to the characteristics"));
+    cmdDelete = makeButton(this, "cmdDelete", tr("Delete Picture"), tr("Click to delete the current picture"));
+    cmdNextImage = makeButton(this, "cmdNextImage", tr("Next Picture"), tr("Edit next image in selection"));
+    cmdEditTables
+        = makeButton(this, "cmdEditTables", tr("Edit &Tables"), tr("Click to add values to the characteristics"));
     cmdExit = makeButton(this, "cmdExit", tr("Exit"), QString());
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditImage::cmdDelete_Click);
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
@@ -297,8 +295,7 @@ bool frmEditImage::ShowPicture(PictureBox &control, const QString &file)
     if (showAlbumPicture(control, file, shownArea_, &path) != PictureLoad::Loaded) {
         return false;
     }
-    lblFileName->setPath(
-        tr("%1  (%2k)").arg(file).arg(QFileInfo(path).size() / 1024), file);
+    lblFileName->setPath(tr("%1  (%2k)").arg(file).arg(QFileInfo(path).size() / 1024), file);
     return true;
 }
 

@@ -20,7 +20,10 @@ using namespace GeneralModule;
 
 namespace {
 
-QString chooseTip() { return QCoreApplication::translate("frmEditTables", "Click to select table to edit"); }
+QString chooseTip()
+{
+    return QCoreApplication::translate("frmEditTables", "Click to select table to edit");
+}
 QString nameRulePrompt()
 {
     return QCoreApplication::translate("frmEditTables", "Characteristics must begin with a letter or a figure");
@@ -94,11 +97,9 @@ frmEditTables::frmEditTables(QWidget *parent) : QDialog(parent)
     lstCar->setAccessibleName(tr("Values"));
     lstCar->setObjectName(QStringLiteral("lstCar"));
     cmdAddNew = makeButton(this, "cmdAddNew", tr("Add New"), tr("Add a new value to the table"));
-    cmdDelete = makeButton(this, "cmdDelete", tr("Delete"),
-                           tr("Delete the selected value from the table"));
+    cmdDelete = makeButton(this, "cmdDelete", tr("Delete"), tr("Delete the selected value from the table"));
     cmdReplace = makeButton(this, "cmdReplace", tr("Edit"), tr("Edit the selected value"));
-    cmdEditLabels =
-        makeButton(this, "cmdEditLabels", tr("Edit Labels"), tr("Edit the filter labels"));
+    cmdEditLabels = makeButton(this, "cmdEditLabels", tr("Edit Labels"), tr("Edit the filter labels"));
     cmdClose = makeButton(this, "cmdClose", tr("Exit"), QString());
     connect(cmdAddNew, &QPushButton::clicked, this, &frmEditTables::cmdAddNew_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditTables::cmdDelete_Click);

@@ -63,8 +63,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     lblFeedback = named<QLabel>("lblFeedback", this, tr("Feedback"));
     // The folder being read is cut to the window's width rather than widening it.
     lblFeedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    cmdLoad = makeButton(
-        this, "cmdLoad", tr("Load Pictures"), tr("Load the selected pictures in the database"));
+    cmdLoad = makeButton(this, "cmdLoad", tr("Load Pictures"), tr("Load the selected pictures in the database"));
     cmdCancel = makeButton(this, "cmdCancel", tr("Exit"), QString());
 
     auto *grid = new QGridLayout(this);

@@ -40,8 +40,8 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     lblNewReferences = named<QLabel>("lblNewReferences", this, tr("New reference"));
     AccessibleNames::nameByLabel(*Label3, *lstOldReferences);
     AccessibleNames::nameByLabel(*Label4, *dirNewReferences);
-    cmdReloadPictures = makeButton(this, "cmdReloadPictures", tr("Reload Moved Pictures"),
-        tr("Load the selected pictures in the database"));
+    cmdReloadPictures = makeButton(
+        this, "cmdReloadPictures", tr("Reload Moved Pictures"), tr("Load the selected pictures in the database"));
     cmdCancel = makeButton(this, "cmdCancel", tr("Exit"), QString());
     lblFeedback = named<QLabel>("lblFeedback", this);
 

@@ -34,8 +34,8 @@ QString filterField(int i)
 void requireParagraph(qint32 id)
 {
     if (!findParagraph(id)) {
-        throw EngineError(
-            EngineErrorNumber::NoCurrentRecord, QCoreApplication::translate("ParagraphEditing", "The paragraph %1 is no longer in the album.").arg(id));
+        throw EngineError(EngineErrorNumber::NoCurrentRecord,
+            QCoreApplication::translate("ParagraphEditing", "The paragraph %1 is no longer in the album.").arg(id));
     }
 }
 

@@ -37,7 +37,10 @@ using ParagraphEditing::Filters;
 
 namespace {
 
-QString filterTip() { return QCoreApplication::translate("frmEditParagraph", "Click to select filter"); }
+QString filterTip()
+{
+    return QCoreApplication::translate("frmEditParagraph", "Click to select filter");
+}
 const QString kSetCurrentCar = QStringLiteral("SetCurrentCar");
 
 // The search's count, shown in the feedback label as it grows.
@@ -129,8 +132,8 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     chkLinkedImage->setObjectName(QStringLiteral("chkLinkedImage"));
     connect(chkLinkedImage, &QCheckBox::toggled, this, &frmEditParagraph::chkLinkedImage_Click);
 
-    cmdInsertCar = makeButton(this, "cmdInsertCar", tr("Insert Characteristic"),
-        tr("Insert characteristic name into the paragraph text"));
+    cmdInsertCar = makeButton(
+        this, "cmdInsertCar", tr("Insert Characteristic"), tr("Insert characteristic name into the paragraph text"));
     lstInsertCar = new QListWidget(this);
     lstInsertCar->setObjectName(QStringLiteral("lstInsertCar"));
     lstInsertCar->setToolTip(tr("Click on characteristic to insert it"));
@@ -142,21 +145,17 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(lstInsertCar, &QListWidget::itemClicked, this, &frmEditParagraph::lstInsertCar_Click);
     connect(cmdCancelInsert, &QPushButton::clicked, this, &frmEditParagraph::cmdCancelInsert_Click);
 
-    cmdPreview = makeButton(this, "cmdPreview", tr("Preview"),
-        tr("Select and preview pictures associated to this paragraph"));
+    cmdPreview
+        = makeButton(this, "cmdPreview", tr("Preview"), tr("Select and preview pictures associated to this paragraph"));
     cmdNextImage = makeButton(this, "cmdNextImage", tr("Next Picture"), tr("Show next image"));
     cmdNextImage->hide();
-    cmdCreateNext = makeButton(this, "cmdCreateNext", tr("Create Next"),
-        tr("Create a new paragraph after the current one"));
+    cmdCreateNext
+        = makeButton(this, "cmdCreateNext", tr("Create Next"), tr("Create a new paragraph after the current one"));
     cmdDelete = makeButton(this, "cmdDelete", tr("Delete"), QString());
-    cmdFirstParagraph = makeButton(
-        this, "cmdFirstParagraph", tr("First"), tr("Go to first paragraph of chapter"));
-    cmdPreviousParagraph = makeButton(
-        this, "cmdPreviousParagraph", tr("Previous"), tr("Go to previous paragraph"));
-    cmdNextParagraph
-        = makeButton(this, "cmdNextParagraph", tr("Next"), tr("Go to next paragraph"));
-    cmdEndOfChapter = makeButton(
-        this, "cmdEndOfChapter", tr("Last"), tr("Go to last paragraph of chapter"));
+    cmdFirstParagraph = makeButton(this, "cmdFirstParagraph", tr("First"), tr("Go to first paragraph of chapter"));
+    cmdPreviousParagraph = makeButton(this, "cmdPreviousParagraph", tr("Previous"), tr("Go to previous paragraph"));
+    cmdNextParagraph = makeButton(this, "cmdNextParagraph", tr("Next"), tr("Go to next paragraph"));
+    cmdEndOfChapter = makeButton(this, "cmdEndOfChapter", tr("Last"), tr("Go to last paragraph of chapter"));
     cmdOrganize = makeButton(this, "cmdOrganize", tr("Organize"), QString());
     cmdExit = makeButton(this, "cmdExit", tr("Exit"), QString());
     connect(cmdPreview, &QPushButton::clicked, this, &frmEditParagraph::cmdPreview_Click);
@@ -607,8 +606,8 @@ void frmEditParagraph::LoadParagraph()
         const qint32 missing = editor.ParagraphId;
         editor.ParagraphId = 0;
         txtParagraph->clear();
-        throw EngineError(EngineErrorNumber::NoCurrentRecord,
-            tr("The paragraph %1 is no longer in the album.").arg(missing));
+        throw EngineError(
+            EngineErrorNumber::NoCurrentRecord, tr("The paragraph %1 is no longer in the album.").arg(missing));
     }
     saved_ = *row;
     ParagraphEditing::Paragraph shown = *row;
@@ -856,8 +855,8 @@ void frmEditParagraph::cmdCreateNext_Click()
 
 void frmEditParagraph::cmdDelete_Click()
 {
-    if (dialogs().message(tr("Are you sure you want to DELETE current paragraph ?"),
-            Dialogs::Buttons::OkCancel, Dialogs::Icon::Question)
+    if (dialogs().message(tr("Are you sure you want to DELETE current paragraph ?"), Dialogs::Buttons::OkCancel,
+            Dialogs::Icon::Question)
         != Dialogs::Answer::Ok) {
         return;
     }

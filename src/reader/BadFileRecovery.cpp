@@ -38,7 +38,8 @@ bool failsAlone(const QString &file)
 
 void askAbout(const QString &file)
 {
-    const auto answer = dialogs().message(QCoreApplication::translate("BadFileRecovery", "%1 is a corrupted file. Delete this picture ?").arg(file),
+    const auto answer = dialogs().message(
+        QCoreApplication::translate("BadFileRecovery", "%1 is a corrupted file. Delete this picture ?").arg(file),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Yes) {
         trashPictureFile(file); // a file that stays still leaves the album

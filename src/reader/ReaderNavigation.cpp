@@ -95,8 +95,7 @@ void frmVistamo::showParagraphLegend()
 
 void frmVistamo::DisplayUndefined(const QString &FileSelection, qint32 MaxImages)
 {
-    QString caption = reader.ImageSelection == QLatin1String("-") ? tr("Index pictures")
-                                                                  : tr("Show all pictures");
+    QString caption = reader.ImageSelection == QLatin1String("-") ? tr("Index pictures") : tr("Show all pictures");
     if (!FileSelection.isEmpty()) {
         caption = tr("%1 from %2").arg(caption, FileSelection);
     }

@@ -62,28 +62,25 @@ frmVistamo::frmVistamo(QWidget *parent)
         connect(b, &QPushButton::clicked, this, slot);
     };
     button(cmdEditParagraph, "cmdEditParagraph", tr("Edit Paragraph"),
-        tr("Click to edit paragraph text and to filter pictures"), 1215,
-        &frmVistamo::cmdEditParagraph_Click);
-    button(cmdPreviousChapter, "cmdPreviousChapter", QString(), tr("Click to go back to previous chapter"),
-        615, &frmVistamo::cmdPreviousChapter_Click);
-    button(cmdPreviousParagraph, "cmdPreviousParagraph", QString(),
-        tr("Click to go back to previous paragraph"), 615, &frmVistamo::cmdPreviousParagraph_Click);
-    button(cmdNextImages, "cmdNextImages", tr("Next Pictures"),
-        tr("Click to see the next pictures"), 1215, &frmVistamo::cmdNextImages_Click);
+        tr("Click to edit paragraph text and to filter pictures"), 1215, &frmVistamo::cmdEditParagraph_Click);
+    button(cmdPreviousChapter, "cmdPreviousChapter", QString(), tr("Click to go back to previous chapter"), 615,
+        &frmVistamo::cmdPreviousChapter_Click);
+    button(cmdPreviousParagraph, "cmdPreviousParagraph", QString(), tr("Click to go back to previous paragraph"), 615,
+        &frmVistamo::cmdPreviousParagraph_Click);
+    button(cmdNextImages, "cmdNextImages", tr("Next Pictures"), tr("Click to see the next pictures"), 1215,
+        &frmVistamo::cmdNextImages_Click);
     button(cmdNextParagraph, "cmdNextParagraph", QString(), tr("Click to go to next paragraph"), 615,
         &frmVistamo::cmdNextParagraph_Click);
     button(cmdNextChapter, "cmdNextChapter", QString(), tr("Click to go to next chapter"), 615,
         &frmVistamo::cmdNextChapter_Click);
-    button(cmdZoomOut, "cmdZoomOut", tr("Zoom Out"),
-        tr("Click to see more pictures on each screen"), 615, &frmVistamo::cmdZoomOut_Click);
-    button(cmdZoomIn, "cmdZoomIn", tr("Zoom In"),
-        tr("Click to view less (but bigger) images on one screen"), 615, &frmVistamo::cmdZoomIn_Click);
-    button(cmdHideMenu, "cmdHideMenu", tr("Hide"), tr("Click to hide the buttons (ESC=Exit)"),
-        495, &frmVistamo::cmdHideMenu_Click);
-    button(
-        cmdTimer, "cmdTimer", QString(), tr("Click to start autoview"), 495, &frmVistamo::cmdTimer_Click);
-    button(
-        cmdRefresh, "cmdRefresh", tr("Refresh Selection"), QString(), 1215, &frmVistamo::cmdRefresh_Click);
+    button(cmdZoomOut, "cmdZoomOut", tr("Zoom Out"), tr("Click to see more pictures on each screen"), 615,
+        &frmVistamo::cmdZoomOut_Click);
+    button(cmdZoomIn, "cmdZoomIn", tr("Zoom In"), tr("Click to view less (but bigger) images on one screen"), 615,
+        &frmVistamo::cmdZoomIn_Click);
+    button(cmdHideMenu, "cmdHideMenu", tr("Hide"), tr("Click to hide the buttons (ESC=Exit)"), 495,
+        &frmVistamo::cmdHideMenu_Click);
+    button(cmdTimer, "cmdTimer", QString(), tr("Click to start autoview"), 495, &frmVistamo::cmdTimer_Click);
+    button(cmdRefresh, "cmdRefresh", tr("Refresh Selection"), QString(), 1215, &frmVistamo::cmdRefresh_Click);
     button(cmdClose, "cmdClose", tr("Exit"), QString(), 1215, &frmVistamo::cmdClose_Click);
     const QColor text = palette().color(QPalette::ButtonText);
     cmdEditParagraph->setIcon(desktopIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
