@@ -5,6 +5,7 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,9 +192,9 @@ bool writePicture(const PictureRecord &record)
 
 bool DeletePicture(const QString &file)
 {
-    const Dialogs::Answer answer =
-        dialogs().message(QStringLiteral("Do you also want to delete the file ") + file + QStringLiteral(" ?"),
-                          Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::Cancel);
+    const Dialogs::Answer answer = dialogs().message(
+        QCoreApplication::translate("PictureIndex", "Do you also want to delete the file %1 ?").arg(file),
+        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::Cancel);
     if (answer != Dialogs::Answer::Yes && answer != Dialogs::Answer::No) {
         return false;
     }
@@ -231,8 +232,10 @@ void trashPictureFile(const QString &file)
         trashed = false;
     }
     if (!trashed) {
-        dialogs().message(file + QStringLiteral(" could not be moved to the trash, so it was not deleted."),
-                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        dialogs().message(
+            QCoreApplication::translate("PictureIndex", "%1 could not be moved to the trash, so it was not deleted.")
+                .arg(file),
+            Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
 }
 

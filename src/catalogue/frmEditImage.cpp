@@ -29,7 +29,7 @@ using namespace GeneralModule;
 frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditImage"));
-    setWindowTitle(QStringLiteral("Edit and Index Picture"));
+    setWindowTitle(tr("Edit and Index Picture"));
 
     imgImage = new PictureBox(this);
     imgImage->setObjectName(QStringLiteral("imgImage"));
@@ -42,18 +42,18 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
     lblPhotoData->setAccessibleName(tr("Photo data"));
     cmdFillFromPhotoData = makeButton(this, "cmdFillFromPhotoData", tr("Fill from &Photo Data"),
                                       tr("Fill the characteristics not yet chosen from the photograph's own data"));
-    lblLegend = new QLabel(QStringLiteral("Legend"), this);
+    lblLegend = new QLabel(tr("Legend"), this);
     lblLegend->setObjectName(QStringLiteral("lblLegend"));
     txtLegend = new QLineEdit(this);
     txtLegend->setObjectName(QStringLiteral("txtLegend"));
-    txtLegend->setToolTip(QStringLiteral("Type here the legend of the picture"));
+    txtLegend->setToolTip(tr("Type here the legend of the picture"));
     txtLegend->setMaxLength(255);
     lblLegend->setBuddy(txtLegend);
 
     for (int r = 0; r < int(lblCaract.size()); ++r) {
         lblCaract[r] = new QLabel(this);
         lblCaract[r]->setObjectName(QStringLiteral("lblCaract_%1").arg(r));
-        lblCaract[r]->setToolTip(QStringLiteral("Choose or add value to the indexes on the right"));
+        lblCaract[r]->setToolTip(tr("Choose or add value to the indexes on the right"));
         lblCaract[r]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     for (const int i : valueTables) {
@@ -76,13 +76,11 @@ frmEditImage::frmEditImage(QWidget *parent) : FullSizeWindow(parent)
         cboCategory[i] = combo;
     }
 
-    cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("Delete Picture"),
-                           QStringLiteral("Click to delete the current picture"));
-    cmdNextImage =
-        makeButton(this, "cmdNextImage", QStringLiteral("Next Picture"), QStringLiteral("Edit next image in selection"));
-    cmdEditTables = makeButton(this, "cmdEditTables", QStringLiteral("Edit &Tables"),
-                               QStringLiteral("Click to add values to the caracteristics"));
-    cmdExit = makeButton(this, "cmdExit", QStringLiteral("Exit"), QString());
+    cmdDelete = makeButton(this, "cmdDelete", tr("Delete Picture"), tr("Click to delete the current picture"));
+    cmdNextImage = makeButton(this, "cmdNextImage", tr("Next Picture"), tr("Edit next image in selection"));
+    cmdEditTables
+        = makeButton(this, "cmdEditTables", tr("Edit &Tables"), tr("Click to add values to the characteristics"));
+    cmdExit = makeButton(this, "cmdExit", tr("Exit"), QString());
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditImage::cmdDelete_Click);
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditImage::cmdNextImage_Click);
     connect(cmdEditTables, &QPushButton::clicked, this, &frmEditImage::cmdEditTables_Click);
@@ -297,8 +295,7 @@ bool frmEditImage::ShowPicture(PictureBox &control, const QString &file)
     if (showAlbumPicture(control, file, shownArea_, &path) != PictureLoad::Loaded) {
         return false;
     }
-    lblFileName->setPath(
-        file + QStringLiteral("  (") + QString::number(QFileInfo(path).size() / 1024) + QStringLiteral("k)"), file);
+    lblFileName->setPath(tr("%1  (%2k)").arg(file).arg(QFileInfo(path).size() / 1024), file);
     return true;
 }
 

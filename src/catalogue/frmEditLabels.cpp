@@ -13,11 +13,11 @@ using namespace GeneralModule;
 frmEditLabels::frmEditLabels(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditLabels"));
-    setWindowTitle(QStringLiteral("Edit Labels"));
+    setWindowTitle(tr("Edit Labels"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Row"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Row"), this), 0, 0);
     for (int c = 0; c < 3; ++c) {
-        grid->addWidget(new QLabel(QStringLiteral("Column %1").arg(c + 1), this), 0, c + 1);
+        grid->addWidget(new QLabel(tr("Column %1").arg(c + 1), this), 0, c + 1);
     }
     // One line per row of the indexing grid; rows 1 and 2 share their characteristic labels.
     for (int r = 0; r < int(txtCaract.size()); ++r) {
@@ -32,7 +32,7 @@ frmEditLabels::frmEditLabels(QWidget *parent) : QDialog(parent)
         txtCar[i]->setAccessibleName(tr("Row %1, column %2").arg(i / 3 + 1).arg(i % 3 + 1));
         grid->addWidget(txtCar[i], i / 3 + 1, i % 3 + 1);
     }
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit = new QPushButton(tr("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setDefault(true);
     grid->addWidget(cmdExit, 5, 3);

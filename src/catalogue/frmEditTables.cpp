@@ -9,6 +9,7 @@
 #include "store/AlbumAccess.h"
 #include "store/Recordset.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,8 +20,14 @@ using namespace GeneralModule;
 
 namespace {
 
-const QString chooseTip = QStringLiteral("Click to select table to edit");
-const QString nameRulePrompt = QStringLiteral("Caracteristics must begin with a letter or a figure");
+QString chooseTip()
+{
+    return QCoreApplication::translate("frmEditTables", "Click to select table to edit");
+}
+QString nameRulePrompt()
+{
+    return QCoreApplication::translate("frmEditTables", "Characteristics must begin with a letter or a figure");
+}
 
 // The value tables by row option and column option.
 constexpr std::array<std::array<int, 3>, 3> tableOf{{{0, 1, 2}, {3, 4, 5}, {9, 10, 11}}};
@@ -46,7 +53,7 @@ std::optional<QString> askValue(const QString &prompt)
         if (typed.followsNameRule) {
             return typed.value;
         }
-        question = nameRulePrompt;
+        question = nameRulePrompt();
         proposal = typed.value;
     }
 }
@@ -56,12 +63,12 @@ QGroupBox *makeChoices(QWidget *parent, const char *frameName, const char *optio
 {
     auto *frame = new QGroupBox(parent);
     frame->setObjectName(QLatin1String(frameName));
-    frame->setToolTip(QStringLiteral("Choose the table you want to update"));
+    frame->setToolTip(QCoreApplication::translate("frmEditTables", "Choose the table you want to update"));
     auto *layout = new QVBoxLayout(frame);
     for (int k = 0; k < 3; ++k) {
         options[k] = new QRadioButton(frame);
         options[k]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(optionName)).arg(k + 1));
-        options[k]->setToolTip(chooseTip);
+        options[k]->setToolTip(chooseTip());
         layout->addWidget(options[k]);
     }
     return frame;
@@ -72,7 +79,7 @@ QGroupBox *makeChoices(QWidget *parent, const char *frameName, const char *optio
 frmEditTables::frmEditTables(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditTables"));
-    setWindowTitle(QStringLiteral("Edit Tables"));
+    setWindowTitle(tr("Edit Tables"));
     setFixedSize(620, 440);
 
     imgImage = new PictureBox(this);
@@ -81,21 +88,19 @@ frmEditTables::frmEditTables(QWidget *parent) : QDialog(parent)
     Frame1 = makeChoices(this, "Frame1", "optCaracteristic", optCaracteristic);
     Frame2 = makeChoices(this, "Frame2", "optColumn", optColumn);
     for (int k = 0; k < 3; ++k) {
-        optColumn[k]->setText(QStringLiteral("Column %1").arg(k + 1));
-        optCaracteristic[k]->setText(QStringLiteral("Caracteristic%1").arg(k + 1));
+        optColumn[k]->setText(tr("Column %1").arg(k + 1));
+        optCaracteristic[k]->setText(tr("Characteristic%1").arg(k + 1));
         connect(optCaracteristic[k], &QRadioButton::clicked, this, &frmEditTables::optCaracteristic_Click);
         connect(optColumn[k], &QRadioButton::clicked, this, &frmEditTables::optColumn_Click);
     }
     lstCar = new QListWidget(this);
     lstCar->setAccessibleName(tr("Values"));
     lstCar->setObjectName(QStringLiteral("lstCar"));
-    cmdAddNew = makeButton(this, "cmdAddNew", QStringLiteral("Add New"), QStringLiteral("Add a new value to the table"));
-    cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("Delete"),
-                           QStringLiteral("Delete the selected value from the table"));
-    cmdReplace = makeButton(this, "cmdReplace", QStringLiteral("Edit"), QStringLiteral("Edit the selected value"));
-    cmdEditLabels =
-        makeButton(this, "cmdEditLabels", QStringLiteral("Edit Labels"), QStringLiteral("Edit the filter labels"));
-    cmdClose = makeButton(this, "cmdClose", QStringLiteral("Exit"), QString());
+    cmdAddNew = makeButton(this, "cmdAddNew", tr("Add New"), tr("Add a new value to the table"));
+    cmdDelete = makeButton(this, "cmdDelete", tr("Delete"), tr("Delete the selected value from the table"));
+    cmdReplace = makeButton(this, "cmdReplace", tr("Edit"), tr("Edit the selected value"));
+    cmdEditLabels = makeButton(this, "cmdEditLabels", tr("Edit Labels"), tr("Edit the filter labels"));
+    cmdClose = makeButton(this, "cmdClose", tr("Exit"), QString());
     connect(cmdAddNew, &QPushButton::clicked, this, &frmEditTables::cmdAddNew_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditTables::cmdDelete_Click);
     connect(cmdReplace, &QPushButton::clicked, this, &frmEditTables::cmdReplace_Click);
@@ -215,7 +220,7 @@ void frmEditTables::cmdAddNew_Click()
     if (!rsValueTable) {
         return;
     }
-    const auto value = askValue(QStringLiteral("Please Enter Parameter's Name"));
+    const auto value = askValue(tr("Please Enter Parameter's Name"));
     if (!value) {
         return;
     }
@@ -228,7 +233,7 @@ void frmEditTables::cmdAddNew_Click()
 
 void frmEditTables::cmdDelete_Click()
 {
-    const QString value = selectedValue(QStringLiteral("Sorry, you can't delete the special markers"));
+    const QString value = selectedValue(tr("Sorry, you can't delete the special markers"));
     if (value.isEmpty()) {
         return;
     }
@@ -241,11 +246,11 @@ void frmEditTables::cmdDelete_Click()
 
 void frmEditTables::cmdReplace_Click()
 {
-    const QString old = selectedValue(QStringLiteral("Sorry, you can't modify the special markers"));
+    const QString old = selectedValue(tr("Sorry, you can't modify the special markers"));
     if (old.isEmpty()) {
         return;
     }
-    const auto value = askValue(QStringLiteral("Replace all occurences of ") + old + QStringLiteral(" by :"));
+    const auto value = askValue(tr("Replace all occurrences of %1 by :").arg(old));
     if (!value) {
         return;
     }

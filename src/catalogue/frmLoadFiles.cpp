@@ -45,27 +45,26 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoadFiles"));
-    setWindowTitle(QStringLiteral("Load Picture Files"));
+    setWindowTitle(tr("Load Picture Files"));
     drvPicturesToLoad = named<DriveList>("drvPicturesToLoad", this);
     dirPicturesToLoad = named<FolderList>("dirPicturesToLoad", this);
-    dirPicturesToLoad->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
+    dirPicturesToLoad->setToolTip(tr("Choose the directory containing the pictures to load"));
     filPicturesToLoad = named<FileList>("filPicturesToLoad", this);
     // Besides the classic formats, those of phones and cameras (".hif" is the HEIF name some cameras use).
     filPicturesToLoad->setPattern(
         QStringLiteral("*.jpg;*.gif;*.bmp;*.png;*.jpeg;*.jpe;*.heic;*.heif;*.hif;*.avif;*.webp;*.tif;*.tiff"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
-    txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
+    txtPictureTypes->setToolTip(tr("Indicates here the picture file types you want to load"));
     txtPictureTypes->setAccessibleName(tr("Picture file types"));
     chkSubfolders = named<QCheckBox>("chkSubfolders", this, tr("Include &subfolders"));
     chkSubfolders->setToolTip(tr("Load the pictures of every folder below the chosen one as well"));
     chkSubfolders->setAccessibleName(tr("Include subfolders"));
     chkSubfolders->setChecked(GeneralModule::GetUserSetting(QStringLiteral("User"), subfoldersSetting) == u'1');
-    lblFeedback = named<QLabel>("lblFeedback", this, QStringLiteral("Feedback"));
+    lblFeedback = named<QLabel>("lblFeedback", this, tr("Feedback"));
     // The folder being read is cut to the window's width rather than widening it.
     lblFeedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    cmdLoad = makeButton(
-        this, "cmdLoad", QStringLiteral("Load Pictures"), QStringLiteral("Load the selected pictures in the database"));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
+    cmdLoad = makeButton(this, "cmdLoad", tr("Load Pictures"), tr("Load the selected pictures in the database"));
+    cmdCancel = makeButton(this, "cmdCancel", tr("Exit"), QString());
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(drvPicturesToLoad, 0, 0);
@@ -89,7 +88,7 @@ frmLoadFiles::frmLoadFiles(QWidget *parent)
 
 void frmLoadFiles::ShowFeedbackCount()
 {
-    lblFeedback->setText(QString::number(filPicturesToLoad->count()) + QStringLiteral(" picture(s) selected"));
+    lblFeedback->setText(tr("%n picture(s) selected", nullptr, int(filPicturesToLoad->count())));
 }
 
 void frmLoadFiles::Form_Load()
@@ -233,7 +232,7 @@ QVector<FolderFiles> frmLoadFiles::readFolders(const QStringList &roots, bool tr
 
 void frmLoadFiles::loadFolders(const QVector<FolderFiles> &folders, bool followList)
 {
-    lblFeedback->setText(QStringLiteral("Loading pictures..."));
+    lblFeedback->setText(tr("Loading pictures..."));
     lblFeedback->repaint();
     const qsizetype total = PictureTree::fileCount(folders);
     qsizetype folder = 0;
@@ -244,7 +243,7 @@ void frmLoadFiles::loadFolders(const QVector<FolderFiles> &folders, bool followL
             folderEnd += folders[++folder].names.size();
         }
         if (pace.due() || i + 1 == total) {
-            const QString done = QStringLiteral("Loading pictures... %1 of %2").arg(i + 1).arg(total);
+            const QString done = tr("Loading pictures... %1 of %2").arg(i + 1).arg(total);
             if (followList) {
                 filPicturesToLoad->setCurrentRow(int(i));
                 lblFeedback->setText(done);
@@ -258,7 +257,7 @@ void frmLoadFiles::loadFolders(const QVector<FolderFiles> &folders, bool followL
     const qint32 count = GeneralModule::LoadPictureFiles(folders, progress, &cancel_);
     const bool cancelled = cancel_;
     setLoading(false);
-    lblFeedback->setText(QString::number(count) + QStringLiteral(" new picture(s) loaded")
+    lblFeedback->setText(tr("%n new picture(s) loaded", nullptr, int(count))
         + (cancelled ? tr(" (cancelled: the rest was not loaded)") : QString()));
 }
 
@@ -275,7 +274,7 @@ void frmLoadFiles::setLoading(bool loading)
              drvPicturesToLoad, dirPicturesToLoad, filPicturesToLoad, txtPictureTypes, chkSubfolders, cmdLoad }) {
         control->setEnabled(!loading);
     }
-    cmdCancel->setText(loading ? tr("&Cancel") : QStringLiteral("Exit"));
+    cmdCancel->setText(loading ? tr("&Cancel") : tr("Exit"));
     if (!loading) {
         lblFeedback->setToolTip(QString());
     }

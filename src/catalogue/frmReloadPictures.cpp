@@ -11,6 +11,7 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@
 namespace {
 QString updatedText(qint32 count)
 {
-    return QString::number(count) + QStringLiteral(" picture references updated");
+    return QCoreApplication::translate("frmReloadPictures", "%n picture references updated", nullptr, int(count));
 }
 } // namespace
 
@@ -28,20 +29,20 @@ frmReloadPictures::frmReloadPictures(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmReloadPictures"));
-    setWindowTitle(QStringLiteral("Reload Moved Pictures"));
-    Label3 = named<QLabel>("Label3", this, QStringLiteral("Picture files were moved from :"));
+    setWindowTitle(tr("Reload Moved Pictures"));
+    Label3 = named<QLabel>("Label3", this, tr("Picture files were moved from :"));
     lstOldReferences = named<QListWidget>("lstOldReferences", this);
-    lblOldReferences = named<QLabel>("lblOldReferences", this, QStringLiteral("Old Reference"));
-    Label4 = named<QLabel>("Label4", this, QStringLiteral("To new folder :"));
+    lblOldReferences = named<QLabel>("lblOldReferences", this, tr("Old Reference"));
+    Label4 = named<QLabel>("Label4", this, tr("To new folder :"));
     drvNewReferences = named<DriveList>("drvNewReferences", this);
     dirNewReferences = named<FolderList>("dirNewReferences", this);
-    dirNewReferences->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
-    lblNewReferences = named<QLabel>("lblNewReferences", this, QStringLiteral("New reference"));
+    dirNewReferences->setToolTip(tr("Choose the directory containing the pictures to load"));
+    lblNewReferences = named<QLabel>("lblNewReferences", this, tr("New reference"));
     AccessibleNames::nameByLabel(*Label3, *lstOldReferences);
     AccessibleNames::nameByLabel(*Label4, *dirNewReferences);
-    cmdReloadPictures = makeButton(this, "cmdReloadPictures", QStringLiteral("Reload Moved Pictures"),
-        QStringLiteral("Load the selected pictures in the database"));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Exit"), QString());
+    cmdReloadPictures = makeButton(
+        this, "cmdReloadPictures", tr("Reload Moved Pictures"), tr("Load the selected pictures in the database"));
+    cmdCancel = makeButton(this, "cmdCancel", tr("Exit"), QString());
     lblFeedback = named<QLabel>("lblFeedback", this);
 
     auto *grid = new QGridLayout(this);

@@ -17,20 +17,20 @@ frmSelectImages::frmSelectImages(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectImages"));
-    setWindowTitle(QStringLiteral("Select Image Files"));
+    setWindowTitle(tr("Select Image Files"));
     drvPicturesToSelect = named<DriveList>("drvPicturesToSelect", this);
     dirPicturesToSelect = named<FolderList>("dirPicturesToSelect", this);
-    dirPicturesToSelect->setToolTip(QStringLiteral("Choose the directory containing the pictures to load"));
+    dirPicturesToSelect->setToolTip(tr("Choose the directory containing the pictures to load"));
     filPicturesToSelect = named<FileList>("filPicturesToSelect", this);
     filPicturesToSelect->setPattern(QStringLiteral("*.jpg;*.gif;*.bmp"));
     txtPictureTypes = named<QLineEdit>("txtPictureTypes", this);
-    txtPictureTypes->setToolTip(QStringLiteral("Indicates here the picture file types you want to load"));
+    txtPictureTypes->setToolTip(tr("Indicates here the picture file types you want to load"));
     txtPictureTypes->setAccessibleName(tr("Picture file types"));
-    chkAtRandom = named<QCheckBox>("chkAtRandom", this, QStringLiteral("At Random"));
-    cmdSelect = named<QPushButton>("cmdSelect", this, QStringLiteral("Select "));
-    cmdSelect->setToolTip(QStringLiteral("Load the selected pictures in the database"));
+    chkAtRandom = named<QCheckBox>("chkAtRandom", this, tr("At Random"));
+    cmdSelect = named<QPushButton>("cmdSelect", this, tr("Select "));
+    cmdSelect->setToolTip(tr("Load the selected pictures in the database"));
     cmdSelect->setDefault(true);
-    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Cancel"));
+    cmdCancel = named<QPushButton>("cmdCancel", this, tr("Cancel"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(drvPicturesToSelect, 0, 0);

@@ -5,6 +5,7 @@
 #include "store/EngineError.h"
 #include "story/ParagraphChain.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,8 +34,8 @@ QString filterField(int i)
 void requireParagraph(qint32 id)
 {
     if (!findParagraph(id)) {
-        throw EngineError(
-            EngineErrorNumber::NoCurrentRecord, QStringLiteral("The paragraph %1 is no longer in the album.").arg(id));
+        throw EngineError(EngineErrorNumber::NoCurrentRecord,
+            QCoreApplication::translate("ParagraphEditing", "The paragraph %1 is no longer in the album.").arg(id));
     }
 }
 

@@ -37,7 +37,10 @@ using ParagraphEditing::Filters;
 
 namespace {
 
-const QString kFilterTip = QStringLiteral("Click to select filter");
+QString filterTip()
+{
+    return QCoreApplication::translate("frmEditParagraph", "Click to select filter");
+}
 const QString kSetCurrentCar = QStringLiteral("SetCurrentCar");
 
 // The search's count, shown in the feedback label as it grows.
@@ -68,7 +71,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     : FullSizeWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditParagraph"));
-    setWindowTitle(QStringLiteral("Edit Paragraph"));
+    setWindowTitle(tr("Edit Paragraph"));
 
     txtParagraph = new ParagraphTextBox(this);
     txtParagraph->setObjectName(QStringLiteral("txtParagraph"));
@@ -85,9 +88,9 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     connect(&draftTimer_, &QTimer::timeout, this, &frmEditParagraph::keepDraft);
     connect(txtParagraph, &QTextEdit::textChanged, this, &frmEditParagraph::armDraft);
 
-    lblText = new QLabel(QStringLiteral("Paragraph Text"), this);
+    lblText = new QLabel(tr("Paragraph Text"), this);
     lblText->setObjectName(QStringLiteral("lblText"));
-    lblText->setToolTip(QStringLiteral("Click to edit paragraph text"));
+    lblText->setToolTip(tr("Click to edit paragraph text"));
     lblText->installEventFilter(this);
     lblText->setBuddy(txtParagraph);
     txtParagraphPreview->setAccessibleName(tr("Paragraph Text, as the reader shows it"));
@@ -95,7 +98,7 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     for (int i = 0; i < int(grdCar.size()); ++i) {
         auto *cell = new QLabel(this);
         cell->setObjectName(QStringLiteral("grdCar_%1").arg(i));
-        cell->setToolTip(kFilterTip);
+        cell->setToolTip(filterTip());
         cell->setAutoFillBackground(true);
         cell->setTextFormat(Qt::PlainText);
         cell->setMargin(2);
@@ -110,14 +113,14 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lblExchangedGroups->hide();
     lstCar = new QListWidget(this);
     lstCar->setObjectName(QStringLiteral("lstCar"));
-    lstCar->setToolTip(QStringLiteral("Click to add or remove filter value"));
+    lstCar->setToolTip(tr("Click to add or remove filter value"));
     lstCar->setSelectionMode(QAbstractItemView::MultiSelection);
     lstCar->setAccessibleName(tr("Filter values"));
     connect(lstCar, &QListWidget::itemSelectionChanged, this, &frmEditParagraph::lstCar_Click);
 
     imgImage = new PictureBox(this);
     imgImage->setObjectName(QStringLiteral("imgImage"));
-    imgImage->setToolTip(QStringLiteral("Click to edit image"));
+    imgImage->setToolTip(tr("Click to edit image"));
     imgImage->setCursor(Qt::PointingHandCursor);
     imgImage->setFocusPolicy(Qt::StrongFocus); // Enter or Space indexes it, as a click does
     imgImage->installEventFilter(this);
@@ -125,40 +128,36 @@ frmEditParagraph::frmEditParagraph(QWidget *parent)
     lblFeedback = new QLabel(this);
     lblFeedback->setObjectName(QStringLiteral("lblFeedback"));
     lblFeedback->hide();
-    chkLinkedImage = new QCheckBox(QStringLiteral("Link Picture to Paragraph"), this);
+    chkLinkedImage = new QCheckBox(tr("Link Picture to Paragraph"), this);
     chkLinkedImage->setObjectName(QStringLiteral("chkLinkedImage"));
     connect(chkLinkedImage, &QCheckBox::toggled, this, &frmEditParagraph::chkLinkedImage_Click);
 
-    cmdInsertCar = makeButton(this, "cmdInsertCar", QStringLiteral("Insert Caracteristic"),
-        QStringLiteral("Insert caracteristic name into the paragraph text"));
+    cmdInsertCar = makeButton(
+        this, "cmdInsertCar", tr("Insert Characteristic"), tr("Insert characteristic name into the paragraph text"));
     lstInsertCar = new QListWidget(this);
     lstInsertCar->setObjectName(QStringLiteral("lstInsertCar"));
-    lstInsertCar->setToolTip(QStringLiteral("Click on caracteristic to insert it"));
+    lstInsertCar->setToolTip(tr("Click on characteristic to insert it"));
     lstInsertCar->setAccessibleName(tr("Characteristics"));
     lstInsertCar->hide();
-    cmdCancelInsert = makeButton(this, "cmdCancelInsert", QStringLiteral("Cancel Insert"), QString());
+    cmdCancelInsert = makeButton(this, "cmdCancelInsert", tr("Cancel Insert"), QString());
     cmdCancelInsert->hide();
     connect(cmdInsertCar, &QPushButton::clicked, this, &frmEditParagraph::cmdInsertCar_Click);
     connect(lstInsertCar, &QListWidget::itemClicked, this, &frmEditParagraph::lstInsertCar_Click);
     connect(cmdCancelInsert, &QPushButton::clicked, this, &frmEditParagraph::cmdCancelInsert_Click);
 
-    cmdPreview = makeButton(this, "cmdPreview", QStringLiteral("Preview"),
-        QStringLiteral("Select and preview pictures associated to this paragraph"));
-    cmdNextImage = makeButton(this, "cmdNextImage", QStringLiteral("Next Picture"), QStringLiteral("Show next image"));
+    cmdPreview
+        = makeButton(this, "cmdPreview", tr("Preview"), tr("Select and preview pictures associated to this paragraph"));
+    cmdNextImage = makeButton(this, "cmdNextImage", tr("Next Picture"), tr("Show next image"));
     cmdNextImage->hide();
-    cmdCreateNext = makeButton(this, "cmdCreateNext", QStringLiteral("Create Next"),
-        QStringLiteral("Create a new paragraph after the current one"));
-    cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("Delete"), QString());
-    cmdFirstParagraph = makeButton(
-        this, "cmdFirstParagraph", QStringLiteral("First"), QStringLiteral("Go to first paragraph of chapter"));
-    cmdPreviousParagraph = makeButton(
-        this, "cmdPreviousParagraph", QStringLiteral("Previous"), QStringLiteral("Go to previous paragraph"));
-    cmdNextParagraph
-        = makeButton(this, "cmdNextParagraph", QStringLiteral("Next"), QStringLiteral("Go to next paragraph"));
-    cmdEndOfChapter = makeButton(
-        this, "cmdEndOfChapter", QStringLiteral("Last"), QStringLiteral("Go to last paragraph of chapter"));
-    cmdOrganize = makeButton(this, "cmdOrganize", QStringLiteral("Organize"), QString());
-    cmdExit = makeButton(this, "cmdExit", QStringLiteral("Exit"), QString());
+    cmdCreateNext
+        = makeButton(this, "cmdCreateNext", tr("Create Next"), tr("Create a new paragraph after the current one"));
+    cmdDelete = makeButton(this, "cmdDelete", tr("Delete"), QString());
+    cmdFirstParagraph = makeButton(this, "cmdFirstParagraph", tr("First"), tr("Go to first paragraph of chapter"));
+    cmdPreviousParagraph = makeButton(this, "cmdPreviousParagraph", tr("Previous"), tr("Go to previous paragraph"));
+    cmdNextParagraph = makeButton(this, "cmdNextParagraph", tr("Next"), tr("Go to next paragraph"));
+    cmdEndOfChapter = makeButton(this, "cmdEndOfChapter", tr("Last"), tr("Go to last paragraph of chapter"));
+    cmdOrganize = makeButton(this, "cmdOrganize", tr("Organize"), QString());
+    cmdExit = makeButton(this, "cmdExit", tr("Exit"), QString());
     connect(cmdPreview, &QPushButton::clicked, this, &frmEditParagraph::cmdPreview_Click);
     connect(cmdNextImage, &QPushButton::clicked, this, &frmEditParagraph::cmdNextImage_Click);
     connect(cmdCreateNext, &QPushButton::clicked, this, &frmEditParagraph::cmdCreateNext_Click);
@@ -230,7 +229,7 @@ void frmEditParagraph::Form_Activate()
     reportEngineErrors([&] {
         for (int i = 0; i < int(grdCar.size()); ++i) {
             grdCar[i]->clear();
-            grdCar[i]->setToolTip(kFilterTip);
+            grdCar[i]->setToolTip(filterTip());
         }
         ShowCharacteristicLabels();
         if (editor.ParagraphId == 0) {
@@ -607,8 +606,8 @@ void frmEditParagraph::LoadParagraph()
         const qint32 missing = editor.ParagraphId;
         editor.ParagraphId = 0;
         txtParagraph->clear();
-        throw EngineError(EngineErrorNumber::NoCurrentRecord,
-            QStringLiteral("The paragraph %1 is no longer in the album.").arg(missing));
+        throw EngineError(
+            EngineErrorNumber::NoCurrentRecord, tr("The paragraph %1 is no longer in the album.").arg(missing));
     }
     saved_ = *row;
     ParagraphEditing::Paragraph shown = *row;
@@ -632,7 +631,7 @@ void frmEditParagraph::LoadParagraph()
     }
     if (row->chapter > 0) {
         if (const auto name = ParagraphEditing::chapterName(row->chapter)) {
-            setWindowTitle(QStringLiteral("Edit Paragraph from Chapter '") + *name + u'\'');
+            setWindowTitle(tr("Edit Paragraph from Chapter '%1'").arg(*name));
         }
     }
     SetCurrentCar(currentRow_);
@@ -743,7 +742,7 @@ void frmEditParagraph::cmdNextImage_Click()
         showPreviewText();
         const int left = pictureSelection().candidateCount();
         if (left > 0) {
-            lblFeedback->setText(QString::number(left) + QStringLiteral(" images left"));
+            lblFeedback->setText(tr("%n images left", nullptr, int(left)));
         } else {
             SetEditMode(true);
         }
@@ -856,8 +855,8 @@ void frmEditParagraph::cmdCreateNext_Click()
 
 void frmEditParagraph::cmdDelete_Click()
 {
-    if (dialogs().message(QStringLiteral("Are you sure you want to DELETE current paragraph ?"),
-            Dialogs::Buttons::OkCancel, Dialogs::Icon::Question)
+    if (dialogs().message(tr("Are you sure you want to DELETE current paragraph ?"), Dialogs::Buttons::OkCancel,
+            Dialogs::Icon::Question)
         != Dialogs::Answer::Ok) {
         return;
     }

@@ -20,17 +20,13 @@ QAction *albumCommand(QMenu &menu, const char *name, const QString &caption)
     return action;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PhotoDataMenus", text);
-}
-
 } // namespace
 
 void addPhotoDataMenus(QWidget &window, QMenu &chapter, QMenu &pictures, QMenu &tools, const ChapterListHooks &list)
 {
     chapter.addSeparator();
-    QAction *suggest = albumCommand(chapter, "mnuSuggestChapters", tr("&Suggest Chapters from Pictures..."));
+    QAction *suggest = albumCommand(chapter, "mnuSuggestChapters",
+        QCoreApplication::translate("PhotoDataMenus", "&Suggest Chapters from Pictures..."));
     QObject::connect(suggest, &QAction::triggered, &window, [&window, list] {
         frmSuggestChapters form(&window);
         form.AfterChapter = list.selectedChapter();
@@ -39,12 +35,14 @@ void addPhotoDataMenus(QWidget &window, QMenu &chapter, QMenu &pictures, QMenu &
         }
     });
     pictures.addSeparator();
-    QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData", tr("Fill C&haracteristics from Photo Data"));
+    QAction *fill = albumCommand(pictures, "mnuFillFromPhotoData",
+        QCoreApplication::translate("PhotoDataMenus", "Fill C&haracteristics from Photo Data"));
     QObject::connect(fill, &QAction::triggered, &window, [&window] {
         frmFillPhotoData form(&window);
         form.exec();
     });
-    QAction *mapping = albumCommand(tools, "mnuPhotoData", tr("P&hoto Data..."));
+    QAction *mapping
+        = albumCommand(tools, "mnuPhotoData", QCoreApplication::translate("PhotoDataMenus", "P&hoto Data..."));
     QObject::connect(mapping, &QAction::triggered, &window, [&window] {
         frmPhotoData form(&window);
         form.exec();

@@ -215,8 +215,8 @@ void frmSuggestChapters::cmdOK_Click()
     keepTypedNames();
     for (const SuggestedChapter &chapter : std::as_const(proposals_)) {
         if (!FollowsNameRule(chapter.name)) {
-            dialogs().message(QStringLiteral("Chapter Names must begin with a letter or a figure"),
-                Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            dialogs().message(
+                tr("Chapter Names must begin with a letter or a figure"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "store/AlbumAccess.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace BadFileRecovery {
@@ -37,7 +38,8 @@ bool failsAlone(const QString &file)
 
 void askAbout(const QString &file)
 {
-    const auto answer = dialogs().message(file + QStringLiteral(" is a corrupted file. Delete this picture ?"),
+    const auto answer = dialogs().message(
+        QCoreApplication::translate("BadFileRecovery", "%1 is a corrupted file. Delete this picture ?").arg(file),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Yes) {
         trashPictureFile(file); // a file that stays still leaves the album

@@ -23,7 +23,7 @@ PictureScreen::PictureScreen(QWidget *parent)
     for (int i = 0; i < PictureCount; ++i) {
         auto *box = new PictureBox(this);
         box->setObjectName(QStringLiteral("imgImage_%1").arg(i));
-        box->setToolTip(QStringLiteral("Click to edit image"));
+        box->setToolTip(tr("Click to edit image"));
         box->setMouseTracking(true);
         box->installEventFilter(this);
         box->hide();

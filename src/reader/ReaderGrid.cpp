@@ -157,8 +157,7 @@ qint16 frmVistamo::askAboutInvalidPicture(const QString &file)
     // Under the question, the pictures of this screen placed so far, and none of another screen.
     curtain_.reset();
     DisplayCenteredImages(Nblines);
-    const auto answer = dialogs().message(
-        file + QStringLiteral(" is an invalid picture") + u'\n' + QStringLiteral("Do you want to delete it ?"),
+    const auto answer = dialogs().message(tr("%1 is an invalid picture\nDo you want to delete it ?").arg(file),
         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Dialogs::Answer::No);
     if (answer == Dialogs::Answer::Cancel) {
         return ScreenFull;

@@ -54,7 +54,7 @@ void frmVistamo::DisplayChapter()
 
 void frmVistamo::showEmptyChapterLegend(const QString &name)
 {
-    DisplayForm->setLegend(QStringLiteral("Click HERE to create first paragraph of the new chapter '") + name + u'\'');
+    DisplayForm->setLegend(tr("Click HERE to create first paragraph of the new chapter '%1'").arg(name));
 }
 
 void frmVistamo::DisplayParagraph()
@@ -95,10 +95,9 @@ void frmVistamo::showParagraphLegend()
 
 void frmVistamo::DisplayUndefined(const QString &FileSelection, qint32 MaxImages)
 {
-    QString caption = reader.ImageSelection == QLatin1String("-") ? QStringLiteral("Index pictures")
-                                                                  : QStringLiteral("Show all pictures");
+    QString caption = reader.ImageSelection == QLatin1String("-") ? tr("Index pictures") : tr("Show all pictures");
     if (!FileSelection.isEmpty()) {
-        caption += QStringLiteral(" from ") + FileSelection;
+        caption = tr("%1 from %2").arg(caption, FileSelection);
     }
     setWindowTitle(caption);
     reportEngineErrors([&] {

@@ -84,7 +84,7 @@ void frmFullScreen::Form_Activate()
     repaint();
     if (reader.CurrentChapter == 0) {
         reader.CurrentParagraph = 0;
-        setPictureToolTips(QStringLiteral("Click to index picture"));
+        setPictureToolTips(tr("Click to index picture"));
         reader_.DisplayUndefined(reader.FileSelection, 30000);
     } else if (reader.CurrentParagraph == 0) {
         reader_.DisplayChapter();

@@ -62,30 +62,27 @@ frmVistamo::frmVistamo(QWidget *parent)
         b->hide();
         connect(b, &QPushButton::clicked, this, slot);
     };
-    button(cmdEditParagraph, "cmdEditParagraph", QStringLiteral("Edit Paragraph"),
-        QStringLiteral("Click to edit paragraph text and to filter pictures"), 1215,
-        &frmVistamo::cmdEditParagraph_Click);
-    button(cmdPreviousChapter, "cmdPreviousChapter", QString(), QStringLiteral("Click to go back to previous chapter"),
-        615, &frmVistamo::cmdPreviousChapter_Click);
-    button(cmdPreviousParagraph, "cmdPreviousParagraph", QString(),
-        QStringLiteral("Click to go back to previous paragraph"), 615, &frmVistamo::cmdPreviousParagraph_Click);
-    button(cmdNextImages, "cmdNextImages", QStringLiteral("Next Pictures"),
-        QStringLiteral("Click to see the next pictures"), 1215, &frmVistamo::cmdNextImages_Click);
-    button(cmdNextParagraph, "cmdNextParagraph", QString(), QStringLiteral("Click to go to next paragraph"), 615,
+    button(cmdEditParagraph, "cmdEditParagraph", tr("Edit Paragraph"),
+        tr("Click to edit paragraph text and to filter pictures"), 1215, &frmVistamo::cmdEditParagraph_Click);
+    button(cmdPreviousChapter, "cmdPreviousChapter", QString(), tr("Click to go back to previous chapter"), 615,
+        &frmVistamo::cmdPreviousChapter_Click);
+    button(cmdPreviousParagraph, "cmdPreviousParagraph", QString(), tr("Click to go back to previous paragraph"), 615,
+        &frmVistamo::cmdPreviousParagraph_Click);
+    button(cmdNextImages, "cmdNextImages", tr("Next Pictures"), tr("Click to see the next pictures"), 1215,
+        &frmVistamo::cmdNextImages_Click);
+    button(cmdNextParagraph, "cmdNextParagraph", QString(), tr("Click to go to next paragraph"), 615,
         &frmVistamo::cmdNextParagraph_Click);
-    button(cmdNextChapter, "cmdNextChapter", QString(), QStringLiteral("Click to go to next chapter"), 615,
+    button(cmdNextChapter, "cmdNextChapter", QString(), tr("Click to go to next chapter"), 615,
         &frmVistamo::cmdNextChapter_Click);
-    button(cmdZoomOut, "cmdZoomOut", QStringLiteral("Zoom Out"),
-        QStringLiteral("Click to see more pictures on each screen"), 615, &frmVistamo::cmdZoomOut_Click, true);
-    button(cmdZoomIn, "cmdZoomIn", QStringLiteral("Zoom In"),
-        QStringLiteral("Click to view less (but bigger) images on one screen"), 615, &frmVistamo::cmdZoomIn_Click, true);
-    button(cmdHideMenu, "cmdHideMenu", QStringLiteral("Hide"), QStringLiteral("Click to hide the buttons (ESC=Exit)"),
-        495, &frmVistamo::cmdHideMenu_Click);
-    button(
-        cmdTimer, "cmdTimer", QString(), QStringLiteral("Click to start autoview"), 495, &frmVistamo::cmdTimer_Click);
-    button(
-        cmdRefresh, "cmdRefresh", QStringLiteral("Refresh Selection"), QString(), 1215, &frmVistamo::cmdRefresh_Click);
-    button(cmdClose, "cmdClose", QStringLiteral("Exit"), QString(), 1215, &frmVistamo::cmdClose_Click);
+    button(cmdZoomOut, "cmdZoomOut", tr("Zoom Out"), tr("Click to see more pictures on each screen"), 615,
+        &frmVistamo::cmdZoomOut_Click, true);
+    button(cmdZoomIn, "cmdZoomIn", tr("Zoom In"), tr("Click to view less (but bigger) images on one screen"), 615,
+        &frmVistamo::cmdZoomIn_Click, true);
+    button(cmdHideMenu, "cmdHideMenu", tr("Hide"), tr("Click to hide the buttons (ESC=Exit)"), 495,
+        &frmVistamo::cmdHideMenu_Click);
+    button(cmdTimer, "cmdTimer", QString(), tr("Click to start autoview"), 495, &frmVistamo::cmdTimer_Click);
+    button(cmdRefresh, "cmdRefresh", tr("Refresh Selection"), QString(), 1215, &frmVistamo::cmdRefresh_Click);
+    button(cmdClose, "cmdClose", tr("Exit"), QString(), 1215, &frmVistamo::cmdClose_Click);
     const QColor text = palette().color(QPalette::ButtonText);
     cmdEditParagraph->setIcon(desktopIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView));
     cmdPreviousChapter->setIcon(desktopIcon(QStringLiteral("media-skip-backward"), QStyle::SP_MediaSkipBackward));
@@ -224,12 +221,12 @@ void frmVistamo::refresh()
     repaint();
     if (!readingMode()) {
         reader.CurrentParagraph = 0;
-        setPictureToolTips(QStringLiteral("Click to index picture"));
+        setPictureToolTips(tr("Click to index picture"));
         lblLegend->show();
         DisplayUndefined(reader.FileSelection, 30000);
         return;
     }
-    setPictureToolTips(QStringLiteral("Click to edit image"));
+    setPictureToolTips(tr("Click to edit image"));
     if (reader.CurrentParagraph != 0) {
         DisplayParagraph();
     } else {
@@ -357,7 +354,7 @@ void frmVistamo::cmdNextImages_Click()
 void frmVistamo::setNextPicturesLegend()
 {
     if (!readingMode()) {
-        DisplayForm->setLegend(QString::number(pictureSelection().candidateCount()) + QStringLiteral(" images left"));
+        DisplayForm->setLegend(tr("%n images left", nullptr, int(pictureSelection().candidateCount())));
     } else if (emptyChapter_) {
         showEmptyChapterLegend(emptyChapterName_);
     } else {
@@ -441,8 +438,8 @@ void frmVistamo::cmdTimer_Click()
     if (!autoviewOn) {
         std::optional<SlideShowDelay::Delay> delay;
         reportEngineErrors([&] {
-            const auto answer = dialogs().input(QStringLiteral("Please enter delay in seconds : "),
-                SlideShowDelay::proposal(GetTimerDelay()), false, QStringLiteral("Autoview Mode"));
+            const auto answer = dialogs().input(tr("Please enter delay in seconds : "),
+                SlideShowDelay::proposal(GetTimerDelay()), false, tr("Autoview Mode"));
             delay = SlideShowDelay::fromAnswer(answer);
             // The delay given runs even when the album cannot keep it (the error is shown).
             timImage->setInterval(delay->milliseconds);
@@ -452,12 +449,12 @@ void frmVistamo::cmdTimer_Click()
             return; // no question could be asked: no show without a delay
         }
         const bool reduced = delay->reduced;
-        legend = QStringLiteral("Timer On");
+        legend = tr("Timer On");
         if (reduced) {
-            legend += QStringLiteral(" (the longest delay is 32.767 seconds)");
+            legend += tr(" (the longest delay is 32.767 seconds)");
         }
     } else {
-        legend = QStringLiteral("Timer Off");
+        legend = tr("Timer Off");
     }
     autoviewOn = !autoviewOn;
     if (autoviewOn) {

@@ -6,6 +6,7 @@
 #include "store/CommonProcedures.h"
 #include "store/GeneralModule.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace {
@@ -99,7 +100,10 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
         }
     }
 
-    const auto showCount = [&] { label.setText(QString::number(candidates_.size()) + QStringLiteral(" images found")); };
+    const auto showCount = [&] {
+        label.setText(
+            QCoreApplication::translate("PictureSelection", "%n images found", nullptr, int(candidates_.size())));
+    };
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
     // The next picture that the criteria select, in index order; false after the last.

@@ -134,7 +134,7 @@ TEST_F(EditTablesTest, TheOptionsChooseTheTable)
 TEST_F(EditTablesTest, AddNewCleansTheValueAndAsksAgainUntilItFollowsTheNameRule)
 {
     const QString ask = QStringLiteral("Please Enter Parameter's Name");
-    const QString rule = QStringLiteral("Caracteristics must begin with a letter or a figure");
+    const QString rule = QStringLiteral("Characteristics must begin with a letter or a figure");
     const struct {
         QStringList answers;  // "<cancel>" cancels
         QStringList prompts;
@@ -174,7 +174,7 @@ TEST_F(EditTablesTest, TheNameRulePromptProposesTheCleanedAnswer)
     auto w = openTables();
     ScriptedDialogs dialogs;
     dialogs.expectInput({}, QStringLiteral("'Tis;it"))
-        .expectInput(QStringLiteral("Caracteristics must begin with a letter or a figure"), std::nullopt);
+        .expectInput(QStringLiteral("Characteristics must begin with a letter or a figure"), std::nullopt);
     QTest::mouseClick(w->cmdAddNew, Qt::LeftButton);
     expectAllAnswered(dialogs);
     EXPECT_EQ(dialogs.lastProposal(), QStringLiteral("Tisit"));
@@ -240,7 +240,7 @@ TEST_F(EditTablesTest, EditReplacesTheValueInEveryPictureAndInTheTable)
     choose(*w, 2, 2);
     select(*w, QStringLiteral("Swim"));
     ScriptedDialogs dialogs;
-    dialogs.expectInput(QStringLiteral("Replace all occurences of Swim by :"), QStringLiteral("Swim;ming"));
+    dialogs.expectInput(QStringLiteral("Replace all occurrences of Swim by :"), QStringLiteral("Swim;ming"));
     QTest::mouseClick(w->cmdReplace, Qt::LeftButton);
     expectAllAnswered(dialogs);
     EXPECT_EQ(dialogs.lastProposal(), QString());
@@ -251,7 +251,7 @@ TEST_F(EditTablesTest, EditReplacesTheValueInEveryPictureAndInTheTable)
 
     // Into a value already listed: one entry is left.
     select(*w, QStringLiteral("Swimming"));
-    dialogs.expectInput({}, QStringLiteral(" Dive")).expectInput(QStringLiteral("Caracteristics must begin with a letter or a figure"),
+    dialogs.expectInput({}, QStringLiteral(" Dive")).expectInput(QStringLiteral("Characteristics must begin with a letter or a figure"),
                                                                   QStringLiteral("Dive"));
     QTest::mouseClick(w->cmdReplace, Qt::LeftButton);
     expectAllAnswered(dialogs);
