@@ -13,12 +13,12 @@ frmRepairAlbum::frmRepairAlbum(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRepairAlbum"));
-    setWindowTitle(QStringLiteral("Check and Repair Album"));
+    setWindowTitle(tr("Check and Repair Album"));
     lblWarning = new QLabel(this);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
-    cmdProceed = makeButton(this, "cmdProceed", QStringLiteral("Proceed"), QString());
-    Command2 = makeButton(this, "Command2", QStringLiteral("Cancel"), QString());
+    cmdProceed = makeButton(this, "cmdProceed", tr("Proceed"), QString());
+    Command2 = makeButton(this, "Command2", tr("Cancel"), QString());
     cmdProceed->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -38,7 +38,7 @@ frmRepairAlbum::frmRepairAlbum(QWidget *parent)
 
 void frmRepairAlbum::Form_Load()
 {
-    lblWarning->setText(QStringLiteral("Do you want to check and repair the links between Chapters and Paragraphs ?"));
+    lblWarning->setText(tr("Do you want to check and repair the links between Chapters and Paragraphs ?"));
 }
 
 QString frmRepairAlbum::Summary(qsizetype chaptersRestored, qsizetype paragraphsRelinked)

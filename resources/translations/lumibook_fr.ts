@@ -1,0 +1,1029 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>BookExport</name>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="321"/>
+        <source>The folder %1 is not empty.</source>
+        <translation>Le dossier %1 n’est pas vide.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="322"/>
+        <source>Please choose an empty folder for the book.</source>
+        <translation>Veuillez choisir un dossier vide pour le livre.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="357"/>
+        <source>The folder %1 does not exist.</source>
+        <translation>Le dossier %1 n’existe pas.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="369"/>
+        <source>The book cannot be written in %1.</source>
+        <translation>Impossible d’écrire le livre dans %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="454"/>
+        <source>The picture %1 could not be written into the book.</source>
+        <translation>Impossible d’écrire l’image %1 dans le livre.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="473"/>
+        <source>The pages of the book cannot be written in %1.</source>
+        <translation>Impossible d’écrire les pages du livre dans %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/BookExport.cpp" line="502"/>
+        <source>The book cannot be moved into %1.</source>
+        <translation>Impossible de déplacer le livre dans %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ChapterOperations</name>
+    <message>
+        <location filename="../../src/story/ChapterOperations.cpp" line="124"/>
+        <source>Chapter Names must begin with a letter or a figure</source>
+        <translation>Le nom d’un chapitre doit commencer par une lettre ou un chiffre</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/ChapterOperations.cpp" line="133"/>
+        <source>This chapter exists already</source>
+        <translation>Ce chapitre existe déjà</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/ChapterOperations.cpp" line="142"/>
+        <source>Please Enter Chapter Name</source>
+        <translation>Veuillez saisir le nom du chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/ChapterOperations.cpp" line="187"/>
+        <source>Enter new name for chapter &apos;</source>
+        <translation>Saisissez le nouveau nom du chapitre « </translation>
+    </message>
+    <message>
+        <location filename="../../src/story/ChapterOperations.cpp" line="203"/>
+        <source>This chapter contains paragraphs and can&apos;t be deleted</source>
+        <translation>Ce chapitre contient des paragraphes et ne peut pas être supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>EngineError</name>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="43"/>
+        <source>Missing ] in field name</source>
+        <translation>Il manque ] dans le nom du champ</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="54"/>
+        <source>Missing closing quote</source>
+        <translation>Il manque le guillemet fermant</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="81"/>
+        <source>Malformed number</source>
+        <translation>Nombre mal formé</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="107"/>
+        <source>Unexpected character &apos;%1&apos;</source>
+        <translation>Caractère inattendu « %1 »</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="115"/>
+        <source>Syntax error in expression &apos;%1&apos; (%2).</source>
+        <translation>Erreur de syntaxe dans l’expression « %1 » (%2).</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="440"/>
+        <source>Query is too complex (%1).</source>
+        <translation>La requête est trop complexe (%1).</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="540"/>
+        <source>The engine does not recognize &apos;%1&apos; as a valid field name.</source>
+        <translation>Le moteur ne reconnaît pas « %1 » comme nom de champ valide.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Criteria.cpp" line="796"/>
+        <source>Query is too complex (more than %1 values to compare).</source>
+        <translation>La requête est trop complexe (plus de %1 valeurs à comparer).</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="52"/>
+        <source>The changes you requested were not successful because they would create duplicate values in the index or primary key (%1).</source>
+        <translation>Les modifications demandées n’ont pas abouti, car elles créeraient des doublons dans l’index ou la clé primaire (%1).</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="56"/>
+        <source>Could not use &apos;%1&apos;; file already in use.</source>
+        <translation>Impossible d’utiliser « %1 » : le fichier est déjà utilisé.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="58"/>
+        <source>Unrecognized database format &apos;%1&apos;.</source>
+        <translation>Format de base de données non reconnu : « %1 ».</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="64"/>
+        <source>Disk or file error on &apos;%1&apos; (%2).</source>
+        <translation>Erreur de disque ou de fichier sur « %1 » (%2).</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="164"/>
+        <location filename="../../src/store/Database.cpp" line="617"/>
+        <source>Not a valid password.</source>
+        <translation>Mot de passe non valide.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="385"/>
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>Fichier « %1 » introuvable.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Database.cpp" line="536"/>
+        <location filename="../../src/store/Recordset.cpp" line="151"/>
+        <source>Object invalid or no longer set.</source>
+        <translation>Objet non valide ou qui n’est plus défini.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Recordset.cpp" line="62"/>
+        <source>The engine cannot find the input table &apos;%1&apos;.</source>
+        <translation>Le moteur ne trouve pas la table d’entrée « %1 ».</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Recordset.cpp" line="159"/>
+        <location filename="../../src/store/Recordset.cpp" line="274"/>
+        <location filename="../../src/store/Recordset.cpp" line="542"/>
+        <source>No current record.</source>
+        <translation>Aucun enregistrement courant.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Recordset.cpp" line="176"/>
+        <source>Item &apos;%1&apos; not found in this collection.</source>
+        <translation>Élément « %1 » introuvable dans cette collection.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/Recordset.cpp" line="289"/>
+        <location filename="../../src/store/Recordset.cpp" line="655"/>
+        <location filename="../../src/store/Recordset.cpp" line="717"/>
+        <source>Update or CancelUpdate without AddNew or Edit.</source>
+        <translation>Update ou CancelUpdate sans AddNew ni Edit.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralModule</name>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="54"/>
+        <source>You have already Lumibook running on your system</source>
+        <translation>Lumibook est déjà en cours d’exécution sur votre système</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="70"/>
+        <source>%1 is a folder, not a Lumibook album.</source>
+        <translation>%1 est un dossier, pas un album Lumibook.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="73"/>
+        <source>%1 is damaged: the file ends before its contents do, as a copy or a download that was cut short.</source>
+        <translation>%1 est endommagé : le fichier s’arrête avant la fin de son contenu, comme une copie ou un téléchargement interrompu.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="76"/>
+        <source>%1 is not a Lumibook album.</source>
+        <translation>%1 n’est pas un album Lumibook.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="78"/>
+        <source>%1 is open in another program.</source>
+        <translation>%1 est ouvert dans un autre programme.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="80"/>
+        <source>%1 holds triggers or views, which no album has: it is not opened, so that nothing hidden in it runs.</source>
+        <translation>%1 contient des déclencheurs ou des vues, ce qu’aucun album ne contient : il n’est pas ouvert, pour que rien de caché ne s’y exécute.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="86"/>
+        <source>%1 is in a folder you cannot write to.</source>
+        <translation>%1 se trouve dans un dossier où vous ne pouvez pas écrire.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="89"/>
+        <source>%1 is a file you cannot write to.</source>
+        <translation>%1 est un fichier dans lequel vous ne pouvez pas écrire.</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="108"/>
+        <source>Please give the password for </source>
+        <translation>Veuillez donner le mot de passe de </translation>
+    </message>
+    <message>
+        <location filename="../../src/store/AlbumAccess.cpp" line="140"/>
+        <source>The password of %1 now protects it in a stronger form. Versions of Lumibook older than this one can no longer open it.</source>
+        <translation>Le mot de passe de %1 le protège désormais sous une forme plus sûre. Les versions de Lumibook antérieures à celle-ci ne peuvent plus l’ouvrir.</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="80"/>
+        <source> Help</source>
+        <translation> – Aide</translation>
+    </message>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="105"/>
+        <source>&amp;Back</source>
+        <translation>&amp;Précédent</translation>
+    </message>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="106"/>
+        <source>&amp;Forward</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="107"/>
+        <source>&amp;Contents</source>
+        <translation>&amp;Sommaire</translation>
+    </message>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="128"/>
+        <source>&amp;Search:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+    <message>
+        <location filename="../../src/platform/HelpWindow.cpp" line="182"/>
+        <source>The help file %1 cannot be read.</source>
+        <translation>Impossible de lire le fichier d’aide %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ParagraphChain</name>
+    <message>
+        <location filename="../../src/story/ParagraphChain.cpp" line="137"/>
+        <source>&lt;&lt;Empty Paragraph&gt;&gt;</source>
+        <translation>&lt;&lt;Paragraphe vide&gt;&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>SampleStory</name>
+    <message>
+        <location filename="../../src/sample/SampleStory.cpp" line="88"/>
+        <source>The sample story could not be copied to %1.</source>
+        <translation>Impossible de copier l’histoire d’exemple dans %1.</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="17"/>
+        <source>About </source>
+        <translation>À propos de </translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="30"/>
+        <source>Turns your pictures into an illustrated story and reads it back.</source>
+        <translation>Transforme vos images en une histoire illustrée et vous la fait relire.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="33"/>
+        <source>Lumibook is free software under the GNU General Public License, version 3 or later.</source>
+        <translation>Lumibook est un logiciel libre sous licence publique générale GNU, version 3 ou ultérieure.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="38"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="41"/>
+        <source>&amp;System Info...</source>
+        <translation>Informations &amp;système…</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="63"/>
+        <source>Version %1.%2.%3</source>
+        <translation>Version %1.%2.%3</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmAbout.cpp" line="87"/>
+        <source>System Information Is Unavailable At This Time</source>
+        <translation>Les informations système ne sont pas disponibles pour le moment</translation>
+    </message>
+</context>
+<context>
+    <name>frmCDBuffer</name>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="51"/>
+        <source>Set CD-ROM Buffer</source>
+        <translation>Tampon des CD-ROM</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="52"/>
+        <source>Bufferize CD-ROM pictures</source>
+        <translation>Mettre en tampon les images des CD-ROM</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="54"/>
+        <source>Check this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. Lumibook will keep those pictures on the hard disk as long as there is enough free space on it. Using this feature lets you see pictures from different CD-ROMS without having to play disk-jokey.</source>
+        <translation>Cochez cette option si vous voulez que Lumibook copie sur le disque dur toutes les images affichées depuis des CD-ROM. Lumibook garde ces images sur le disque dur tant qu’il y reste assez de place. Vous pouvez ainsi voir les images de plusieurs CD-ROM sans jouer les disc-jockeys.</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="59"/>
+        <source>CD-ROM reader is on drive :</source>
+        <translation>Le lecteur de CD-ROM est le lecteur :</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="63"/>
+        <source>No CD-ROM or removable drive is mounted</source>
+        <translation>Aucun CD-ROM ni lecteur amovible n’est monté</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="68"/>
+        <source>Choose the directory where you want Lumibook to bufferize the files</source>
+        <translation>Choisissez le dossier où Lumibook doit mettre les fichiers en tampon</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="73"/>
+        <source>Maximum space to be taken by the buffered files [Mb] : </source>
+        <translation>Espace maximal occupé par les fichiers en tampon [Mo] : </translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="75"/>
+        <source>(Allow at least 50 Mb for good results)</source>
+        <translation>(Prévoyez au moins 50 Mo pour de bons résultats)</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="79"/>
+        <source>Buffered files</source>
+        <translation>Fichiers en tampon</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="80"/>
+        <source>New Folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="81"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="83"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="139"/>
+        <source>The CD-ROM drive set before, %1, is a fixed disk and not an optical or removable drive: it is no longer offered, and OK forgets it.</source>
+        <translation>Le lecteur de CD-ROM choisi auparavant, %1, est un disque fixe et non un lecteur optique ou amovible : il n’est plus proposé, et OK l’oublie.</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="183"/>
+        <source>Please enter new folder name</source>
+        <translation>Veuillez saisir le nom du nouveau dossier</translation>
+    </message>
+    <message>
+        <location filename="../../src/cache/frmCDBuffer.cpp" line="211"/>
+        <source>Please give the maximum space as a whole number of Mb from 1 to 32767</source>
+        <translation>Veuillez indiquer l’espace maximal en nombre entier de Mo, de 1 à 32767</translation>
+    </message>
+</context>
+<context>
+    <name>frmExportStory</name>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="47"/>
+        <source>... and %1 more</source>
+        <translation>… et %1 de plus</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="49"/>
+        <source>
+
+These pictures could not be read and were left out:
+</source>
+        <translation>
+
+Ces images n’ont pas pu être lues et ont été laissées de côté :
+</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="60"/>
+        <source>Export Story</source>
+        <translation>Exporter l’histoire</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="60"/>
+        <source>Export Chapter</source>
+        <translation>Exporter le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="61"/>
+        <source>The story of the album &apos;%1&apos;</source>
+        <translation>L’histoire de l’album « %1 »</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="62"/>
+        <source>The chapter &apos;%1&apos;</source>
+        <translation>Le chapitre « %1 »</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="63"/>
+        <source> will be written as a book that opens in any web browser.</source>
+        <translation> sera écrit sous la forme d’un livre qui s’ouvre dans n’importe quel navigateur web.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="66"/>
+        <source>Size of the pictures (longest side):</source>
+        <translation>Taille des images (plus grand côté) :</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="71"/>
+        <source>%1 pixels</source>
+        <translation>%1 pixels</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="73"/>
+        <source>Original size</source>
+        <translation>Taille d’origine</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="76"/>
+        <source>Export...</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="79"/>
+        <location filename="../../src/export/frmExportStory.cpp" line="122"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="100"/>
+        <source>Choose an empty folder for the book</source>
+        <translation>Choisissez un dossier vide pour le livre</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="121"/>
+        <source>Choosing the pictures</source>
+        <translation>Choix des images</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="129"/>
+        <source>Choosing the pictures of paragraph %1 of %2</source>
+        <translation>Choix des images du paragraphe %1 sur %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="134"/>
+        <source>%1 of %2 pictures</source>
+        <translation>%1 images sur %2</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="158"/>
+        <source>The book is written in %1.</source>
+        <translation>Le livre est écrit dans %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/export/frmExportStory.cpp" line="159"/>
+        <source>
+
+Do you want to open it in your web browser ?</source>
+        <translation>
+
+Voulez-vous l’ouvrir dans votre navigateur web ?</translation>
+    </message>
+</context>
+<context>
+    <name>frmOpenChapter</name>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="136"/>
+        <source>Choose the chapter you want to read</source>
+        <translation>Choisissez le chapitre que vous voulez lire</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="142"/>
+        <source>Create Album</source>
+        <translation>Créer un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="142"/>
+        <source>Click to create a new photo-album</source>
+        <translation>Cliquez pour créer un nouvel album photo</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="143"/>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="552"/>
+        <source>Open Album</source>
+        <translation>Ouvrir un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="143"/>
+        <source>Click to open a photo-album</source>
+        <translation>Cliquez pour ouvrir un album photo</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="144"/>
+        <source>Index Pictures</source>
+        <translation>Indexer les images</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="144"/>
+        <source>Click to index the pictures</source>
+        <translation>Cliquez pour indexer les images</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="145"/>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="494"/>
+        <source>Load Pictures</source>
+        <translation>Charger des images</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="145"/>
+        <source>Click to glue new pictures into your album</source>
+        <translation>Cliquez pour coller de nouvelles images dans votre album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="146"/>
+        <source>MoveDown</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="146"/>
+        <source>Click to move selected chapter one line down</source>
+        <translation>Cliquez pour descendre d’une ligne le chapitre sélectionné</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="147"/>
+        <source>MoveUp</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="147"/>
+        <source>Click to move selected chapter one line up</source>
+        <translation>Cliquez pour monter d’une ligne le chapitre sélectionné</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="148"/>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="150"/>
+        <source>  Create New         Chapter</source>
+        <translation>  Créer un nouveau         chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="150"/>
+        <source>Click to create a new chapter</source>
+        <translation>Cliquez pour créer un nouveau chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="152"/>
+        <source>Read Chapter</source>
+        <translation>Lire le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="152"/>
+        <source>Click to read selected chapter</source>
+        <translation>Cliquez pour lire le chapitre sélectionné</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="156"/>
+        <source>Double click to read chapter</source>
+        <translation>Double-cliquez pour lire le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="157"/>
+        <source>Chapters</source>
+        <translation>Chapitres</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="162"/>
+        <source>Please first OPEN or CREATE an Album</source>
+        <translation>Veuillez d’abord OUVRIR ou CRÉER un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="261"/>
+        <source>&amp;Album</source>
+        <translation>&amp;Album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="262"/>
+        <source>&amp;Open Album</source>
+        <translation>&amp;Ouvrir un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="263"/>
+        <source>Create &amp;New Album</source>
+        <translation>Créer un &amp;nouvel album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="264"/>
+        <source>&amp;Recent Albums</source>
+        <translation>Albums &amp;récents</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="270"/>
+        <source>&amp;Export Story...</source>
+        <translation>&amp;Exporter l’histoire…</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="272"/>
+        <source>E&amp;xit (ESC)</source>
+        <translation>&amp;Quitter (Échap)</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="273"/>
+        <source>&amp;Chapter</source>
+        <translation>&amp;Chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="274"/>
+        <source>&amp;Read Chapter</source>
+        <translation>&amp;Lire le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="275"/>
+        <source>&amp;Create New Chapter</source>
+        <translation>&amp;Créer un nouveau chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="276"/>
+        <source>Re&amp;name Chapter</source>
+        <translation>Re&amp;nommer le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="277"/>
+        <source>&amp;Delete Chapter</source>
+        <translation>&amp;Supprimer le chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="279"/>
+        <source>&amp;Export Chapter...</source>
+        <translation>&amp;Exporter le chapitre…</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="280"/>
+        <source>&amp;Pictures</source>
+        <translation>&amp;Images</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="281"/>
+        <source>&amp;Load Picture Files in Album</source>
+        <translation>&amp;Charger des fichiers d’images dans l’album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="282"/>
+        <source>&amp;Reload Moved Pictures</source>
+        <translation>&amp;Recharger les images déplacées</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="284"/>
+        <source>&amp;Index Undefined Pictures</source>
+        <translation>&amp;Indexer les images non définies</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="285"/>
+        <source>Index &amp;Undefined Pictures from Folder</source>
+        <translation>Indexer les images non définies d’un &amp;dossier</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="287"/>
+        <source>&amp;Display Pictures at Random</source>
+        <translation>&amp;Afficher des images au hasard</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="288"/>
+        <source>Display Pictures &amp;from Folder</source>
+        <translation>Afficher les images d’un d&amp;ossier</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="289"/>
+        <source>&amp;Tools</source>
+        <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="290"/>
+        <source>Set &amp;CD-ROM Buffer</source>
+        <translation>&amp;Tampon des CD-ROM</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="291"/>
+        <source>Set &amp;Password</source>
+        <translation>&amp;Mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="293"/>
+        <source>&amp;Repair Album</source>
+        <translation>&amp;Réparer l’album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="294"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="295"/>
+        <source>Lumibook &amp;Help (F1)</source>
+        <translation>&amp;Aide de Lumibook (F1)</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="297"/>
+        <source>&amp;About Lumibook</source>
+        <translation>À &amp;propos de Lumibook</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="333"/>
+        <source>Welcome to Lumibook!
+
+Would you like to read a sample story? Lumibook keeps a copy of it in your own folder, so you can change it as you please.</source>
+        <translation>Bienvenue dans Lumibook !
+
+Voulez-vous lire une histoire d’exemple ? Lumibook en garde une copie dans votre propre dossier, pour que vous puissiez la modifier à votre guise.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="384"/>
+        <source>Lumibook cannot open %1 now.
+
+Please go back to the chapter list first, then open the album again.</source>
+        <translation>Lumibook ne peut pas ouvrir %1 maintenant.
+
+Veuillez d’abord revenir à la liste des chapitres, puis ouvrir l’album à nouveau.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="394"/>
+        <source>Do you want to close %1 and open %2?</source>
+        <translation>Voulez-vous fermer %1 et ouvrir %2 ?</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="476"/>
+        <source>
+
+Press F1 for Help</source>
+        <translation>
+
+Appuyez sur F1 pour obtenir de l’aide</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="488"/>
+        <source>Please Create the first Chapter of your Album</source>
+        <translation>Veuillez créer le premier chapitre de votre album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="490"/>
+        <source>Create New Chapter</source>
+        <translation>Créer un nouveau chapitre</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="492"/>
+        <source>Please load Pictures in this Album</source>
+        <translation>Veuillez charger des images dans cet album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="495"/>
+        <source>Please LOAD and INDEX Pictures</source>
+        <translation>Veuillez CHARGER et INDEXER des images</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="497"/>
+        <source>First Open or Create an Album</source>
+        <translation>Ouvrez ou créez d’abord un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="498"/>
+        <source>Please OPEN or CREATE an ALBUM</source>
+        <translation>Veuillez OUVRIR ou CRÉER un ALBUM</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="551"/>
+        <source>Create a new Album</source>
+        <translation>Créer un nouvel album</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="563"/>
+        <source>The album %1 cannot be written.</source>
+        <translation>Impossible d’écrire l’album %1.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="608"/>
+        <source>No album opened yet</source>
+        <translation>Aucun album ouvert pour l’instant</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="698"/>
+        <source>Lumibook takes folders, picture files and albums (.alb) from this computer.</source>
+        <translation>Lumibook accepte les dossiers, les fichiers d’images et les albums (.alb) de cet ordinateur.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="700"/>
+        <source>This cannot be dropped here.</source>
+        <translation>Impossible de déposer ceci ici.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="708"/>
+        <source>Please drop one album at a time, without other files.</source>
+        <translation>Veuillez déposer un seul album à la fois, sans autres fichiers.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="714"/>
+        <source>the pictures dropped are loaded into the open album.</source>
+        <translation>les images déposées sont chargées dans l’album ouvert.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="724"/>
+        <source>%n of the files dropped cannot be loaded:</source>
+        <translation>
+            <numerusform>%n des fichiers déposés ne peut pas être chargé :</numerusform>
+            <numerusform>%n des fichiers déposés ne peuvent pas être chargés :</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="858"/>
+        <source>Please open an album first: </source>
+        <translation>Veuillez d’abord ouvrir un album : </translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="864"/>
+        <source>the CD-ROM buffer settings belong to an album.</source>
+        <translation>les réglages du tampon des CD-ROM appartiennent à un album.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="874"/>
+        <source>the password belongs to an album.</source>
+        <translation>le mot de passe appartient à un album.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/frmOpenChapter.cpp" line="883"/>
+        <source>the repair mends an album&apos;s chapters and paragraphs.</source>
+        <translation>la réparation remet en état les chapitres et les paragraphes d’un album.</translation>
+    </message>
+</context>
+<context>
+    <name>frmOrganizeParagraphs</name>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="16"/>
+        <source>Paragraphs</source>
+        <translation>Paragraphes</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="20"/>
+        <source>Go to previous paragraph</source>
+        <translation>Aller au paragraphe précédent</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="22"/>
+        <source>Go to next paragraph</source>
+        <translation>Aller au paragraphe suivant</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="24"/>
+        <source>    Previous          Chapter</source>
+        <translation>    Chapitre          précédent</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="25"/>
+        <source>Go to previous chapter</source>
+        <translation>Aller au chapitre précédent</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="27"/>
+        <source>Next Chapter</source>
+        <translation>Chapitre suivant</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="27"/>
+        <source>Go to next chapter</source>
+        <translation>Aller au chapitre suivant</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="29"/>
+        <source>MoveUp</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="29"/>
+        <source>Move selected paragraph one line up</source>
+        <translation>Monter d’une ligne le paragraphe sélectionné</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="31"/>
+        <source>MoveDown</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="31"/>
+        <source>Move selected paragraph one line down</source>
+        <translation>Descendre d’une ligne le paragraphe sélectionné</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmOrganizeParagraphs.cpp" line="32"/>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>frmPassword</name>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="29"/>
+        <source>Change Password</source>
+        <translation>Changer le mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="33"/>
+        <source>  Change Password</source>
+        <translation>  Changer le mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="36"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="40"/>
+        <source>Enter Old Password</source>
+        <translation>Ancien mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="41"/>
+        <source>Enter New Password</source>
+        <translation>Nouveau mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="42"/>
+        <source>Confirm New Password</source>
+        <translation>Confirmer le nouveau mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="62"/>
+        <source>Please confirm New Password correctly</source>
+        <translation>Veuillez confirmer correctement le nouveau mot de passe</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="67"/>
+        <source>Password too long (maximum 256 characters)</source>
+        <translation>Mot de passe trop long (256 caractères au maximum)</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="72"/>
+        <source>There is no means to retrieve a lost password
+
+Please be sure to remember your password : </source>
+        <translation>Il n’existe aucun moyen de retrouver un mot de passe perdu
+
+Veillez à bien retenir votre mot de passe : </translation>
+    </message>
+    <message>
+        <location filename="../../src/store/frmPassword.cpp" line="85"/>
+        <source>Old Password is incorrect. Please try again</source>
+        <translation>L’ancien mot de passe est incorrect. Veuillez réessayer</translation>
+    </message>
+</context>
+<context>
+    <name>frmRepairAlbum</name>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="16"/>
+        <source>Check and Repair Album</source>
+        <translation>Vérifier et réparer l’album</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="20"/>
+        <source>Proceed</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="21"/>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="41"/>
+        <source>Do you want to check and repair the links between Chapters and Paragraphs ?</source>
+        <translation>Voulez-vous vérifier et réparer les liens entre les chapitres et les paragraphes ?</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="48"/>
+        <source>1 paragraph relinked</source>
+        <translation>1 paragraphe relié à nouveau</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="49"/>
+        <source>%1 paragraphs relinked</source>
+        <translation>%1 paragraphes reliés à nouveau</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="52"/>
+        <source>1 chapter restored</source>
+        <translation>1 chapitre rétabli</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="52"/>
+        <source>%1 chapters restored</source>
+        <translation>%1 chapitres rétablis</translation>
+    </message>
+    <message>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="54"/>
+        <source>The album was sound</source>
+        <translation>L’album était intact</translation>
+    </message>
+</context>
+</TS>

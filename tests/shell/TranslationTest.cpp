@@ -1,0 +1,96 @@
+#include "MainWindowFixture.h"
+
+#include "platform/QtDialogs.h"
+#include "platform/Translations.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+// The main window and a question asked through the program's own dialogs, with the French translations
+// installed as the program installs them at start.
+class TranslationTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        GeneralModule::installTranslations(QLocale(QLocale::French, QLocale::France));
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        // The next test of this process speaks English again.
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
+    QString menuTitle(const char *name) const
+    {
+        const auto *menu = window->findChild<QMenu *>(QLatin1String(name));
+        return menu ? menu->title() : QStringLiteral("<no menu %1>").arg(QLatin1String(name));
+    }
+
+    QString buttonText(const char *name) const
+    {
+        const auto *button = window->findChild<QPushButton *>(QLatin1String(name));
+        return button ? button->text() : QStringLiteral("<no button %1>").arg(QLatin1String(name));
+    }
+};
+
+TEST_F(TranslationTest, TheMainWindowSpeaksFrench)
+{
+    start(QString());
+    EXPECT_EQ(menuTitle("mnuFile"), QStringLiteral("&Album"));
+    EXPECT_EQ(menuTitle("mnuChapter"), QStringLiteral("&Chapitre"));
+    EXPECT_EQ(menuTitle("mnuTools"), QStringLiteral("&Outils"));
+    EXPECT_EQ(menuTitle("mnuHelp"), QStringLiteral("&Aide"));
+    const auto *open = window->findChild<QAction *>(QStringLiteral("mnuOpenScript"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("&Ouvrir un album"));
+    EXPECT_EQ(buttonText("cmdOpenAlbum"), QStringLiteral("Ouvrir un album"));
+    EXPECT_EQ(buttonText("cmdCreateAlbum"), QStringLiteral("Créer un album"));
+    EXPECT_EQ(buttonText("cmdExit"), QStringLiteral("Quitter"));
+    EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("cmdOpenAlbum"))->toolTip(),
+              QStringLiteral("Cliquez pour ouvrir un album photo"));
+}
+
+TEST_F(TranslationTest, AQuestionHasQtsOwnFrenchButtons)
+{
+    QStringList buttons;
+    QString text;
+    // The box is modal: it is read and answered from the event loop it runs.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        poll.stop();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons()) {
+            buttons.append(button->text());
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    poll.start(10);
+    QtDialogs dialogs;
+    const auto answer = dialogs.message(QCoreApplication::translate("frmOpenChapter", "Do you want to close %1 and open %2?")
+                                            .arg(QStringLiteral("A.alb"), QStringLiteral("B.alb")),
+                                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, std::nullopt);
+    EXPECT_EQ(answer, Dialogs::Answer::No);
+    EXPECT_EQ(text, QStringLiteral("Voulez-vous fermer A.alb et ouvrir B.alb ?"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+}
+
+} // namespace
