@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
@@ -91,6 +92,39 @@ TEST_F(TranslationTest, AQuestionHasQtsOwnFrenchButtons)
     EXPECT_EQ(text, QStringLiteral("Voulez-vous fermer A.alb et ouvrir B.alb ?"));
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+}
+
+// Run by the test below in a process of its own, whose locale comes from the environment as the program's does.
+TEST(TranslationChild, Run)
+{
+    if (qEnvironmentVariableIsEmpty("LUMIBOOK_TRANSLATION_CHILD")) {
+        GTEST_SKIP() << "only run by StartupLanguageTest.TheLanguageOfTheEnvironmentIsSpoken";
+    }
+    GeneralModule::installTranslations();
+    EXPECT_EQ(QCoreApplication::translate("frmOpenChapter", "Open Album"), QStringLiteral("Ouvrir un album"));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Oui"));
+}
+
+TEST(StartupLanguageTest, TheLanguageOfTheEnvironmentIsSpoken)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES"}) {
+        environment.remove(QLatin1String(name));
+    }
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    environment.insert(QStringLiteral("LUMIBOOK_TRANSLATION_CHILD"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TranslationChild.Run")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test")) && !output.contains(QLatin1String("SKIPPED")))
+        << output.toStdString();
 }
 
 } // namespace
