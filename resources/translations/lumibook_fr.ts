@@ -170,6 +170,46 @@
         <source>Update or CancelUpdate without AddNew or Edit.</source>
         <translation>Update ou CancelUpdate sans AddNew ni Edit.</translation>
     </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="51"/>
+        <source>The album could not be read or written (the disk may be full, missing or read-only)</source>
+        <translation>Impossible de lire ou d’écrire l’album (le disque est peut-être plein, absent ou en lecture seule)</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="54"/>
+        <source>The album is in use by another program</source>
+        <translation>L’album est utilisé par un autre programme</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="57"/>
+        <source>The album file is damaged or is not an album</source>
+        <translation>Le fichier de l’album est endommagé ou n’est pas un album</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="60"/>
+        <source>The album file was not found</source>
+        <translation>Le fichier de l’album est introuvable</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="63"/>
+        <source>The password is not right</source>
+        <translation>Le mot de passe n’est pas le bon</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="66"/>
+        <source>This change would make two entries alike</source>
+        <translation>Cette modification rendrait deux entrées identiques</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="70"/>
+        <source>Something the album needs is no longer there</source>
+        <translation>Un élément dont l’album a besoin n’existe plus</translation>
+    </message>
+    <message>
+        <location filename="../../src/store/EngineError.h" line="73"/>
+        <source>The album engine failed</source>
+        <translation>Le moteur de l’album a échoué</translation>
+    </message>
 </context>
 <context>
     <name>GeneralModule</name>
