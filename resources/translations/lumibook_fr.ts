@@ -695,7 +695,7 @@ Voulez-vous l’ouvrir dans votre navigateur web ?</translation>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="277"/>
         <source>&amp;Delete Chapter</source>
-        <translation>&amp;Supprimer le chapitre</translation>
+        <translation>Supp&amp;rimer le chapitre</translation>
     </message>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="279"/>
@@ -760,7 +760,7 @@ Voulez-vous l’ouvrir dans votre navigateur web ?</translation>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="294"/>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>Ai&amp;de</translation>
     </message>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="295"/>

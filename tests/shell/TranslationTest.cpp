@@ -54,7 +54,8 @@ TEST_F(TranslationTest, TheMainWindowSpeaksFrench)
     EXPECT_EQ(menuTitle("mnuFile"), QStringLiteral("&Album"));
     EXPECT_EQ(menuTitle("mnuChapter"), QStringLiteral("&Chapitre"));
     EXPECT_EQ(menuTitle("mnuTools"), QStringLiteral("&Outils"));
-    EXPECT_EQ(menuTitle("mnuHelp"), QStringLiteral("&Aide"));
+    EXPECT_EQ(menuTitle("mnuHelp"), QStringLiteral("Ai&de"));
+    expectOwnMnemonics(*window->menuBar());
     const auto *open = window->findChild<QAction *>(QStringLiteral("mnuOpenScript"));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->text(), QStringLiteral("&Ouvrir un album"));
