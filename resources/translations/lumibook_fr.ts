@@ -1041,27 +1041,33 @@ Veillez à bien retenir votre mot de passe : </translation>
         <translation>Voulez-vous vérifier et réparer les liens entre les chapitres et les paragraphes ?</translation>
     </message>
     <message>
-        <location filename="../../src/story/frmRepairAlbum.cpp" line="48"/>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="49"/>
         <source>1 paragraph relinked</source>
         <translation>1 paragraphe relié à nouveau</translation>
     </message>
-    <message>
-        <location filename="../../src/story/frmRepairAlbum.cpp" line="49"/>
-        <source>%1 paragraphs relinked</source>
-        <translation>%1 paragraphes reliés à nouveau</translation>
+    <message numerus="yes">
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="50"/>
+        <source>%n paragraphs relinked</source>
+        <translation>
+            <numerusform>%n paragraphe relié à nouveau</numerusform>
+            <numerusform>%n paragraphes reliés à nouveau</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="53"/>
+        <source>%n chapters restored</source>
+        <translation>
+            <numerusform>%n chapitre rétabli</numerusform>
+            <numerusform>%n chapitres rétablis</numerusform>
+        </translation>
     </message>
     <message>
-        <location filename="../../src/story/frmRepairAlbum.cpp" line="52"/>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="53"/>
         <source>1 chapter restored</source>
         <translation>1 chapitre rétabli</translation>
     </message>
     <message>
-        <location filename="../../src/story/frmRepairAlbum.cpp" line="52"/>
-        <source>%1 chapters restored</source>
-        <translation>%1 chapitres rétablis</translation>
-    </message>
-    <message>
-        <location filename="../../src/story/frmRepairAlbum.cpp" line="54"/>
+        <location filename="../../src/story/frmRepairAlbum.cpp" line="55"/>
         <source>The album was sound</source>
         <translation>L’album était intact</translation>
     </message>

@@ -45,11 +45,12 @@ QString frmRepairAlbum::Summary(qsizetype chaptersRestored, qsizetype paragraphs
 {
     QStringList mended;
     if (paragraphsRelinked > 0) {
+        // English has no translation file: its singular is a message of its own, the other counts take plural forms.
         mended.append(paragraphsRelinked == 1 ? tr("1 paragraph relinked")
-                                              : tr("%1 paragraphs relinked").arg(paragraphsRelinked));
+                                              : tr("%n paragraphs relinked", nullptr, int(paragraphsRelinked)));
     }
     if (chaptersRestored > 0) {
-        mended.append(chaptersRestored == 1 ? tr("1 chapter restored") : tr("%1 chapters restored").arg(chaptersRestored));
+        mended.append(chaptersRestored == 1 ? tr("1 chapter restored") : tr("%n chapters restored", nullptr, int(chaptersRestored)));
     }
     return mended.isEmpty() ? tr("The album was sound") : mended.join(QStringLiteral(", "));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/QtDialogs.h"
 #include "platform/Translations.h"
+#include "story/frmRepairAlbum.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,6 +94,12 @@ TEST_F(TranslationTest, AQuestionHasQtsOwnFrenchButtons)
     EXPECT_EQ(text, QStringLiteral("Voulez-vous fermer A.alb et ouvrir B.alb ?"));
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Non"), QStringLiteral("&Oui")}));
+}
+
+TEST_F(TranslationTest, CountsTakeTheFrenchPluralForms)
+{
+    EXPECT_EQ(frmRepairAlbum::Summary(1, 1), QStringLiteral("1 paragraphe relié à nouveau, 1 chapitre rétabli"));
+    EXPECT_EQ(frmRepairAlbum::Summary(2, 3), QStringLiteral("3 paragraphes reliés à nouveau, 2 chapitres rétablis"));
 }
 
 // Run by the test below in a process of its own, whose locale comes from the environment as the program's does.
