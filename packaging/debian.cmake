@@ -38,9 +38,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its WebP and TIFF readers as plugins at run time, which dpkg-shlibdeps cannot see; its Wayland
-# platform too, without which a Wayland desktop runs the program through XWayland.
+# platform too, without which a Wayland desktop runs the program through XWayland, and the translations of
+# Qt's own dialogs, without which their buttons stay English in a translated window.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-image-formats-plugins)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

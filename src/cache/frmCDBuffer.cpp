@@ -48,39 +48,39 @@ frmCDBuffer::frmCDBuffer(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCDBuffer"));
-    setWindowTitle(QStringLiteral("Set CD-ROM Buffer"));
-    chkCDBuffer = named<QCheckBox>("chkCDBuffer", this, QStringLiteral("Bufferize CD-ROM pictures"));
+    setWindowTitle(tr("Set CD-ROM Buffer"));
+    chkCDBuffer = named<QCheckBox>("chkCDBuffer", this, tr("Bufferize CD-ROM pictures"));
     Label1 = named<QLabel>("Label1", this,
-        QStringLiteral("Ckeck this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. "
+        tr("Check this option if you want Lumibook to copy on hard disk all pictures shown from CD-ROMS. "
                        "Lumibook will keep those pictures on the hard disk as long as there is enough free space on "
                        "it. Using this feature lets you see pictures from different CD-ROMS without having to play "
                        "disk-jokey."));
     Label1->setWordWrap(true);
-    Label2 = named<QLabel>("Label2", this, QStringLiteral("CD-ROM reader is on drive :"));
+    Label2 = named<QLabel>("Label2", this, tr("CD-ROM reader is on drive :"));
     // Only a disc or a removable volume is worth caching; copying from the hard disk would fill the cache
     // with pictures that are always at hand.
     drvCDROM = named<DriveList>("drvCDROM", this, DriveList::Offer::RemovableVolumes);
-    drvCDROM->setPlaceholderText(QStringLiteral("No CD-ROM or removable drive is mounted"));
+    drvCDROM->setPlaceholderText(tr("No CD-ROM or removable drive is mounted"));
     lblDroppedDrive = named<QLabel>("lblDroppedDrive", this);
     lblDroppedDrive->setWordWrap(true);
     lblDroppedDrive->hide();
     Label5 = named<QLabel>(
-        "Label5", this, QStringLiteral("Choose the directory where you want Lumibook to bufferize the files"));
+        "Label5", this, tr("Choose the directory where you want Lumibook to bufferize the files"));
     drvBuffer = named<DriveList>("drvBuffer", this);
     dirBuffer = named<FolderList>("dirBuffer", this);
     filBuffer = named<FileList>("filBuffer", this);
     filBuffer->setFocusPolicy(Qt::NoFocus);
-    Label3 = named<QLabel>("Label3", this, QStringLiteral("Maximum space to be taken by the buffered files [Mb] : "));
+    Label3 = named<QLabel>("Label3", this, tr("Maximum space to be taken by the buffered files [Mb] : "));
     txtBufferSize = named<QLineEdit>("txtBufferSize", this);
-    Label4 = named<QLabel>("Label4", this, QStringLiteral("(Allow at least 50 Mb for good results)"));
+    Label4 = named<QLabel>("Label4", this, tr("(Allow at least 50 Mb for good results)"));
     AccessibleNames::nameByLabel(*Label2, *drvCDROM);
     AccessibleNames::nameByLabel(*Label5, *dirBuffer);
     AccessibleNames::nameByLabel(*Label3, *txtBufferSize);
     filBuffer->setAccessibleName(tr("Buffered files"));
-    cmdNewFolder = named<QPushButton>("cmdNewFolder", this, QStringLiteral("New Folder"));
-    cmdOK = named<QPushButton>("cmdOK", this, QStringLiteral("OK"));
+    cmdNewFolder = named<QPushButton>("cmdNewFolder", this, tr("New Folder"));
+    cmdOK = named<QPushButton>("cmdOK", this, tr("OK"));
     cmdOK->setDefault(true);
-    cmdCancel = named<QPushButton>("cmdCancel", this, QStringLiteral("Cancel"));
+    cmdCancel = named<QPushButton>("cmdCancel", this, tr("Cancel"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(chkCDBuffer);
@@ -180,7 +180,7 @@ void frmCDBuffer::cmdNewFolder_Click()
 {
     const QString current = dirBuffer->path();
     const auto answer = GeneralModule::dialogs().input(
-        QStringLiteral("Please enter new folder name"), QStringLiteral("NewFolder"), false, current);
+        tr("Please enter new folder name"), QStringLiteral("NewFolder"), false, current);
     if (!answer || answer->isEmpty()) {
         return;
     }
@@ -208,7 +208,7 @@ void frmCDBuffer::cmdOK_Click()
             const auto budget = typedBudget(txtBufferSize->text());
             if (!budget) {
                 dialogs().message(
-                    QStringLiteral("Please give the maximum space as a whole number of Mb from 1 to 32767"),
+                    tr("Please give the maximum space as a whole number of Mb from 1 to 32767"),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
                 txtBufferSize->setFocus();
                 txtBufferSize->selectAll();

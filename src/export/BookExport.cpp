@@ -318,8 +318,8 @@ bool BookExport::isEmptyFolder(const QString &folder)
 
 QString BookExport::notEmptyMessage(const QString &folder)
 {
-    return QStringLiteral("The folder %1 is not empty.").arg(QDir::toNativeSeparators(folder)) + u'\n'
-        + QStringLiteral("Please choose an empty folder for the book.");
+    return tr("The folder %1 is not empty.").arg(QDir::toNativeSeparators(folder)) + u'\n'
+        + tr("Please choose an empty folder for the book.");
 }
 
 BookExport::BookExport(QString title, QVector<qint32> chapterIds, QString folder, int longEdge)
@@ -354,7 +354,7 @@ const BookPlan &BookExport::plan() const
 void BookExport::start()
 {
     if (!QDir(folder_).exists()) {
-        finish(Outcome::Failed, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder_)));
+        finish(Outcome::Failed, tr("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
     // Only what an export that was killed left here: the folder's own entries are never touched.
@@ -366,7 +366,7 @@ void BookExport::start()
     staging_ = Staging::makeFor(folder_);
     if (!staging_ || !QDir(staging_->path).mkdir(QLatin1String(BookHtml::PictureFolder))) {
         finish(Outcome::Failed,
-            QStringLiteral("The book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
+            tr("The book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
     randomState_ = GeneralModule::randomState();
@@ -451,7 +451,7 @@ void BookExport::picturesDone()
             break;
         case BookPictures::Written::Failed:
             finish(Outcome::Failed,
-                QStringLiteral("The picture %1 could not be written into the book.")
+                tr("The picture %1 could not be written into the book.")
                     .arg(QDir::toNativeSeparators(plan.pictures[i].file)));
             return;
         }
@@ -470,7 +470,7 @@ void BookExport::writePages()
     }
     if (!ok) {
         finish(Outcome::Failed,
-            QStringLiteral("The pages of the book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
+            tr("The pages of the book cannot be written in %1.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
     moveIn();
@@ -499,7 +499,7 @@ void BookExport::moveIn()
     }
     if (!moveItemByItem()) {
         finish(Outcome::Failed,
-            QStringLiteral("The book cannot be moved into %1.").arg(QDir::toNativeSeparators(folder_)));
+            tr("The book cannot be moved into %1.").arg(QDir::toNativeSeparators(folder_)));
         return;
     }
     finish(Outcome::Done);

@@ -3,6 +3,7 @@
 #include "export/BookExport.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -43,9 +44,9 @@ QString leftOutList(const QStringList &files)
         shown.append(QDir::toNativeSeparators(file));
     }
     if (files.size() > kListedLeftOut) {
-        shown.append(QStringLiteral("... and %1 more").arg(files.size() - kListedLeftOut));
+        shown.append(QCoreApplication::translate("frmExportStory", "... and %1 more").arg(files.size() - kListedLeftOut));
     }
-    return QStringLiteral("\n\nThese pictures could not be read and were left out:\n") + shown.join(u'\n');
+    return QCoreApplication::translate("frmExportStory", "\n\nThese pictures could not be read and were left out:\n") + shown.join(u'\n');
 }
 
 } // namespace
@@ -56,26 +57,26 @@ frmExportStory::frmExportStory(const QVector<qint32> &chapterIds, const QString 
     , title_(albumBookTitle())
 {
     setObjectName(QStringLiteral("frmExportStory"));
-    setWindowTitle(chapterName.isEmpty() ? QStringLiteral("Export Story") : QStringLiteral("Export Chapter"));
-    const QString story = chapterName.isEmpty() ? QStringLiteral("The story of the album '%1'").arg(title_)
-                                                : QStringLiteral("The chapter '%1'").arg(chapterName);
-    lblStory = new QLabel(story + QStringLiteral(" will be written as a book that opens in any web browser."), this);
+    setWindowTitle(chapterName.isEmpty() ? tr("Export Story") : tr("Export Chapter"));
+    const QString story = chapterName.isEmpty() ? tr("The story of the album '%1'").arg(title_)
+                                                : tr("The chapter '%1'").arg(chapterName);
+    lblStory = new QLabel(story + tr(" will be written as a book that opens in any web browser."), this);
     lblStory->setObjectName(QStringLiteral("lblStory"));
     lblStory->setWordWrap(true);
-    lblSize = new QLabel(QStringLiteral("Size of the pictures (longest side):"), this);
+    lblSize = new QLabel(tr("Size of the pictures (longest side):"), this);
     lblSize->setObjectName(QStringLiteral("lblSize"));
     cboSize = new QComboBox(this);
     cboSize->setObjectName(QStringLiteral("cboSize"));
     for (const int pixels : { 800, 1200, 1600, 2400 }) {
-        cboSize->addItem(QStringLiteral("%1 pixels").arg(pixels), pixels);
+        cboSize->addItem(tr("%1 pixels").arg(pixels), pixels);
     }
-    cboSize->addItem(QStringLiteral("Original size"), 0);
+    cboSize->addItem(tr("Original size"), 0);
     cboSize->setCurrentIndex(cboSize->findData(BookPictures::DefaultLongEdge));
     lblSize->setBuddy(cboSize);
-    cmdExport = new QPushButton(QStringLiteral("Export..."), this);
+    cmdExport = new QPushButton(tr("Export..."), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *grid = new QGridLayout(this);
@@ -96,7 +97,7 @@ void frmExportStory::cmdExport_Click()
 {
     QString start = startFolder();
     for (;;) {
-        const auto folder = dialogs().chooseFolder(QStringLiteral("Choose an empty folder for the book"), start);
+        const auto folder = dialogs().chooseFolder(tr("Choose an empty folder for the book"), start);
         if (!folder) {
             return;
         }
@@ -117,20 +118,20 @@ bool frmExportStory::exportInto(const QString &folder)
     QProgressDialog progress(this);
     progress.setObjectName(QStringLiteral("prgExport"));
     progress.setWindowTitle(windowTitle());
-    progress.setLabelText(QStringLiteral("Choosing the pictures"));
-    progress.setCancelButtonText(QStringLiteral("Cancel"));
+    progress.setLabelText(tr("Choosing the pictures"));
+    progress.setCancelButtonText(tr("Cancel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumWidth(360);
     connect(&book, &BookExport::planning, &progress, [&progress](int done, int total) {
-        progress.setLabelText(QStringLiteral("Choosing the pictures of paragraph %1 of %2").arg(done).arg(total));
+        progress.setLabelText(tr("Choosing the pictures of paragraph %1 of %2").arg(done).arg(total));
         progress.setMaximum(total);
         progress.setValue(done);
     });
     connect(&book, &BookExport::picturesWritten, &progress, [&progress](int done, int total) {
-        progress.setLabelText(QStringLiteral("%1 of %2 pictures").arg(done).arg(total));
+        progress.setLabelText(tr("%1 of %2 pictures").arg(done).arg(total));
         progress.setMaximum(total);
         progress.setValue(done);
     });
@@ -154,8 +155,8 @@ bool frmExportStory::exportInto(const QString &folder)
     case BookExport::Outcome::Done:
         break;
     }
-    const QString text = QStringLiteral("The book is written in %1.").arg(QDir::toNativeSeparators(folder))
-        + leftOutList(book.leftOut()) + QStringLiteral("\n\nDo you want to open it in your web browser ?");
+    const QString text = tr("The book is written in %1.").arg(QDir::toNativeSeparators(folder))
+        + leftOutList(book.leftOut()) + tr("\n\nDo you want to open it in your web browser ?");
     if (dialogs().message(text, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) == Dialogs::Answer::Yes) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
     }

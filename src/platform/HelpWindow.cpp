@@ -77,7 +77,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(GeneralModule::programTitle() + QStringLiteral(" Help"));
+    setWindowTitle(GeneralModule::programTitle() + tr(" Help"));
     setOpenExternalLinks(false);
     QSize preferred(760, 680);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -179,7 +179,7 @@ void HelpWindow::load()
 {
     const QString path = GeneralModule::helpFilePath();
     if (!QFileInfo(path).isReadable()) {
-        setPlainText(QStringLiteral("The help file %1 cannot be read.").arg(path));
+        setPlainText(tr("The help file %1 cannot be read.").arg(path));
         return;
     }
     setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);

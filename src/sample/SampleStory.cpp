@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "store/AlbumAccess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ QString userCopy()
         && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(album).constData()) == 0;
     if (!made) {
         QFile::remove(partial);
-        dialogs().message(QStringLiteral("The sample story could not be copied to %1.").arg(folder),
+        dialogs().message(QCoreApplication::translate("SampleStory", "The sample story could not be copied to %1.").arg(folder),
             Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return {};
     }

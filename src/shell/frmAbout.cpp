@@ -14,7 +14,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     const QString title = GeneralModule::programTitle();
-    setWindowTitle(QStringLiteral("About ") + title);
+    setWindowTitle(tr("About ") + title);
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
@@ -27,7 +27,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     lblTitle->setFont(big);
     lblVersion = new QLabel(versionText(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription = new QLabel(QStringLiteral("Turns your pictures into an illustrated story and reads it back."), this);
+    lblDescription = new QLabel(tr("Turns your pictures into an illustrated story and reads it back."), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
     lblLicense
         = new QLabel(tr("Lumibook is free software under the GNU General Public License, version 3 or later."), this);
@@ -35,10 +35,10 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     lblLicense->setWordWrap(true);
     lblDisclaimer = new QLabel(QString(), this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);  // Enter
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
 
@@ -60,7 +60,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 
 QString frmAbout::versionText()
 {
-    return QStringLiteral("Version %1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH);
+    return tr("Version %1.%2.%3").arg(LUMIBOOK_VERSION_MAJOR).arg(LUMIBOOK_VERSION_MINOR).arg(LUMIBOOK_VERSION_PATCH);
 }
 
 void frmAbout::cmdOK_Click() { accept(); }
@@ -84,6 +84,6 @@ void frmAbout::StartSysInfo()
 {
     const QString tool = systemInfoTool();
     if (tool.isEmpty() || !QProcess::startDetached(tool, {})) {
-        GeneralModule::dialogs().message(QStringLiteral("System Information Is Unavailable At This Time"));
+        GeneralModule::dialogs().message(tr("System Information Is Unavailable At This Time"));
     }
 }

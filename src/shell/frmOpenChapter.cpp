@@ -133,33 +133,33 @@ QAction *menuOf(QMenuBar *bar, const char *name, const QString &caption, QMenu *
 frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmOpenChapter"));
-    setWindowTitle(QStringLiteral("Choose the chapter you want to read"));
+    setWindowTitle(tr("Choose the chapter you want to read"));
     setWindowIcon(programIcon());
     new FreshPaint(*this); // hidden while the reader runs; its list is refilled when it comes back
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
-    cmdCreateAlbum = button(central, "cmdCreateAlbum", QStringLiteral("Create Album"), QStringLiteral("Click to create a new photo-album"));
-    cmdOpenAlbum = button(central, "cmdOpenAlbum", QStringLiteral("Open Album"), QStringLiteral("Click to open a photo-album"));
-    cmdDisplayUndefined = button(central, "cmdDisplayUndefined", QStringLiteral("Index Pictures"), QStringLiteral("Click to index the pictures"));
-    cmdLoadPictures = button(central, "cmdLoadPictures", QStringLiteral("Load Pictures"), QStringLiteral("Click to glue new pictures into your album"));
-    cmdMoveDown = button(central, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Click to move selected chapter one line down"));
-    cmdMoveUp = button(central, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Click to move selected chapter one line up"));
-    cmdExit = button(central, "cmdExit", QStringLiteral("Exit"), QString());
+    cmdCreateAlbum = button(central, "cmdCreateAlbum", tr("Create Album"), tr("Click to create a new photo-album"));
+    cmdOpenAlbum = button(central, "cmdOpenAlbum", tr("Open Album"), tr("Click to open a photo-album"));
+    cmdDisplayUndefined = button(central, "cmdDisplayUndefined", tr("Index Pictures"), tr("Click to index the pictures"));
+    cmdLoadPictures = button(central, "cmdLoadPictures", tr("Load Pictures"), tr("Click to glue new pictures into your album"));
+    cmdMoveDown = button(central, "cmdMoveDown", tr("MoveDown"), tr("Click to move selected chapter one line down"));
+    cmdMoveUp = button(central, "cmdMoveUp", tr("MoveUp"), tr("Click to move selected chapter one line up"));
+    cmdExit = button(central, "cmdExit", tr("Exit"), QString());
     cmdCreateChapter = button<WrappingButton>(central, "cmdCreateChapter",
-        QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
+        tr("  Create New         Chapter"), tr("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
-    cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
+    cmdReadChapter = button(central, "cmdReadChapter", tr("Read Chapter"), tr("Click to read selected chapter"));
     lstChapter = new QListWidget(central);
     lstChapter->setObjectName(QStringLiteral("lstChapter"));
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstChapter->setToolTip(QStringLiteral("Double click to read chapter"));
+    lstChapter->setToolTip(tr("Double click to read chapter"));
     lstChapter->setAccessibleName(tr("Chapters"));
     lstChapter->installEventFilter(this);
     QFont listFont = lstChapter->font();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.25);
     lstChapter->setFont(listFont);
-    lblWarning = new QLabel(QStringLiteral("Please first OPEN or CREATE an Album"), central);
+    lblWarning = new QLabel(tr("Please first OPEN or CREATE an Album"), central);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
     lblWarning->setAlignment(Qt::AlignCenter);
@@ -330,7 +330,7 @@ void frmOpenChapter::OfferSampleStory()
         return;
     }
     const QString offer
-        = QStringLiteral("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
+        = tr("Welcome to Lumibook!\n\nWould you like to read a sample story? Lumibook keeps a copy of "
                          "it in your own folder, so you can change it as you please.");
     if (dialogs().message(offer, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes)
         != Dialogs::Answer::Yes) {
@@ -381,7 +381,7 @@ void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
     if (front != this) {
         // The reader, the editor or a dialog works on the open album; it is not taken from under them.
         dialogs().message(
-            QStringLiteral("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
+            tr("Lumibook cannot open %1 now.\n\nPlease go back to the chapter list first, then open "
                            "the album again.")
                 .arg(album),
             Dialogs::Buttons::Ok, Dialogs::Icon::Information);
@@ -391,7 +391,7 @@ void frmOpenChapter::OpenHandedOverAlbum(const QString &album)
         if (isOpenAlbum(album)) {
             return; // already open
         }
-        const QString question = QStringLiteral("Do you want to close %1 and open %2?").arg(FileNameOf(dbAlbum->Path()), album);
+        const QString question = tr("Do you want to close %1 and open %2?").arg(FileNameOf(dbAlbum->Path()), album);
         if (dialogs().message(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes) {
             return;
         }
@@ -473,7 +473,7 @@ void frmOpenChapter::RefreshStatus()
         }
     }
     const bool listed = lstChapter->count() > 0;
-    const QString help = QStringLiteral("\n\nPress F1 for Help");
+    const QString help = tr("\n\nPress F1 for Help");
     const QString program = QStringLiteral("Lumibook");
     if (open) {
         const QString file = FileNameOf(GetLastAlbum());
@@ -485,17 +485,17 @@ void frmOpenChapter::RefreshStatus()
     hintCommand_ = nullptr;
     if (open && pictures && listed) {
     } else if (open && pictures) {
-        hint = QStringLiteral("Please Create the first Chapter of your Album");
+        hint = tr("Please Create the first Chapter of your Album");
         hintCommand_ = &frmOpenChapter::cmdCreateChapter_Click;
-        cmdHint->setText(QStringLiteral("Create &New Chapter"));
+        cmdHint->setText(tr("Create &New Chapter"));
     } else if (open) {
-        hint = QStringLiteral("Please load Pictures in this Album");
+        hint = tr("Please load Pictures in this Album");
         hintCommand_ = &frmOpenChapter::cmdLoadPictures_Click;
-        cmdHint->setText(QStringLiteral("&Load Pictures"));
-        lblWarning->setText(QStringLiteral("Please LOAD and INDEX Pictures") + help);
+        cmdHint->setText(tr("&Load Pictures"));
+        lblWarning->setText(tr("Please LOAD and INDEX Pictures") + help);
     } else {
-        hint = QStringLiteral("First Open or Create an Album");
-        lblWarning->setText(QStringLiteral("Please OPEN or CREATE an ALBUM") + help);
+        hint = tr("First Open or Create an Album");
+        lblWarning->setText(tr("Please OPEN or CREATE an ALBUM") + help);
     }
     lblHint->setText(hint);
     lblHint->setVisible(!hint.isEmpty());
@@ -548,8 +548,8 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
 {
     const QString folder = albumDialogFolder();
     const QString filter = QStringLiteral("Album|*.alb");
-    const auto chosen = create ? dialogs().saveFile(QStringLiteral("Create a new Album"), folder, filter)
-                               : dialogs().openFile(QStringLiteral("Open Album"), folder, filter);
+    const auto chosen = create ? dialogs().saveFile(tr("Create a new Album"), folder, filter)
+                               : dialogs().openFile(tr("Open Album"), folder, filter);
     // Cancelling closes the album; a chosen album replaces it only once it has opened.
     if (!chosen || (create && isOpenAlbum(*chosen))) {
         CloseAlbum();
@@ -560,7 +560,7 @@ void frmOpenChapter::chooseAndOpenAlbum(bool create)
         if (ready) {
             openAlbumFile(*chosen, !create);
         } else {
-            dialogs().message(QStringLiteral("The album %1 cannot be written.").arg(*chosen));
+            dialogs().message(tr("The album %1 cannot be written.").arg(*chosen));
         }
     }
     RefreshStatus();
@@ -855,13 +855,13 @@ bool frmOpenChapter::albumNeededFor(const QString &what)
     if (albumOpen && albumIsOpen()) {
         return true;
     }
-    dialogs().message(QStringLiteral("Please open an album first: ") + what);
+    dialogs().message(tr("Please open an album first: ") + what);
     return false;
 }
 
 void frmOpenChapter::mnuSetCDBuffer_Click()
 {
-    if (!albumNeededFor(QStringLiteral("the CD-ROM buffer settings belong to an album."))) {
+    if (!albumNeededFor(tr("the CD-ROM buffer settings belong to an album."))) {
         return;
     }
     frmCDBuffer window(this);
@@ -871,7 +871,7 @@ void frmOpenChapter::mnuSetCDBuffer_Click()
 
 void frmOpenChapter::mnuSetPassword_Click()
 {
-    if (!albumNeededFor(QStringLiteral("the password belongs to an album."))) {
+    if (!albumNeededFor(tr("the password belongs to an album."))) {
         return;
     }
     frmPassword window(this);
@@ -880,7 +880,7 @@ void frmOpenChapter::mnuSetPassword_Click()
 
 void frmOpenChapter::mnuRepair_Click()
 {
-    if (!albumNeededFor(QStringLiteral("the repair mends an album's chapters and paragraphs."))) {
+    if (!albumNeededFor(tr("the repair mends an album's chapters and paragraphs."))) {
         return;
     }
     frmRepairAlbum window(this);

@@ -3,6 +3,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
+#include "platform/Translations.h"
 #include "reader/frmVistamo.h"
 #include "shell/CommandLine.h"
 #include "shell/frmOpenChapter.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral(LUMIBOOK_APP_ID));
+    GeneralModule::installTranslations();
     // Qt refuses pictures over 128 MB decoded, which turns a TIFF or WebP photograph of 35 megapixels or more
     // into an "invalid picture" that the reader offers to delete; only absurd sizes are refused.
     QImageReader::setAllocationLimit(pictureMemoryLimitMB);

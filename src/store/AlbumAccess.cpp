@@ -51,7 +51,7 @@ bool StartProgram(const QString &albumToHandOver)
         if (SingleInstance::handOver(albumToHandOver) && !albumToHandOver.isEmpty()) {
             return false;
         }
-        dialogs().message(QStringLiteral("You have already Lumibook running on your system"), Dialogs::Buttons::Ok,
+        dialogs().message(QCoreApplication::translate("GeneralModule", "You have already Lumibook running on your system"), Dialogs::Buttons::Ok,
                           Dialogs::Icon::Critical);
         return false;
     }
@@ -67,26 +67,26 @@ QString openFailure(const EngineError &e, const QString &path)
     const QFileInfo file(path);
     switch (e.Number()) {
     case EngineErrorNumber::FileNotFound:
-        return file.isDir() ? QStringLiteral("%1 is a folder, not a Lumibook album.").arg(path) : e.Description();
+        return file.isDir() ? QCoreApplication::translate("GeneralModule", "%1 is a folder, not a Lumibook album.").arg(path) : e.Description();
     case EngineErrorNumber::UnrecognizedFormat:
         return Database::isCutShort(path)
-            ? QStringLiteral("%1 is damaged: the file ends before its contents do, as a copy or a download that "
+            ? QCoreApplication::translate("GeneralModule", "%1 is damaged: the file ends before its contents do, as a copy or a download that "
                              "was cut short.")
                   .arg(path)
-            : QStringLiteral("%1 is not a Lumibook album.").arg(path);
+            : QCoreApplication::translate("GeneralModule", "%1 is not a Lumibook album.").arg(path);
     case EngineErrorNumber::FileInUse:
-        return QStringLiteral("%1 is open in another program.").arg(path);
+        return QCoreApplication::translate("GeneralModule", "%1 is open in another program.").arg(path);
     case EngineErrorNumber::UnsafeSchema:
-        return QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so that nothing "
+        return QCoreApplication::translate("GeneralModule", "%1 holds triggers or views, which no album has: it is not opened, so that nothing "
                               "hidden in it runs.")
             .arg(path);
     default:
         // The album's journal lies beside it, so writing it needs its folder too.
         if (!QFileInfo(file.absolutePath()).isWritable()) {
-            return QStringLiteral("%1 is in a folder you cannot write to.").arg(path);
+            return QCoreApplication::translate("GeneralModule", "%1 is in a folder you cannot write to.").arg(path);
         }
         if (!file.isWritable()) {
-            return QStringLiteral("%1 is a file you cannot write to.").arg(path);
+            return QCoreApplication::translate("GeneralModule", "%1 is a file you cannot write to.").arg(path);
         }
         return e.userMessage();
     }
@@ -105,7 +105,7 @@ std::unique_ptr<Database> openDatabase(const QString &path)
                 dialogs().message(openFailure(e, path));
                 return nullptr;
             }
-            const auto answer = dialogs().input(QStringLiteral("Please give the password for ") + path, QString(), true);
+            const auto answer = dialogs().input(QCoreApplication::translate("GeneralModule", "Please give the password for ") + path, QString(), true);
             if (!answer || answer->isEmpty()) {
                 return nullptr;
             }

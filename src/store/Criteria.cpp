@@ -3,6 +3,7 @@
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -39,7 +40,7 @@ public:
         if (c == u'[') {
             const qsizetype close = s_.indexOf(u']', i_ + 1);
             if (close < 0) {
-                fail(QStringLiteral("Missing ] in field name"));
+                fail(QCoreApplication::translate("EngineError", "Missing ] in field name"));
             }
             t.kind = Token::Field;
             t.text = s_.mid(i_ + 1, close - i_ - 1);
@@ -50,7 +51,7 @@ public:
             ++i_;
             for (;;) {
                 if (i_ >= s_.size()) {
-                    fail(QStringLiteral("Missing closing quote"));
+                    fail(QCoreApplication::translate("EngineError", "Missing closing quote"));
                 }
                 if (s_[i_] == c) {
                     if (i_ + 1 < s_.size() && s_[i_ + 1] == c) {
@@ -77,7 +78,7 @@ public:
             } else {
                 const double real = number.toDouble(&ok);
                 if (!ok) {
-                    fail(QStringLiteral("Malformed number"));
+                    fail(QCoreApplication::translate("EngineError", "Malformed number"));
                 }
                 t.value = real;
             }
@@ -103,7 +104,7 @@ public:
             t.kind = Token::Word;
             t.text = s_.mid(start, i_ - start);
         } else {
-            fail(QStringLiteral("Unexpected character '%1'").arg(c));
+            fail(QCoreApplication::translate("EngineError", "Unexpected character '%1'").arg(c));
         }
         return t;
     }
@@ -111,7 +112,7 @@ public:
     [[noreturn]] void fail(const QString &why) const
     {
         throw EngineError(EngineErrorNumber::SyntaxError,
-                          QStringLiteral("Syntax error in expression '%1' (%2).").arg(s_, why));
+                          QCoreApplication::translate("EngineError", "Syntax error in expression '%1' (%2).").arg(s_, why));
     }
 
 private:
@@ -436,7 +437,7 @@ private:
 
     [[noreturn]] void tooComplex(const QString &why) const
     {
-        throw EngineError(EngineErrorNumber::TooComplex, QStringLiteral("Query is too complex (%1).").arg(why));
+        throw EngineError(EngineErrorNumber::TooComplex, QCoreApplication::translate("EngineError", "Query is too complex (%1).").arg(why));
     }
 
     // An OR chain; its equalities on one column become one list, tested where the first of them stood. A
@@ -536,7 +537,7 @@ private:
             }
         }
         throw EngineError(EngineErrorNumber::UnknownField,
-                          QStringLiteral("The engine does not recognize '%1' as a valid field name.").arg(name));
+                          QCoreApplication::translate("EngineError", "The engine does not recognize '%1' as a valid field name.").arg(name));
     }
 
     QVariant literal()
@@ -792,7 +793,7 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
     }
     if (condition.values.size() > kMaxValues) {
         throw EngineError(EngineErrorNumber::TooComplex,
-                          QStringLiteral("Query is too complex (more than %1 values to compare).").arg(kMaxValues));
+                          QCoreApplication::translate("EngineError", "Query is too complex (more than %1 values to compare).").arg(kMaxValues));
     }
     return condition;
 }

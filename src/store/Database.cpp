@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -48,19 +49,19 @@ QString describe(int number, const QString &path, const QString &engineMessage)
 {
     switch (number) {
     case EngineErrorNumber::Duplicate:
-        return QStringLiteral("The changes you requested were not successful because they would create "
+        return QCoreApplication::translate("EngineError", "The changes you requested were not successful because they would create "
                               "duplicate values in the index or primary key (%1).")
             .arg(engineMessage);
     case EngineErrorNumber::FileInUse:
-        return QStringLiteral("Could not use '%1'; file already in use.").arg(path);
+        return QCoreApplication::translate("EngineError", "Could not use '%1'; file already in use.").arg(path);
     case EngineErrorNumber::UnrecognizedFormat:
-        return QStringLiteral("Unrecognized database format '%1'.").arg(path);
+        return QCoreApplication::translate("EngineError", "Unrecognized database format '%1'.").arg(path);
     case EngineErrorNumber::UnsafeSchema:
         return QStringLiteral("'%1' holds triggers or views, which no album has: it is not opened, so that nothing "
                               "hidden in it runs.")
             .arg(path);
     case EngineErrorNumber::DiskError:
-        return QStringLiteral("Disk or file error on '%1' (%2).").arg(path, engineMessage);
+        return QCoreApplication::translate("EngineError", "Disk or file error on '%1' (%2).").arg(path, engineMessage);
     default:
         return engineMessage;
     }
@@ -160,7 +161,7 @@ FileKind classify(const QString &path)
 [[noreturn]] void refuse(int number, const QString &path, const QString &engineMessage = {})
 {
     if (number == EngineErrorNumber::WrongPassword) {
-        throw EngineError(number, QStringLiteral("Not a valid password."));
+        throw EngineError(number, QCoreApplication::translate("EngineError", "Not a valid password."));
     }
     throw EngineError(number, describe(number, path, engineMessage));
 }
@@ -381,7 +382,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
 sqlite3 *Database::openConnection(const QString &path, const QString &password, Cipher &cipher)
 {
     if (!QFileInfo(path).isFile()) {
-        throw EngineError(EngineErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw EngineError(EngineErrorNumber::FileNotFound, QCoreApplication::translate("EngineError", "Could not find file '%1'.").arg(path));
     }
     FileKind kind = classify(path);
     if (kind == FileKind::PlainCutShort) {
@@ -532,7 +533,7 @@ bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_
 sqlite3 *Database::handle() const
 {
     if (!db_) {
-        throw EngineError(EngineErrorNumber::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+        throw EngineError(EngineErrorNumber::ObjectInvalid, QCoreApplication::translate("EngineError", "Object invalid or no longer set."));
     }
     return db_;
 }
@@ -613,7 +614,7 @@ void Database::NewPassword(const QString &oldPassword, const QString &newPasswor
 {
     handle();
     if (passwordDigest(sessionSalt(), oldPassword) != passwordDigest_) {
-        throw EngineError(EngineErrorNumber::WrongPassword, QStringLiteral("Not a valid password."));
+        throw EngineError(EngineErrorNumber::WrongPassword, QCoreApplication::translate("EngineError", "Not a valid password."));
     }
     replaceWithCopy(newPassword, oldPassword);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
@@ -47,29 +48,29 @@ inline QString EngineError::userMessage() const
     QString words;
     switch (number_) {
     case DiskError:
-        words = QStringLiteral("The album could not be read or written (the disk may be full, missing or read-only)");
+        words = QCoreApplication::translate("EngineError", "The album could not be read or written (the disk may be full, missing or read-only)");
         break;
     case FileInUse:
-        words = QStringLiteral("The album is in use by another program");
+        words = QCoreApplication::translate("EngineError", "The album is in use by another program");
         break;
     case UnrecognizedFormat:
-        words = QStringLiteral("The album file is damaged or is not an album");
+        words = QCoreApplication::translate("EngineError", "The album file is damaged or is not an album");
         break;
     case FileNotFound:
-        words = QStringLiteral("The album file was not found");
+        words = QCoreApplication::translate("EngineError", "The album file was not found");
         break;
     case WrongPassword:
-        words = QStringLiteral("The password is not right");
+        words = QCoreApplication::translate("EngineError", "The password is not right");
         break;
     case Duplicate:
-        words = QStringLiteral("This change would make two entries alike");
+        words = QCoreApplication::translate("EngineError", "This change would make two entries alike");
         break;
     case NoCurrentRecord:
     case ItemNotFound:
-        words = QStringLiteral("Something the album needs is no longer there");
+        words = QCoreApplication::translate("EngineError", "Something the album needs is no longer there");
         break;
     default:
-        words = QStringLiteral("The album engine failed");
+        words = QCoreApplication::translate("EngineError", "The album engine failed");
         break;
     }
     return QStringLiteral("%1: %2 (error %3)").arg(words, description_).arg(number_);

@@ -5,6 +5,8 @@
 #include "store/Database.h"
 #include "store/EngineError.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
     sqlite3_finalize(lookup);
     if (!exists) {
         throw EngineError(EngineErrorNumber::ItemNotFound,
-                          QStringLiteral("The engine cannot find the input table '%1'.").arg(table));
+                          QCoreApplication::translate("EngineError", "The engine cannot find the input table '%1'.").arg(table));
     }
     sqlite3_stmt *info = db.prepare(QStringLiteral("PRAGMA table_info(") + quoted(table_) + u')');
     while (sqlite3_step(info) == SQLITE_ROW) {
@@ -146,7 +148,7 @@ void Recordset::dropScan()
 void Recordset::requireOpen() const
 {
     if (!db_ || !db_->isOpen()) {
-        throw EngineError(EngineErrorNumber::ObjectInvalid, QStringLiteral("Object invalid or no longer set."));
+        throw EngineError(EngineErrorNumber::ObjectInvalid, QCoreApplication::translate("EngineError", "Object invalid or no longer set."));
     }
 }
 
@@ -154,7 +156,7 @@ void Recordset::requireCurrent() const
 {
     requireOpen();
     if (!rowValid_) {
-        throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+        throw EngineError(EngineErrorNumber::NoCurrentRecord, QCoreApplication::translate("EngineError", "No current record."));
     }
 }
 
@@ -171,7 +173,7 @@ int Recordset::columnIndex(const QString &name) const
         it = columnIndex_.constFind(name.toLower());
     }
     if (it == columnIndex_.constEnd()) {
-        throw EngineError(EngineErrorNumber::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+        throw EngineError(EngineErrorNumber::ItemNotFound, QCoreApplication::translate("EngineError", "Item '%1' not found in this collection.").arg(name));
     }
     // Kept by a copy that shares the caller's text, so that the text cannot change or go while it is here.
     recentNames_[nextNameSlot_] = {name, *it};
@@ -269,7 +271,7 @@ void Recordset::readRow(bool missingOnly)
     }
     if (rc != SQLITE_ROW) {
         rowValid_ = false;  // deleted meanwhile through another record set
-        throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+        throw EngineError(EngineErrorNumber::NoCurrentRecord, QCoreApplication::translate("EngineError", "No current record."));
     }
 }
 
@@ -284,7 +286,7 @@ void Recordset::readMissingValues()
 void Recordset::setValue(int column, const QVariant &value)
 {
     if (mode_ == EditMode::None) {
-        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
     }
     buffer_[column] = value;
     dirty_[column] = true;
@@ -537,7 +539,7 @@ void Recordset::MoveNext()
     requireOpen();
     leaveEdit();
     if (eof_) {
-        throw EngineError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
+        throw EngineError(EngineErrorNumber::NoCurrentRecord, QCoreApplication::translate("EngineError", "No current record."));
     }
     if (scan_ && scanIsMove_) {
         fitScanToUse();
@@ -650,7 +652,7 @@ void Recordset::Update()
 {
     requireOpen();
     if (mode_ == EditMode::None) {
-        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
     }
     // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
     QString key(columns_.size() + 2, u'0');
@@ -712,7 +714,7 @@ void Recordset::CancelUpdate()
 {
     requireOpen();
     if (mode_ == EditMode::None) {
-        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
     }
     leaveEdit();
 }

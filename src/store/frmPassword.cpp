@@ -26,20 +26,20 @@ QLineEdit *maskedEntry(const char *name, QWidget *parent)
 frmPassword::frmPassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(QStringLiteral("Change Password"));
+    setWindowTitle(tr("Change Password"));
     txtOldPassword = maskedEntry("txtOldPassword", this);
     txtNewPassword1 = maskedEntry("txtNewPassword1", this);
     txtNewPassword2 = maskedEntry("txtNewPassword2", this);
-    cmdChangePassword = new QPushButton(QStringLiteral("  Change Password"), this);
+    cmdChangePassword = new QPushButton(tr("  Change Password"), this);
     cmdChangePassword->setObjectName(QStringLiteral("cmdChangePassword"));
     cmdChangePassword->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Enter Old Password"), txtOldPassword);
-    form->addRow(QStringLiteral("Enter New Password"), txtNewPassword1);
-    form->addRow(QStringLiteral("Confirm New Password"), txtNewPassword2);
+    form->addRow(tr("Enter Old Password"), txtOldPassword);
+    form->addRow(tr("Enter New Password"), txtNewPassword1);
+    form->addRow(tr("Confirm New Password"), txtNewPassword2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdChangePassword);
@@ -59,18 +59,18 @@ void frmPassword::cmdChangePassword_Click()
     using GeneralModule::dialogs;
     const QString newPassword = txtNewPassword1->text().toLower();
     if (newPassword != txtNewPassword2->text().toLower()) {
-        dialogs().message(QStringLiteral("Please comfirm New Password correctly"));
+        dialogs().message(tr("Please confirm New Password correctly"));
         txtNewPassword2->setFocus();
         return;
     }
     if (txtNewPassword1->text().size() > kMaxPasswordLength) {
-        dialogs().message(QStringLiteral("Password too long (maximum 256 characters)"));
+        dialogs().message(tr("Password too long (maximum 256 characters)"));
         txtNewPassword1->setFocus();
         return;
     }
     if (!newPassword.isEmpty()) {
-        const auto answer = dialogs().message(QStringLiteral("There is NO mean to retrieve a lost password\n\n"
-                                                             "Please be sure to remind your password : "),
+        const auto answer = dialogs().message(tr("There is no means to retrieve a lost password\n\n"
+                                                             "Please be sure to remember your password : "),
                                               Dialogs::Buttons::OkCancel, Dialogs::Icon::Warning);
         if (answer != Dialogs::Answer::Ok) {
             reject();
@@ -82,7 +82,7 @@ void frmPassword::cmdChangePassword_Click()
         accept();
     } catch (const EngineError &e) {
         if (e.Number() == EngineErrorNumber::WrongPassword) {
-            dialogs().message(QStringLiteral("Old Password is incorrect. Please try again"));
+            dialogs().message(tr("Old Password is incorrect. Please try again"));
             txtOldPassword->setFocus();
         } else {
             dialogs().message(e.userMessage());

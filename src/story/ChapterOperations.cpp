@@ -4,6 +4,7 @@
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 using namespace GeneralModule;
@@ -120,7 +121,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
         }
         proposal = *answer;
         if (!FollowsNameRule(*answer)) {
-            prompt = QStringLiteral("Chapter Names must begin with a letter or a figure");
+            prompt = QCoreApplication::translate("ChapterOperations", "Chapter Names must begin with a letter or a figure");
             continue;
         }
         bool exists = false;
@@ -129,7 +130,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
             exists = i != ownIndex && CompareKey(list.entry(i)) == CompareKey(*answer);
         }
         if (exists) {
-            prompt = QStringLiteral("This chapter exists already");
+            prompt = QCoreApplication::translate("ChapterOperations", "This chapter exists already");
             continue;
         }
         return answer;
@@ -138,7 +139,7 @@ std::optional<QString> AskChapterName(const ChapterListView &list, QString promp
 
 bool CreateChapter(ChapterListView &list)
 {
-    const auto name = AskChapterName(list, QStringLiteral("Please Enter Chapter Name"), QString(), -1);
+    const auto name = AskChapterName(list, QCoreApplication::translate("ChapterOperations", "Please Enter Chapter Name"), QString(), -1);
     if (!name) {
         return false;
     }
@@ -183,7 +184,7 @@ void RenameChapter(ChapterListView &list)
         return;
     }
     const QString old = list.entry(i);
-    const auto name = AskChapterName(list, QStringLiteral("Enter new name for chapter '") + old + u'\'', old, i);
+    const auto name = AskChapterName(list, QCoreApplication::translate("ChapterOperations", "Enter new name for chapter '") + old + u'\'', old, i);
     if (!name || !findChapterByName(old)) {
         return;
     }
@@ -199,7 +200,7 @@ bool DeleteChapter(ChapterListView &list)
         return true;
     }
     if (field(QStringLiteral("FirstParagraph")) > 0) {
-        dialogs().message(QStringLiteral("This chapter contains paragraphs and can't be deleted"), Dialogs::Buttons::Ok,
+        dialogs().message(QCoreApplication::translate("ChapterOperations", "This chapter contains paragraphs and can't be deleted"), Dialogs::Buttons::Ok,
                           Dialogs::Icon::Critical);
         return false;
     }

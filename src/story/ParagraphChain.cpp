@@ -3,6 +3,7 @@
 #include "selection/ParagraphMarkup.h"
 #include "store/AlbumAccess.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 using namespace GeneralModule;
@@ -133,7 +134,7 @@ QVector<qint32> ParagraphsFrom(qint32 first)
 QString ListLine(const QString &text)
 {
     if (text.isEmpty()) {
-        return QStringLiteral("<<Empty Paragraph>>");
+        return QCoreApplication::translate("ParagraphChain", "<<Empty Paragraph>>");
     }
     // A list line is one line: line breaks of the text show as spaces.
     QString line = MarkersToDisplayForm(text);

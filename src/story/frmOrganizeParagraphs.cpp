@@ -17,19 +17,19 @@ frmOrganizeParagraphs::frmOrganizeParagraphs(QWidget *parent)
     lstParagraph->setObjectName(QStringLiteral("lstParagraph"));
     lstParagraph->setUniformItemSizes(true); // long chapters list at once
     lstParagraph->installEventFilter(this);
-    cmdUp = makeButton(this, "cmdUp", QString(), QStringLiteral("Go to previous paragraph"));
+    cmdUp = makeButton(this, "cmdUp", QString(), tr("Go to previous paragraph"));
     cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    cmdDown = makeButton(this, "cmdDown", QString(), QStringLiteral("Go to next paragraph"));
+    cmdDown = makeButton(this, "cmdDown", QString(), tr("Go to next paragraph"));
     cmdDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    cmdPreviousChapter = makeButton(this, "cmdPreviousChapter", QStringLiteral("    Previous          Chapter"),
-        QStringLiteral("Go to previous chapter"));
+    cmdPreviousChapter = makeButton(this, "cmdPreviousChapter", tr("    Previous          Chapter"),
+        tr("Go to previous chapter"));
     cmdNextChapter
-        = makeButton(this, "cmdNextChapter", QStringLiteral("Next Chapter"), QStringLiteral("Go to next chapter"));
+        = makeButton(this, "cmdNextChapter", tr("Next Chapter"), tr("Go to next chapter"));
     cmdMoveUp = makeButton(
-        this, "cmdMoveUp", QStringLiteral("MoveUp"), QStringLiteral("Move selected paragraph one line up"));
+        this, "cmdMoveUp", tr("MoveUp"), tr("Move selected paragraph one line up"));
     cmdMoveDown = makeButton(
-        this, "cmdMoveDown", QStringLiteral("MoveDown"), QStringLiteral("Move selected paragraph one line down"));
-    cmdExit = makeButton(this, "cmdExit", QStringLiteral("Exit"), QString());
+        this, "cmdMoveDown", tr("MoveDown"), tr("Move selected paragraph one line down"));
+    cmdExit = makeButton(this, "cmdExit", tr("Exit"), QString());
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lstParagraph, 0, 0, 3, 5);

@@ -13,12 +13,12 @@ frmRepairAlbum::frmRepairAlbum(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRepairAlbum"));
-    setWindowTitle(QStringLiteral("Check and Repair Album"));
+    setWindowTitle(tr("Check and Repair Album"));
     lblWarning = new QLabel(this);
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
-    cmdProceed = makeButton(this, "cmdProceed", QStringLiteral("Proceed"), QString());
-    Command2 = makeButton(this, "Command2", QStringLiteral("Cancel"), QString());
+    cmdProceed = makeButton(this, "cmdProceed", tr("Proceed"), QString());
+    Command2 = makeButton(this, "Command2", tr("Cancel"), QString());
     cmdProceed->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -38,18 +38,19 @@ frmRepairAlbum::frmRepairAlbum(QWidget *parent)
 
 void frmRepairAlbum::Form_Load()
 {
-    lblWarning->setText(QStringLiteral("Do you want to check and repair the links between Chapters and Paragraphs ?"));
+    lblWarning->setText(tr("Do you want to check and repair the links between Chapters and Paragraphs ?"));
 }
 
 QString frmRepairAlbum::Summary(qsizetype chaptersRestored, qsizetype paragraphsRelinked)
 {
     QStringList mended;
     if (paragraphsRelinked > 0) {
+        // English has no translation file: its singular is a message of its own, the other counts take plural forms.
         mended.append(paragraphsRelinked == 1 ? tr("1 paragraph relinked")
-                                              : tr("%1 paragraphs relinked").arg(paragraphsRelinked));
+                                              : tr("%n paragraphs relinked", nullptr, int(paragraphsRelinked)));
     }
     if (chaptersRestored > 0) {
-        mended.append(chaptersRestored == 1 ? tr("1 chapter restored") : tr("%1 chapters restored").arg(chaptersRestored));
+        mended.append(chaptersRestored == 1 ? tr("1 chapter restored") : tr("%n chapters restored", nullptr, int(chaptersRestored)));
     }
     return mended.isEmpty() ? tr("The album was sound") : mended.join(QStringLiteral(", "));
 }

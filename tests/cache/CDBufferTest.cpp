@@ -66,7 +66,7 @@ TEST_F(CDBufferTest, OpensWithTheCacheOffProposingABudgetAndTheDisc)
     EXPECT_EQ(window.Label2->text(), "CD-ROM reader is on drive :");
     EXPECT_EQ(window.Label3->text(), "Maximum space to be taken by the buffered files [Mb] : ");
     EXPECT_EQ(window.Label4->text(), "(Allow at least 50 Mb for good results)");
-    EXPECT_TRUE(window.Label1->text().startsWith("Ckeck this option if you want Lumibook to copy on hard disk"));
+    EXPECT_TRUE(window.Label1->text().startsWith("Check this option if you want Lumibook to copy on hard disk"));
     EXPECT_EQ(window.cmdNewFolder->text(), "New Folder");
     EXPECT_FALSE(window.chkCDBuffer->isChecked());
     EXPECT_EQ(window.txtBufferSize->text(), "100");

@@ -258,8 +258,8 @@ private:
         case OpKind::Password: {
             ScriptedDialogs dialogs;
             if (!op.args[1].isEmpty()) {
-                dialogs.expectMessage(QStringLiteral("There is NO mean to retrieve a lost password\n\n"
-                                                     "Please be sure to remind your password : "));
+                dialogs.expectMessage(QStringLiteral("There is no means to retrieve a lost password\n\n"
+                                                     "Please be sure to remember your password : "));
             }
             frmPassword window;
             window.txtOldPassword->setText(op.args[0].toUpper()); // typed in any case

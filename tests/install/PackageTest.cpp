@@ -79,7 +79,7 @@ TEST(PackageTest, TheDebianPackageInstallsEveryFileWhereTheDesktopLooksForIt)
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " missing from " << depends.toStdString();
     }
     EXPECT_FALSE(depends.contains(QLatin1String("libsqlcipher"))) << depends.toStdString();
-    EXPECT_EQ(controlField(deb, QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
+    EXPECT_EQ(controlField(deb, QStringLiteral("Recommends")), QStringLiteral("qt6-wayland, qt6-translations-l10n"));
 
     const Finished listing = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-c"), deb });
     ASSERT_EQ(listing.code, 0) << listing.output.toStdString();

@@ -51,9 +51,9 @@ TEST_F(PasswordWindowTest, RefusalsKeepTheWindowOpen)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Change Password"));
     EXPECT_EQ(w.txtNewPassword1->echoMode(), QLineEdit::Password);
     ScriptedDialogs script;
-    script.expectMessage(QStringLiteral("Please comfirm New Password correctly"));
+    script.expectMessage(QStringLiteral("Please confirm New Password correctly"));
     script.expectMessage(QStringLiteral("Password too long (maximum 256 characters)"));
-    script.expectMessage(QStringLiteral("There is NO mean to retrieve a lost password\n\nPlease be sure to remind your password : "),
+    script.expectMessage(QStringLiteral("There is no means to retrieve a lost password\n\nPlease be sure to remember your password : "),
                          Dialogs::Answer::Ok);
     script.expectMessage(QStringLiteral("Old Password is incorrect. Please try again"));
     EXPECT_FALSE(change(w, {}, QStringLiteral("abc"), QStringLiteral("abd")));

@@ -6,7 +6,12 @@
 #include "shell/frmOpenChapter.h"
 #include "store/GeneralModule.h"
 
+#include <QAction>
 #include <QDir>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -44,6 +49,40 @@ protected:
     {
         EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(u'\n').toStdString();
         EXPECT_EQ(script.pending(), 0u);
+    }
+
+    // Every menu of the bar and every item in them has one underlined letter, none twice in one menu.
+    // The letter a caption's "&" marks, in upper case; none without one.
+    static QChar mnemonicOf(const QString &caption)
+    {
+        const QString key = QKeySequence::mnemonic(caption).toString();
+        return key.isEmpty() ? QChar() : key.back().toUpper();
+    }
+
+    static void expectOwnMnemonics(const QMenuBar &bar)
+    {
+        expectOwnMnemonics(bar.actions(), QStringLiteral("menu bar"));
+        for (QAction *a : bar.actions()) {
+            if (a->menu()) {
+                expectOwnMnemonics(a->menu()->actions(), a->menu()->title());
+            }
+        }
+    }
+
+    static void expectOwnMnemonics(const QList<QAction *> &actions, const QString &where)
+    {
+        QSet<QChar> seen;
+        for (QAction *a : actions) {
+            if (a->isSeparator()) {
+                continue;
+            }
+            const QChar letter = mnemonicOf(a->text());
+            EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(seen.contains(letter)) << where.toStdString() << ": " << a->text().toStdString();
+            seen.insert(letter);
+            QString plain = a->text();
+            EXPECT_EQ(plain.remove(u'&').size(), a->text().size() - 1) << "one & only";
+        }
     }
 
     QString previousFolder;

@@ -328,50 +328,10 @@ TEST_F(MainWindowTest, ReadingAChapterTellsTheReaderWhereToStartAndSelectsItOnRe
     EXPECT_EQ(selected(), 1);
 }
 
-namespace {
-
-// The menus of the menu bar and every item in them, separators left out.
-QList<QMenu *> menusOf(const QMenuBar &bar)
-{
-    QList<QMenu *> menus;
-    for (QAction *a : bar.actions()) {
-        if (a->menu()) {
-            menus.append(a->menu());
-        }
-    }
-    return menus;
-}
-
-QChar mnemonicOf(const QString &caption)
-{
-    const QString key = QKeySequence::mnemonic(caption).toString();
-    return key.isEmpty() ? QChar() : key.back().toUpper();
-}
-
-} // namespace
-
 TEST_F(MainWindowTest, EveryMenuAndItemHasItsOwnMnemonicAndTheStandardKeys)
 {
     start(albumWith(1, {"A"}));
-    QMenuBar *bar = window->menuBar();
-    const auto expectMnemonics = [](const QList<QAction *> &actions, const QString &where) {
-        QSet<QChar> seen;
-        for (QAction *a : actions) {
-            if (a->isSeparator()) {
-                continue;
-            }
-            const QChar key = mnemonicOf(a->text());
-            EXPECT_FALSE(key.isNull()) << where.toStdString() << ": " << a->text().toStdString();
-            EXPECT_FALSE(seen.contains(key)) << where.toStdString() << ": " << a->text().toStdString();
-            seen.insert(key);
-            QString plain = a->text();
-            EXPECT_EQ(plain.remove(u'&').size(), a->text().size() - 1) << "one & only";
-        }
-    };
-    expectMnemonics(bar->actions(), QStringLiteral("menu bar"));
-    for (QMenu *menu : menusOf(*bar)) {
-        expectMnemonics(menu->actions(), menu->title());
-    }
+    expectOwnMnemonics(*window->menuBar());
     EXPECT_EQ(window->mnuOpenScript->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(window->mnuCreateScript->shortcut(), QKeySequence(QKeySequence::New));
     EXPECT_EQ(window->mnuExit->shortcut(), QKeySequence(QKeySequence::Quit));
