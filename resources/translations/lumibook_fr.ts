@@ -76,6 +76,46 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="46"/>
+        <source>Turns your pictures into an illustrated story.
+See the manual page for the files and the environment it uses: man lumibook</source>
+        <translation>Fait de vos images une histoire illustrée.
+La page de manuel décrit les fichiers et l’environnement utilisés : man lumibook</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="49"/>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="53"/>
+        <source>The album to open (.alb) instead of the one opened last; a running Lumibook is asked to open it.</source>
+        <translation>L’album à ouvrir (.alb) à la place du dernier ouvert ; un Lumibook déjà lancé est prié de l’ouvrir.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="55"/>
+        <source>[album]</source>
+        <translation>[album]</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="72"/>
+        <source>one album at a time, please (%1 were given).</source>
+        <translation>un seul album à la fois, s’il vous plaît (%1 donnés).</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="84"/>
+        <source>%1 is not a file on this computer; Lumibook opens albums from its folders only, so save the album in one first.</source>
+        <translation>%1 n’est pas un fichier de cet ordinateur ; Lumibook n’ouvre que les albums de ses dossiers : enregistrez d’abord l’album dans l’un d’eux.</translation>
+    </message>
+    <message>
+        <location filename="../../src/shell/CommandLine.cpp" line="96"/>
+        <source>%1 is a folder; give the album file (.alb) to open.</source>
+        <translation>%1 est un dossier ; indiquez le fichier d’album (.alb) à ouvrir.</translation>
+    </message>
+</context>
+<context>
     <name>DriveList</name>
     <message>
         <location filename="../../src/catalogue/DriveList.cpp" line="19"/>

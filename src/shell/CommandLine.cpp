@@ -43,16 +43,16 @@ CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as the window system's options
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine",
         "Turns your pictures into an illustrated story.\nSee the manual page for the files and the environment it "
         "uses: man lumibook"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QCoreApplication::translate("CommandLine", "Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("album"),
-        QStringLiteral("The album to open (.alb) instead of the one opened last; a running Lumibook is asked to "
-                       "open it."),
-        QStringLiteral("[album]"));
+        QCoreApplication::translate("CommandLine",
+            "The album to open (.alb) instead of the one opened last; a running Lumibook is asked to open it."),
+        QCoreApplication::translate("CommandLine", "[album]"));
     acceptWindowSystemOptions(parser);
 
     const QString program = arguments.isEmpty() ? QStringLiteral("lumibook") : QFileInfo(arguments.first()).fileName();
@@ -69,7 +69,7 @@ CommandLine readCommandLine(const QStringList &arguments)
     }
     const QStringList albums = parser.positionalArguments();
     if (albums.size() > 1) {
-        return refused(program, QStringLiteral("one album at a time, please (%1 were given).").arg(albums.size()),
+        return refused(program, QCoreApplication::translate("CommandLine", "one album at a time, please (%1 were given).").arg(albums.size()),
                        parser.helpText());
     }
     if (albums.isEmpty()) {
@@ -80,9 +80,11 @@ CommandLine readCommandLine(const QStringList &arguments)
     if (url.match(path).hasMatch() && !QFileInfo::exists(path)) {
         const QUrl address(path);
         if (!address.isLocalFile()) {
-            return refused(program, QStringLiteral("%1 is not a file on this computer; Lumibook opens albums from "
-                                                   "its folders only, so save the album in one first.")
-                                        .arg(path));
+            return refused(program,
+                QCoreApplication::translate("CommandLine",
+                    "%1 is not a file on this computer; Lumibook opens albums from its folders only, so save the "
+                    "album in one first.")
+                    .arg(path));
         }
         path = address.toLocalFile();
     }
@@ -91,7 +93,8 @@ CommandLine readCommandLine(const QStringList &arguments)
     const QFileInfo file(path);
     if (file.isDir()) {
         return refused(program,
-            QStringLiteral("%1 is a folder; give the album file (.alb) to open.").arg(file.absoluteFilePath()));
+            QCoreApplication::translate("CommandLine", "%1 is a folder; give the album file (.alb) to open.")
+                .arg(file.absoluteFilePath()));
     }
     answer.album = file.absoluteFilePath();
     return answer;

@@ -27,6 +27,7 @@ int main(int argc, char **argv)
     {
         // No window system yet: a terminal without a display is answered too.
         const QCoreApplication terminal(argc, argv);
+        GeneralModule::installTranslations(); // the answers in the user's language too
         command = readCommandLine(QCoreApplication::arguments());
     }
     if (command.exitCode) {

@@ -175,6 +175,25 @@ TEST(CommandLine, IsAnsweredOnATerminalWithoutADisplay)
     }
 }
 
+// Read before any window, the answers still come in the user's language.
+TEST(CommandLine, AnswersInTheUsersLanguage)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("fr"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(LUMIBOOK_BUILD_DIR "/lumibook"), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(output.contains(QStringLiteral("Fait de vos images une histoire illustrée."))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("L’album à ouvrir (.alb)"))) << output.toStdString();
+}
+
 TEST(CommandLine, NamesTheAlbumByItsFullPath)
 {
     QTemporaryDir folder;
