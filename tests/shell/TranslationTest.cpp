@@ -2,10 +2,13 @@
 
 #include "platform/QtDialogs.h"
 #include "platform/Translations.h"
+#include "editor/frmEditParagraph.h"
+#include "reader/frmVistamo.h"
 #include "story/frmRepairAlbum.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -65,6 +68,17 @@ TEST_F(TranslationTest, TheMainWindowSpeaksFrench)
     EXPECT_EQ(buttonText("cmdExit"), QStringLiteral("Quitter"));
     EXPECT_EQ(window->findChild<QPushButton *>(QStringLiteral("cmdOpenAlbum"))->toolTip(),
               QStringLiteral("Cliquez pour ouvrir un album photo"));
+}
+
+TEST_F(TranslationTest, TheReaderAndTheEditorSpeakFrench)
+{
+    const frmVistamo reader;
+    EXPECT_EQ(reader.cmdNextImages->text(), QStringLiteral("Images suivantes"));
+    EXPECT_EQ(reader.cmdEditParagraph->text(), QStringLiteral("Modifier le paragraphe"));
+    EXPECT_EQ(reader.cmdNextImages->toolTip(), QStringLiteral("Cliquez pour voir les images suivantes"));
+    const frmEditParagraph editor;
+    EXPECT_EQ(editor.lblText->text(), QStringLiteral("Texte du paragraphe"));
+    EXPECT_EQ(editor.lblText->toolTip(), QStringLiteral("Cliquez pour modifier le texte du paragraphe"));
 }
 
 TEST_F(TranslationTest, AQuestionHasQtsOwnFrenchButtons)
