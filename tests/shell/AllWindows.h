@@ -19,8 +19,11 @@
 #include <memory>
 #include <vector>
 
-// Every window but the reader and the editors, made as the program makes them, on an open album.
-inline std::vector<std::function<std::unique_ptr<QWidget>()>> everyDialogWindow(qint32 chapter)
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+// Every window of the program's own but the reader and the editors, made as the program makes them, on an
+// open album.
+inline std::vector<WindowMaker> everyAlbumWindow(qint32 chapter)
 {
     return {
         [] { return std::make_unique<frmOpenChapter>(); },
@@ -36,6 +39,13 @@ inline std::vector<std::function<std::unique_ptr<QWidget>()>> everyDialogWindow(
         [] { return std::make_unique<frmPassword>(); },
         [] { return std::make_unique<frmAbout>(); },
         [chapter] { return std::make_unique<frmExportStory>(QVector<qint32> { chapter }, QStringLiteral("Spring")); },
-        [] { return std::make_unique<HelpWindow>(); },
     };
+}
+
+// The same and the help window.
+inline std::vector<WindowMaker> everyDialogWindow(qint32 chapter)
+{
+    std::vector<WindowMaker> windows = everyAlbumWindow(chapter);
+    windows.push_back([] { return std::make_unique<HelpWindow>(); });
+    return windows;
 }

@@ -1,4 +1,5 @@
 #include "../reader/ReaderFixture.h"
+#include "AllWindows.h"
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
@@ -114,24 +115,14 @@ protected:
 TEST_F(ContextHelpTest, EveryWindowHasItsSectionInTheHelp)
 {
     // Each window as the program makes it, so that its section follows its real objectName.
-    const std::vector<std::function<std::unique_ptr<QWidget>()>> windows {
-        [] { return std::make_unique<frmOpenChapter>(); },
+    std::vector<WindowMaker> windows {
         [] { return std::make_unique<frmVistamo>(); },
         [this] { return std::unique_ptr<QWidget>(new frmFullScreen(*form)); },
         [] { return std::make_unique<frmEditParagraph>(); },
-        [] { return std::make_unique<frmEditImage>(); },
-        [] { return std::make_unique<frmOrganizeParagraphs>(); },
-        [] { return std::make_unique<frmRepairAlbum>(); },
-        [] { return std::make_unique<frmLoadFiles>(); },
-        [] { return std::make_unique<frmSelectImages>(); },
-        [] { return std::make_unique<frmReloadPictures>(); },
-        [] { return std::make_unique<frmCDBuffer>(); },
-        [] { return std::make_unique<frmEditTables>(); },
-        [] { return std::make_unique<frmEditLabels>(); },
-        [] { return std::make_unique<frmPassword>(); },
-        [] { return std::make_unique<frmAbout>(); },
-        [this] { return std::make_unique<frmExportStory>(QVector<qint32> { chapters[0] }, QStringLiteral("Spring")); },
     };
+    for (WindowMaker &make : everyAlbumWindow(chapters[0])) {
+        windows.push_back(std::move(make));
+    }
     HelpWindow help;
     ASSERT_TRUE(help.hasSection(HelpWindow::contents));
     QStringList names;
