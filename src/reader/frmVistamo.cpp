@@ -561,7 +561,7 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
         break;
     case Qt::Key_Delete:
         if (!fromFullScreen) {
-            deleteHoveredPicture();
+            deletePictureInUse();
         }
         break;
     case Qt::Key_F11:
@@ -591,9 +591,10 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     return true;
 }
 
-void frmVistamo::deleteHoveredPicture()
+void frmVistamo::deletePictureInUse()
 {
-    const int i = hoveredPicture_;
+    const int focused = focusedPicture();
+    const int i = focused >= 0 ? focused : hoveredPicture_;
     if (i < 0 || i >= PictureCount || tag[i].isEmpty() || !imgImage[i]->isVisible()) {
         return;
     }
