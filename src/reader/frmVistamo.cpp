@@ -58,7 +58,8 @@ frmVistamo::frmVistamo(QWidget *parent)
                             int widthTwips, void (frmVistamo::*slot)(), bool wordsAroundIcon = false) {
         b = wordsAroundIcon ? makeButton<ZoomButton>(this, name, caption, tip) : makeButton(this, name, caption, tip);
         b->setProperty("designWidth", widthTwips / twipsPerPixel);
-        b->setFocusPolicy(Qt::NoFocus); // the window takes every key before its controls
+        // Reached with Tab after the pictures; a click leaves the keys with the window.
+        b->setFocusPolicy(Qt::TabFocus);
         b->hide();
         connect(b, &QPushButton::clicked, this, slot);
     };

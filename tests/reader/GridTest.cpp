@@ -294,6 +294,10 @@ TEST_F(GridTest, FocusedPicturesAnswerTheKeysOfAClick)
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[0]));
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[1]));
+    form->imgImage[shown.size() - 1]->setFocus();
+    press(Qt::Key_Tab); // after the last picture, the buttons
+    EXPECT_TRUE(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    form->imgImage[1]->setFocus();
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[0]));
 
