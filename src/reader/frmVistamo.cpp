@@ -60,6 +60,7 @@ frmVistamo::frmVistamo(QWidget *parent)
         b->setProperty("designWidth", widthTwips / twipsPerPixel);
         // Reached with Tab after the pictures; a click leaves the keys with the window.
         b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
         b->hide();
         connect(b, &QPushButton::clicked, this, slot);
     };
@@ -175,6 +176,19 @@ void frmVistamo::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     CloseReader();
+}
+
+bool frmVistamo::eventFilter(QObject *watched, QEvent *event)
+{
+    // A focused button presses on Space or Enter and moves on with Tab; every other key is the reader's.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(watched)) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        static const QList<int> buttonKeys { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab };
+        if (!buttonKeys.contains(key.key())) {
+            return Form_KeyDown(key, false);
+        }
+    }
+    return PictureScreen::eventFilter(watched, event);
 }
 
 void frmVistamo::keyPressEvent(QKeyEvent *event)

@@ -333,11 +333,16 @@ TEST_F(GridTest, FocusedPicturesAnswerTheKeysOfAClick)
     EXPECT_TRUE(form->tag[2].isEmpty());
     EXPECT_EQ(form->tag[1], shown[1]);
 
-    // The reader's own keys still reach it from a focused picture.
+    // The reader's own keys still reach it from a focused picture or button.
     form->imgImage[0]->setFocus();
     const qint16 rows = form->Nblines;
     press(Qt::Key_Minus);
     EXPECT_EQ(form->Nblines, rows + 1);
+    form->cmdNextImages->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->cmdNextImages));
+    const qint32 paragraph = reader.CurrentParagraph;
+    press(Qt::Key_Right);
+    EXPECT_NE(reader.CurrentParagraph, paragraph);
 }
 
 // Browsing in index order, so that the damaged file comes first.
