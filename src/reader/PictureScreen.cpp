@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -25,8 +26,12 @@ PictureScreen::PictureScreen(QWidget *parent)
         box->setObjectName(QStringLiteral("imgImage_%1").arg(i));
         box->setToolTip(tr("Click to edit image"));
         box->setMouseTracking(true);
+        box->setFocusPolicy(Qt::TabFocus); // a click keeps opening the indexing window, as before
         box->installEventFilter(this);
         box->hide();
+        if (i > 0) {
+            setTabOrder(imgImage[i - 1], box); // controls are placed in reading order
+        }
         imgImage[i] = box;
     }
     imgFullSize = new PictureBox(this);
@@ -36,6 +41,7 @@ PictureScreen::PictureScreen(QWidget *parent)
     legend_ = new ReaderLegend(this);
     lblLegend = legend_->text();
     lblLegend->installEventFilter(this);
+    setFocus(); // on opening the window holds the keys, not its first picture
 }
 
 void PictureScreen::showTaggedPictures()
@@ -107,6 +113,38 @@ void PictureScreen::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
+namespace {
+
+// The keys that act on a focused picture as a click does.
+std::optional<Qt::MouseButton> keyAsClick(const QKeyEvent &key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return modifiers == Qt::NoModifier ? std::optional(Qt::LeftButton) : std::nullopt;
+    case Qt::Key_Menu:
+        return Qt::RightButton;
+    case Qt::Key_F10:
+        return modifiers == Qt::ShiftModifier ? std::optional(Qt::RightButton) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int PictureScreen::focusedPicture() const
+{
+    for (int i = 0; i < PictureCount; ++i) {
+        if (imgImage[i]->hasFocus() && imgImage[i]->isVisible()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool PictureScreen::eventFilter(QObject *watched, QEvent *event)
 {
     const auto button = [event] { return static_cast<QMouseEvent *>(event)->button(); };
@@ -133,6 +171,12 @@ bool PictureScreen::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress:
             emit imageMouseDown(i, button());
             return true;
+        case QEvent::KeyPress:
+            if (const auto click = keyAsClick(*static_cast<QKeyEvent *>(event))) {
+                emit imageMouseDown(i, *click);
+                return true;
+            }
+            break; // every other key on to the window's own handling
         case QEvent::MouseMove:
             emit pictureHovered(i);
             return true; // not on to the window's background

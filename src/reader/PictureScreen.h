@@ -52,6 +52,8 @@ public:
     void setPictureToolTips(const QString &tip);
     // Positions and sizes the controls from their places in the 0-100 units of this window.
     void applyPlaces();
+    // The shown picture that has the keyboard focus; -1: none.
+    int focusedPicture() const;
 
     virtual void Form_Activate() = 0;
 

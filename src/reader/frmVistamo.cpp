@@ -58,7 +58,9 @@ frmVistamo::frmVistamo(QWidget *parent)
                             int widthTwips, void (frmVistamo::*slot)(), bool wordsAroundIcon = false) {
         b = wordsAroundIcon ? makeButton<ZoomButton>(this, name, caption, tip) : makeButton(this, name, caption, tip);
         b->setProperty("designWidth", widthTwips / twipsPerPixel);
-        b->setFocusPolicy(Qt::NoFocus); // the window takes every key before its controls
+        // Reached with Tab after the pictures; a click leaves the keys with the window.
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
         b->hide();
         connect(b, &QPushButton::clicked, this, slot);
     };
@@ -174,6 +176,19 @@ void frmVistamo::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     CloseReader();
+}
+
+bool frmVistamo::eventFilter(QObject *watched, QEvent *event)
+{
+    // A focused button presses on Space or Enter and moves on with Tab; every other key is the reader's.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(watched)) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        static const QList<int> buttonKeys { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab };
+        if (!buttonKeys.contains(key.key())) {
+            return Form_KeyDown(key, false);
+        }
+    }
+    return PictureScreen::eventFilter(watched, event);
 }
 
 void frmVistamo::keyPressEvent(QKeyEvent *event)
@@ -561,7 +576,7 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
         break;
     case Qt::Key_Delete:
         if (!fromFullScreen) {
-            deleteHoveredPicture();
+            deletePictureInUse();
         }
         break;
     case Qt::Key_F11:
@@ -591,9 +606,10 @@ bool frmVistamo::Form_KeyDown(const QKeyEvent &event, bool fromFullScreen)
     return true;
 }
 
-void frmVistamo::deleteHoveredPicture()
+void frmVistamo::deletePictureInUse()
 {
-    const int i = hoveredPicture_;
+    const int focused = focusedPicture();
+    const int i = focused >= 0 ? focused : hoveredPicture_;
     if (i < 0 || i >= PictureCount || tag[i].isEmpty() || !imgImage[i]->isVisible()) {
         return;
     }

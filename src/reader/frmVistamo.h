@@ -102,6 +102,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Deactivate();
@@ -115,7 +116,7 @@ private:
     void showEmptyChapterLegend(const QString &name);
     void go(const StoryWalk::Target &target);
     void walk(StoryWalk::Target (*step)(qint32 chapter, qint32 paragraph));
-    void deleteHoveredPicture();
+    void deletePictureInUse(); // the focused picture, else the one under the pointer
     qint16 askAboutInvalidPicture(const QString &file); // the status of the picture asked about
     // Reads ahead the headers of the pictures a screen will try from `file` on (`next` gives each following
     // one), and starts decoding those that will have room on a copy of the grid, so that the placement can

@@ -278,6 +278,73 @@ TEST_F(GridTest, DeleteRemovesThePictureUnderThePointerOnly)
     EXPECT_EQ(form->imgImage[2]->geometry(), kept);
 }
 
+// The pictures from the keyboard: Tab reaches them in screen order, and the keys of a click act on the focused one.
+TEST_F(GridTest, FocusedPicturesAnswerTheKeysOfAClick)
+{
+    open(chapters[0]);
+    const QStringList shown = shownFiles();
+    ASSERT_GE(shown.size(), 3);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto press = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    };
+    form->setFocus();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[0]));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[1]));
+    form->imgImage[shown.size() - 1]->setFocus();
+    press(Qt::Key_Tab); // after the last picture, the buttons
+    EXPECT_TRUE(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    form->imgImage[1]->setFocus();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[0]));
+
+    press(Qt::Key_F10, Qt::ShiftModifier); // as a right click: enlarged
+    ASSERT_TRUE(form->imgFullSize->isVisible());
+    EXPECT_EQ(form->fullSizeTag, shown[0]);
+    QTest::mouseClick(form->imgFullSize, Qt::RightButton);
+    ASSERT_FALSE(form->imgFullSize->isVisible());
+
+    frmEditImage &indexing = editImageForm();
+    form->imgImage[1]->setFocus();
+    press(Qt::Key_Return); // as a left click: indexed
+    EXPECT_TRUE(indexing.isVisible());
+    EXPECT_EQ(indexing.PictureFile, shown[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indexing.lblFileName->text().startsWith(shown[1]); }));
+    QTest::mouseClick(indexing.cmdExit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && form->imgImage[0]->isVisible(); }));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // Delete asks about the focused picture, not the one under the pointer.
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), form->imgImage[1]->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->imgImage[1], &move);
+    ASSERT_EQ(form->hoveredPicture(), 1);
+    form->imgImage[2]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->imgImage[2]));
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage("Do you also want to delete the file " + shown[2] + " ?", Dialogs::Answer::No);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.failures().isEmpty()) << dialogs.failures().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(shown[2])); // out of the album, the file kept
+    EXPECT_TRUE(form->tag[2].isEmpty());
+    EXPECT_EQ(form->tag[1], shown[1]);
+
+    // The reader's own keys still reach it from a focused picture or button.
+    form->imgImage[0]->setFocus();
+    const qint16 rows = form->Nblines;
+    press(Qt::Key_Minus);
+    EXPECT_EQ(form->Nblines, rows + 1);
+    form->cmdNextImages->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->cmdNextImages));
+    const qint32 paragraph = reader.CurrentParagraph;
+    press(Qt::Key_Right);
+    EXPECT_NE(reader.CurrentParagraph, paragraph);
+}
+
 // Browsing in index order, so that the damaged file comes first.
 class DamagedFileTest : public GridTest {
 protected:
