@@ -95,7 +95,12 @@ void PictureBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), picture_);
     if (hasFocus()) {
-        // A picture that takes the keyboard shows it has it.
+        // A picture that takes the keyboard shows it has it: the style's dotted frame alone is lost on a
+        // photograph, so a frame of the selection colour stands under it.
+        const int width = qMax(3, qRound(2 * devicePixelRatioF()));
+        painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = rect();
