@@ -1,5 +1,6 @@
 #include "catalogue/HeifDecoder.h"
 
+#include "catalogue/ColourProfile.h"
 #include "catalogue/HeifCanvas.h"
 
 #include <QIODevice>
@@ -153,8 +154,22 @@ QImage reduced(const uint8_t *pixels, int stride, QSize size, bool alpha, int fa
     return out;
 }
 
+// The ICC profile the picture carries; empty when it has none.
+QByteArray profileOf(const heif_image_handle *handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) {
+        return {};
+    }
+    QByteArray profile(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+    if (profile.isEmpty() || heif_image_handle_get_raw_color_profile(handle, profile.data()).code != heif_error_Ok) {
+        return {};
+    }
+    return profile;
+}
+
 // The picture at `target`, in the format the screen paints fastest.
-QImage decodeHandle(const heif_image_handle *handle, quint64 canvas, QSize target,
+QImage decodeHandle(const heif_image_handle *handle, quint64 canvas, QSize target, const QByteArray &profile,
     const std::function<void(int mb)> &reserve)
 {
     const bool alpha = heif_image_handle_has_alpha_channel(handle);
@@ -183,7 +198,9 @@ QImage decodeHandle(const heif_image_handle *handle, quint64 canvas, QSize targe
     }
     const QImage picture = reduced(pixels, stride, size, alpha, factor)
                                .convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return picture.size() == target ? picture : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return inSrgb(
+        picture.size() == target ? picture : picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        profile);
 }
 
 } // namespace
@@ -229,8 +246,10 @@ DecodedPicture decodeHeif(QIODevice &device, const std::function<QSize(QSize nat
         return result; // no room to show it: nothing to decode
     }
     const Handle thumbnail = coveringThumbnail(file.primary.get(), result.naturalSize, target);
+    // A thumbnail is in the colours of its picture, which may carry the profile alone.
+    const QByteArray thumbnailProfile = thumbnail ? profileOf(thumbnail.get()) : QByteArray();
     result.image = decodeHandle(thumbnail ? thumbnail.get() : file.primary.get(), largestDerivedCanvas(device), target,
-        reserve);
+        thumbnailProfile.isEmpty() ? profileOf(file.primary.get()) : thumbnailProfile, reserve);
     if (result.image.isNull()) {
         result.status = PictureLoad::Unreadable;
     }

@@ -1,5 +1,6 @@
 #include "catalogue/JpegDecoder.h"
 
+#include "catalogue/ColourProfile.h"
 #include "catalogue/DecodeBudget.h"
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/JpegDcScans.h"
@@ -8,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -92,7 +94,29 @@ bool readHeader(Decompress &d)
         return false;
     }
     jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xffff);
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xffff); // the ICC profile
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+// The embedded ICC profile, in libjpeg's allocation (freed by the caller); false when there is none.
+bool readProfile(Decompress &d, JOCTET **data, unsigned int *length)
+{
+    if (setjmp(d.errors.jump)) {
+        return false;
+    }
+    return jpeg_read_icc_profile(&d.info, data, length);
+}
+
+QByteArray profileOf(Decompress &d)
+{
+    JOCTET *data = nullptr;
+    unsigned int length = 0;
+    if (!readProfile(d, &data, &length)) {
+        return {};
+    }
+    QByteArray profile(reinterpret_cast<const char *>(data), qsizetype(length));
+    std::free(data);
+    return profile;
 }
 
 bool calculateOutput(Decompress &d)
@@ -212,14 +236,21 @@ double dcScanBytes(const jpeg_decompress_struct &info)
     return 5.0 * blocks + megabyte;
 }
 
+// How a decoded picture is shown: its size, its orientation and its colours.
+struct Finish {
+    QSize storedTarget;
+    QImageIOHandler::Transformations transformation;
+    QByteArray profile;
+};
+
 // The decoded picture brought to the shown size (kept in its proportions, so that a straight reduction
-// keeps its sharpness) and turned upright.
-QImage finished(QImage decoded, QSize storedTarget, QImageIOHandler::Transformations transformation)
+// keeps its sharpness), turned upright and brought into sRGB (once small, where it is cheap).
+QImage finished(QImage decoded, const Finish &finish)
 {
-    if (decoded.size() != storedTarget) {
-        decoded = decoded.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (decoded.size() != finish.storedTarget) {
+        decoded = decoded.scaled(finish.storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return transformedPicture(std::move(decoded), transformation);
+    return inSrgb(transformedPicture(std::move(decoded), finish.transformation), finish.profile);
 }
 
 } // namespace
@@ -258,6 +289,9 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
     }
     const QSize storedTarget
         = head.transformation.testFlag(QImageIOHandler::TransformationRotate90) ? target.transposed() : target;
+    // A CMYK profile describes the ink, not the RGB the picture is turned into.
+    const Finish finish { storedTarget, head.transformation,
+        d->info.num_components == 4 ? QByteArray() : profileOf(*d) };
     d->info.scale_num = 1;
     d->info.scale_denom = scaleFor(head.stored, storedTarget);
     d->info.out_color_space = d->info.num_components == 4 ? JCS_CMYK : JCS_EXT_BGRX;
@@ -277,7 +311,7 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
             if (!early) {
                 return true;
             }
-            DecodedPicture shown { PictureLoad::Loaded, finished(std::move(first), storedTarget, head.transformation),
+            DecodedPicture shown { PictureLoad::Loaded, finished(std::move(first), finish),
                 result.naturalSize, false };
             stopped = !early(shown);
             if (stopped) {
@@ -289,7 +323,7 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
             return result;
         }
         if (!exact.isNull()) {
-            result.image = finished(exact, storedTarget, head.transformation);
+            result.image = finished(exact, finish);
             result.status = PictureLoad::Loaded;
         }
         return result;
@@ -304,7 +338,7 @@ DecodedPicture decodeJpeg(QIODevice &file, const std::function<QSize(QSize natur
         return result;
     }
     d.reset();
-    result.image = finished(std::move(decoded), storedTarget, head.transformation);
+    result.image = finished(std::move(decoded), finish);
     result.status = PictureLoad::Loaded;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "catalogue/PictureDecoder.h"
 
+#include "catalogue/ColourProfile.h"
 #include "catalogue/ExifOrientation.h"
 #include "catalogue/HeifDecoder.h"
 #include "catalogue/HeifHelper.h"
@@ -122,6 +123,7 @@ DecodedPicture decodePicture(
         result.status = PictureLoad::Unreadable;
         return result;
     }
+    const QColorSpace space = result.image.colorSpace(); // the reader's, from the file's profile
     if (orientation.ours) {
         result.image = transformedPicture(std::move(result.image), orientation.transformation);
     }
@@ -129,6 +131,7 @@ DecodedPicture decodePicture(
         // A damaged file may decode to another size than its header gives: it is shown at the size it fits.
         result.image = result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    result.image = inSrgb(std::move(result.image), space);
     result.status = PictureLoad::Loaded;
     return result;
 }

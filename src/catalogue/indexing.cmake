@@ -1,6 +1,7 @@
 # Indexing pictures, their value tables and labels.
 target_sources(lumibook_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BadFileGuard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColourProfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DecodeBudget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExifOrientation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifCanvas.cpp

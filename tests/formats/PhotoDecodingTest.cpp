@@ -6,6 +6,8 @@
 
 #include "catalogue/PictureDecoder.h"
 
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -263,6 +265,54 @@ TEST_F(PhotoDecoding, HeicBeyondTheSharedBudgetDecodesAlone)
     }
     for (const DecodedPicture &picture : smalls) {
         EXPECT_EQ(picture.image.size(), QSize(96, 160));
+    }
+}
+
+// A wide-gamut photograph keeps its colours in every format whose profile travels with it: its pixels come out
+// as sRGB, the progressive JPEG's early picture as well as its exact one; a picture without a profile is left
+// as it is.
+TEST_F(PhotoDecoding, EmbeddedColourProfilesBringPicturesIntoSrgb)
+{
+    const QRgb stored = qRgb(200, 60, 60); // a red beyond what sRGB's primaries reach at that saturation
+    const QRgb inSrgb = QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(stored);
+    const auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= 6 && qAbs(qGreen(a) - qGreen(b)) <= 6 && qAbs(qBlue(a) - qBlue(b)) <= 6;
+    };
+    ASSERT_FALSE(near(stored, inSrgb));
+    const Format written[] = {
+        { "jpg", [](const QString &f, const QImage &i) { return writeJpeg(f, i, 1); } },
+        { "progressive.jpg", [](const QString &f, const QImage &i) { return writeJpeg(f, i, 1, true); } },
+        { "png", [](const QString &f, const QImage &i) { return writePng(f, i, 1); } },
+        { "heic", [](const QString &f, const QImage &i) { return writeHeif(f, i, heif_orientation_normal); } },
+    };
+    for (const Format &format : written) {
+        for (const bool wide : { true, false }) {
+            SCOPED_TRACE(std::string(format.name) + (wide ? " in Display P3" : " without a profile"));
+            QImage photograph(256, 256, QImage::Format_RGB32);
+            photograph.fill(stored);
+            if (wide) {
+                photograph.setColorSpace(QColorSpace::DisplayP3);
+            }
+            const QString file = path(QStringLiteral("colours.") + QLatin1String(format.name));
+            ASSERT_TRUE(format.write(file, photograph));
+            std::vector<QRgb> early;
+            const DecodedPicture picture = decodePicture(
+                file, [](QSize) { return QSize(32, 32); },
+                [&](const DecodedPicture &first) {
+                    early.push_back(first.image.pixel(16, 16));
+                    return true;
+                });
+            ASSERT_EQ(picture.status, PictureLoad::Loaded);
+            const QRgb expected = wide ? inSrgb : stored;
+            EXPECT_TRUE(near(picture.image.pixel(16, 16), expected))
+                << std::hex << picture.image.pixel(16, 16) << " for " << expected;
+            for (const QRgb first : early) {
+                EXPECT_TRUE(near(first, expected)) << std::hex << first << " for " << expected;
+            }
+            if (QLatin1String(format.name) == QLatin1String("progressive.jpg")) {
+                EXPECT_FALSE(early.empty());
+            }
+        }
     }
 }
 

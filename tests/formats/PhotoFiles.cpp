@@ -3,6 +3,7 @@
 #include "BrokenPictures.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
@@ -176,6 +177,10 @@ HeifImage heifImage(const QImage &source)
     uint8_t *plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y) {
         memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    }
+    if (source.colorSpace().isValid()) {
+        const QByteArray profile = source.colorSpace().iccProfile();
+        heif_image_set_raw_color_profile(image, "prof", profile.constData(), size_t(profile.size()));
     }
     return owned;
 }

@@ -38,7 +38,7 @@ bool writeWebp(const QString &file, const QImage &image, int orientation);
 bool writePng(const QString &file, const QImage &image, int orientation, bool exifAfterPixels = false);
 // A TIFF whose Orientation tag asks for a quarter turn clockwise.
 bool writeTiffTurned(const QString &file, const QImage &image);
-// The picture as libheif's encoders take it.
+// The picture as libheif's encoders take it, with the ICC profile of its colour space if it has one.
 using HeifImage = std::unique_ptr<heif_image, decltype(&heif_image_release)>;
 HeifImage heifImage(const QImage &source);
 
