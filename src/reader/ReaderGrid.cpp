@@ -56,6 +56,7 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
         lookAheadTimer_->stop(); // not under a question of this screen
     }
     decodePool_.forgetLookUps(); // not what a look-ahead found a while ago
+    nextParagraph_ = 0; // comes again with this screen's look-ahead
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
     if (!DisplayAgain) {
         answered_.clear();
@@ -347,31 +348,53 @@ void frmVistamo::lookAhead()
     }
     // What the next command will show, worked out on copies: the real selection and random numbers are
     // left as they are, so that the next screen comes out the same with or without this.
-    PictureSelection selection = pictureSelection();
-    const bool random = pickAtRandom;
-    const bool slideShow = autoviewOn && reader.CurrentParagraph != 0;
-    if (slideShow || (selection.candidateCount() == 0 && reader.CurrentParagraph != 0)) {
-        const StoryWalk::Target next = StoryWalk::nextParagraph(reader.CurrentChapter, reader.CurrentParagraph);
-        const auto chapter
-            = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
-        const qint32 paragraph = chapter ? chapter->firstParagraph : next.paragraph;
-        if (next.show == StoryWalk::Target::Show::Nothing || !StoryWalk::findParagraph(paragraph)) {
-            return;
-        }
-        SilentProgress progress;
-        selection.SelectParagraphPictures(*rsParagraph, progress, 30000);
-        pickAtRandom = true;
-        // The records stand where the paragraph shown left them.
-        StoryWalk::findParagraph(reader.CurrentParagraph);
-        StoryWalk::findChapter(reader.CurrentChapter);
-    }
-    const QByteArray state = randomState();
     decodePool_.forgetKept();
+    const bool slideShow = autoviewOn && reader.CurrentParagraph != 0;
+    if (!slideShow && pictureSelection().candidateCount() > 0) {
+        readScreenAhead(pictureSelection());
+    }
+    if (reader.CurrentParagraph == 0) {
+        return;
+    }
+    // The next paragraph is searched on another thread; its screen is read ahead once that is done.
+    const StoryWalk::Target next = StoryWalk::nextParagraph(reader.CurrentChapter, reader.CurrentParagraph);
+    const auto chapter
+        = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
+    const qint32 paragraph = chapter ? chapter->firstParagraph : next.paragraph;
+    if (next.show != StoryWalk::Target::Show::Nothing && StoryWalk::findParagraph(paragraph)) {
+        nextParagraph_ = paragraph;
+        paragraphAhead_.prepare();
+    }
+    // The records stand where the paragraph shown left them.
+    StoryWalk::findParagraph(reader.CurrentParagraph);
+    StoryWalk::findChapter(reader.CurrentChapter);
+}
+
+void frmVistamo::readParagraphAhead(qint32 paragraph)
+{
+    PictureScreen &form = *DisplayForm;
+    const PictureSelection::Found *found = paragraphAhead_.found(paragraph);
+    // Not while a screen is placed (a question of it may be open), nor for a paragraph that no longer comes
+    // next.
+    if (!found || readAheadFrom_ || paragraph != nextParagraph_ || !form.isVisible() || form.imgFullSize->isVisible()) {
+        return;
+    }
+    PictureSelection selection = pictureSelection();
+    SilentProgress progress;
+    selection.TakeFound(*found, progress);
+    const bool random = pickAtRandom;
+    pickAtRandom = true; // as DisplayParagraph sets it
+    readScreenAhead(std::move(selection));
+    pickAtRandom = random;
+}
+
+void frmVistamo::readScreenAhead(PictureSelection selection)
+{
+    const QByteArray state = randomState();
     readAhead(selection.NextPictureFile(false, true), GridPlacement(), PictureCount, Nblines, [&] {
         selection.AcceptPicture();
         return selection.NextPictureFile(false, false);
     }, true);
     decodePool_.settle();
     setRandomState(state);
-    pickAtRandom = random;
 }

@@ -77,7 +77,12 @@ void frmVistamo::DisplayParagraph()
         StoryWalk::findParagraph(reader.CurrentParagraph);
         const CurtainScope covered(*this);
         LegendProgress progress(*DisplayForm->lblLegend);
-        pictureSelection().SelectParagraphPictures(*rsParagraph, progress, 30000);
+        // Searched ahead while the previous paragraph was read, or now.
+        if (auto found = paragraphAhead_.take(reader.CurrentParagraph)) {
+            pictureSelection().TakeFound(std::move(*found), progress);
+        } else {
+            pictureSelection().SelectParagraphPictures(*rsParagraph, progress, ParagraphLookAhead::MaxImages);
+        }
         pickAtRandom = true; // a story's pictures always come at random after the linked ones
         DisplayImagesFromList(Nblines, false);
         showParagraphLegend();

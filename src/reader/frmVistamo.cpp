@@ -104,6 +104,7 @@ frmVistamo::frmVistamo(QWidget *parent)
     connect(timImage, &QTimer::timeout, this, &frmVistamo::timImage_Timer);
 
     connectScreen(*this);
+    connect(&paragraphAhead_, &ParagraphLookAhead::ready, this, &frmVistamo::readParagraphAhead);
     connect(this, &PictureScreen::pictureHovered, this, [this](int index) { hoveredPicture_ = index; });
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         resize(screen->availableGeometry().size() * 2 / 3);

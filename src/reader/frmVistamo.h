@@ -3,6 +3,7 @@
 #include "platform/WindowPlacement.h"
 #include "reader/DecodePool.h"
 #include "reader/GridPlacement.h"
+#include "reader/ParagraphLookAhead.h"
 #include "reader/PictureScreen.h"
 #include "reader/ScreenCurtain.h"
 #include "reader/StoryWalk.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class PictureSelection;
 class QPushButton;
 class QTimer;
 class frmFullScreen;
@@ -78,6 +80,7 @@ public:
     bool Form_KeyDown(const QKeyEvent &event, bool fromFullScreen);
     int hoveredPicture() const { return hoveredPicture_; }
     const DecodePool &decodePool() const { return decodePool_; }
+    const ParagraphLookAhead &paragraphLookAhead() const { return paragraphAhead_; }
 
 public slots:
     void cmdEditParagraph_Click();
@@ -135,6 +138,10 @@ private:
     void scheduleLookAhead();
     void stopReadingAhead();
     void lookAhead();
+    // Reads ahead the screen that `selection` (a copy) gives next.
+    void readScreenAhead(PictureSelection selection);
+    // Reads ahead the first screen of the next paragraph once its search has found its candidates.
+    void readParagraphAhead(qint32 paragraph);
 
     // The next screen is built under a still of the one it replaces, lifted when the scope ends (or for a
     // question, which must not stand over pictures of another screen).
@@ -161,6 +168,8 @@ private:
     std::function<void(const QString &file, const GridPlacement &grid, int control)> readAheadFrom_;
     QSet<QString> answered_; // asked about on this screen with Yes or No: a replay passes over them
     DecodePool decodePool_;
+    ParagraphLookAhead paragraphAhead_;
+    qint32 nextParagraph_ = 0; // the paragraph the look-ahead of the screen shown prepares; 0: none
     QTimer *lookAheadTimer_ = nullptr;
     QSize arrangedSize_; // the size the controls were last arranged for
     int hoveredPicture_ = -1;

@@ -23,18 +23,11 @@ struct BusyPointer {
 
 } // namespace
 
-void PictureSelection::CandidateList::clear()
+void PictureSelection::CandidateList::assign(QStringList files)
 {
-    files_.clear();
-    tree_.clear();
-    remaining_ = 0;
-}
-
-void PictureSelection::CandidateList::append(QString file)
-{
-    Q_ASSERT(tree_.empty());  // filled first, then taken from
-    files_.append(std::move(file));
-    ++remaining_;
+    files_ = std::move(files);
+    tree_.clear();  // all remain
+    remaining_ = int(files_.size());
 }
 
 int PictureSelection::CandidateList::slotOf(int index) const
@@ -76,34 +69,36 @@ void PictureSelection::CandidateList::removeAt(int index)
     --remaining_;
 }
 
+void PictureSelection::Gathering::addLinked(const QString &file)
+{
+    const QString key = GeneralModule::CompareKey(file);
+    if (!linked_.contains(key)) {
+        linked_.insert(key);
+        found_.files.append(file);
+        ++found_.linkedCount;
+    }
+}
+
+void PictureSelection::Gathering::addMatch(QString file)
+{
+    if (linked_.isEmpty() || !linked_.contains(GeneralModule::CompareKey(file))) {
+        found_.files.append(std::move(file));
+    }
+}
+
 void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, ProgressLabel &label, qint32 MaxImages)
 {
     using namespace GeneralModule;
     const BusyPointer busy;
-    candidates_.clear();
-    linkedCount_ = 0;
-    shown_.clear();
-    screenStart_ = 0;
-    pickedOnScreen_ = 0;
-    picked_ = false;
+    Gathering gathering(MaxImages);
 
-    // Linked pictures first, in link order, each once.
-    QSet<QString> linked;
+    // Linked pictures first, in link order.
     const QString fileField = QStringLiteral("File");
     const QString links = QStringLiteral("[ParagraphId]=%1").arg(paragraph.Fields(QStringLiteral("Id")).toInt());
     for (rsLinkedImages->FindFirst(links); !rsLinkedImages->NoMatch(); rsLinkedImages->FindNext(links)) {
-        const QString file = rsLinkedImages->Fields(fileField).toString();
-        if (!linked.contains(GeneralModule::CompareKey(file))) {
-            linked.insert(GeneralModule::CompareKey(file));
-            candidates_.append(file);
-            ++linkedCount_;
-        }
+        gathering.addLinked(rsLinkedImages->Fields(fileField).toString());
     }
 
-    const auto showCount = [&] {
-        label.setText(
-            QCoreApplication::translate("PictureSelection", "%n images found", nullptr, int(candidates_.size())));
-    };
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
     // The next picture that the criteria select, in index order; false after the last.
@@ -123,18 +118,25 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
         }
         return !images.NoMatch();
     };
-    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
-    for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
-        QString file = images.Fields(fileField).toString();
-        if (linked.isEmpty() || !linked.contains(GeneralModule::CompareKey(file))) {
-            candidates_.append(std::move(file));
-        }
-        if (candidates_.size() % ProgressStep == 0) {
-            showCount();
+    for (bool first = true; !gathering.full() && reach(first); first = false) {
+        gathering.addMatch(images.Fields(fileField).toString());
+        if (gathering.count() % ProgressStep == 0) {
+            label.setText(QCoreApplication::translate("PictureSelection", "%n images found", nullptr, gathering.count()));
             label.repaint();
         }
     }
-    showCount();
+    TakeFound(gathering.take(), label);
+}
+
+void PictureSelection::TakeFound(Found found, ProgressLabel &label)
+{
+    linkedCount_ = found.linkedCount;
+    candidates_.assign(std::move(found.files));
+    shown_.clear();
+    screenStart_ = 0;
+    pickedOnScreen_ = 0;
+    picked_ = false;
+    label.setText(QCoreApplication::translate("PictureSelection", "%n images found", nullptr, candidates_.size()));
 }
 
 QString PictureSelection::NextPictureFile(bool DisplayAgain, bool firstOfScreen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,33 @@ public:
     // unsaved one (AddNew). Engine errors propagate; the normal pointer is restored.
     void SelectParagraphPictures(const Recordset &paragraph, ProgressLabel &label, qint32 MaxImages);
 
+    // What a search finds: the candidates in list order, the linked ones at the head.
+    struct Found {
+        QStringList files;
+        int linkedCount = 0;
+    };
+    // Gathers a search's candidates as SelectParagraphPictures takes them, wherever the search reads the album:
+    // the linked files first, each once, then the files the criteria select that are not among them, in the
+    // order given, at most MaxImages in all.
+    class Gathering {
+    public:
+        explicit Gathering(qint32 MaxImages) : max_(MaxImages) {}
+        void addLinked(const QString &file);
+        // The bound is tested before each picture is taken, so linked pictures alone may fill it.
+        bool full() const { return found_.files.size() >= max_; }
+        void addMatch(QString file);
+        int count() const { return int(found_.files.size()); }
+        Found take() { return std::move(found_); }
+
+    private:
+        qint32 max_;
+        QSet<QString> linked_;  // comparison keys
+        Found found_;
+    };
+    // Replaces the selection with what a search found elsewhere (a look-ahead), as SelectParagraphPictures
+    // would have found it now.
+    void TakeFound(Found found, ProgressLabel &label);
+
     // The next picture to show, or the empty text when there is none. A first-of-screen call starts a new
     // screen, or with DisplayAgain replays the current one.
     QString NextPictureFile(bool DisplayAgain, bool firstOfScreen);
@@ -64,8 +92,7 @@ private:
     // log n, so that picking a screen at random among tens of thousands stays instant.
     class CandidateList {
     public:
-        void clear();
-        void append(QString file);
+        void assign(QStringList files);
         int size() const { return remaining_; }
         const QString &at(int index) const { return files_[slotOf(index)]; }
         void removeAt(int index);

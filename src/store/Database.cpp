@@ -12,9 +12,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 
 #include <sys/prctl.h>
@@ -399,8 +403,9 @@ sqlite3 *Database::openConnection(const QString &path, const QString &password, 
     }
     cipher = probe(path, kind, password);
     sqlite3 *db = nullptr;
-    // Only the user-interface thread uses the album, so the connection needs no lock of its own.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Serialized: a look-ahead reads the album on another thread (BackgroundRead) through the same connection,
+    // since the album's exclusive lock admits no second one.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     const auto fail = [&](int code) {
         const QString message = db ? engineText(db) : QString();
         sqlite3_close(db);
@@ -453,6 +458,7 @@ Database::Database(sqlite3 *db, const QString &path, const QString &password)
 {
     passwordDigest_ = passwordDigest(sessionSalt(), password);
     watchWrites();
+    shareConnection();
 }
 
 void Database::watchWrites()
@@ -461,16 +467,19 @@ void Database::watchWrites()
     sqlite3_update_hook(
         db_,
         [](void *self, int operation, const char *, const char *table, sqlite3_int64) {
+            const auto count = [table](QHash<QByteArray, quint64> &counts) {
+                const auto it = counts.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
+                if (it != counts.end()) {
+                    ++*it;
+                } else {
+                    counts.insert(QByteArray(table), 1);
+                }
+            };
+            count(static_cast<Database *>(self)->rowChanges_);
             if (operation == SQLITE_DELETE) {
                 return;  // a removed row makes no start exist that did not
             }
-            auto &writes = static_cast<Database *>(self)->writes_;
-            const auto it = writes.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
-            if (it != writes.end()) {
-                ++*it;
-            } else {
-                writes.insert(QByteArray(table), 1);
-            }
+            count(static_cast<Database *>(self)->writes_);
         },
         this);
 }
@@ -512,6 +521,72 @@ QStringList Database::existingStarts(const QString &table, const QString &column
     return existing;
 }
 
+quint64 Database::rowChanges(const QString &besides) const
+{
+    quint64 changes = 0;
+    for (auto it = rowChanges_.cbegin(); it != rowChanges_.cend(); ++it) {
+        if (QString::fromUtf8(it.key()).compare(besides, Qt::CaseInsensitive) != 0) {
+            changes += *it;
+        }
+    }
+    return changes;
+}
+
+// The connection as the reads on other threads see it: null once closed.
+struct BackgroundState {
+    std::mutex lock;
+    std::condition_variable done;
+    sqlite3 *db = nullptr;
+    quint64 opening = 0;
+    int runs = 0; // under way
+};
+
+namespace {
+std::atomic<quint64> openingsInRun { 0 };
+} // namespace
+
+void Database::shareConnection()
+{
+    if (!background_) {
+        background_ = std::make_shared<BackgroundState>();
+    }
+    std::unique_lock lock(background_->lock);
+    background_->done.wait(lock, [this] { return background_->runs == 0; });
+    background_->db = db_;
+    background_->opening = ++openingsInRun;
+}
+
+quint64 Database::Opening() const
+{
+    const std::lock_guard lock(background_->lock);
+    return background_->opening;
+}
+
+Database::BackgroundRead::BackgroundRead(Database &db) : state_(db.background_), opening_(db.Opening()) {}
+
+bool Database::BackgroundRead::run(const std::function<void(sqlite3 *)> &step)
+{
+    sqlite3 *db = nullptr;
+    {
+        const std::lock_guard lock(state_->lock);
+        if (opening_ != state_->opening || !state_->db) {
+            return false;
+        }
+        db = state_->db;
+        ++state_->runs;
+    }
+    const auto done = qScopeGuard([this] {
+        const std::lock_guard lock(state_->lock);
+        --state_->runs;
+        state_->done.notify_all();
+    });
+    sqlite3_mutex *connection = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(connection);
+    const auto leave = qScopeGuard([connection] { sqlite3_mutex_leave(connection); });
+    step(db);
+    return true;
+}
+
 Database::~Database()
 {
     Close();
@@ -519,6 +594,12 @@ Database::~Database()
 
 void Database::Close()
 {
+    {
+        std::unique_lock lock(background_->lock);
+        background_->done.wait(lock, [this] { return background_->runs == 0; });
+        background_->db = nullptr;
+        background_->opening = ++openingsInRun;
+    }
     for (Recordset *rs : recordsets_) {
         rs->releaseStatements();
     }
@@ -661,4 +742,5 @@ void Database::reopen(const QString &password)
     db_ = openConnection(path_, password, cipher);
     passwordDigest_ = passwordDigest(sessionSalt(), cipher != Cipher::None ? password : QString());
     watchWrites();
+    shareConnection();
 }

@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class Recordset;
+struct BackgroundState;
 
 // One open album file. Opened for exclusive use: no other program or instance can open it meanwhile.
 // An album with a password is a SQLCipher database keyed with the password in lower case.
@@ -74,6 +75,28 @@ public:
                                const std::function<QStringList()> &spell);
     // How many rows of `table` (quoted) have been added or changed through this album.
     quint64 writesTo(const QString &table) const;
+    // How many rows have been added, changed or removed through this album, in every table but `besides`
+    // (unquoted).
+    quint64 rowChanges(const QString &besides = {}) const;
+
+    // Which opening of an album this is: no two openings in the run have the same number, and a closing ends
+    // one.
+    quint64 Opening() const;
+
+    // A read made on another thread than the user interface's. Each run() has the connection to itself, and
+    // leaves no statement of its own open behind it: the user interface meets none half done, so that its
+    // writes commit at once, and it waits at most for one run(). Close() waits for the run() under way, and
+    // later ones do nothing; the read may outlive the Database.
+    class BackgroundRead {
+    public:
+        explicit BackgroundRead(Database &db);
+        // False, without running `step`, once the album has been closed since this read was made.
+        bool run(const std::function<void(sqlite3 *)> &step);
+
+    private:
+        std::shared_ptr<BackgroundState> state_;
+        quint64 opening_;
+    };
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
@@ -96,7 +119,10 @@ private:
         QStringList existing;
     };
     QHash<QString, KnownStarts> knownStarts_;
+    QHash<QByteArray, quint64> rowChanges_;  // added, changed or removed rows of each table
     void watchWrites();
+    std::shared_ptr<BackgroundState> background_;  // the connection as the background reads see it
+    void shareConnection();
 };
 
 // The engine's versions as a line for --version: "SQLite 3.x.y, SQLCipher 4.x.y …".

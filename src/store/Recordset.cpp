@@ -518,6 +518,18 @@ void Recordset::find(const QString &criteria, bool fromStart)
     }
 }
 
+SqlCondition Recordset::conditionOf(const QString &criteria) const
+{
+    requireOpen();
+    CriteriaIndexes indexes = indexes_;
+    Database *db = db_;
+    indexes.existingStarts = [db, table = indexes_.table](const QString &column, const QString &startKey,
+                                                          const std::function<QStringList()> &spell) {
+        return db->existingStarts(table, column, startKey, spell);
+    };
+    return translateCriteria(criteria, columns_, indexes);
+}
+
 void Recordset::FindFirst(const QString &criteria) { find(criteria, true); }
 void Recordset::FindNext(const QString &criteria) { find(criteria, false); }
 

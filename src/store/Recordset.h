@@ -60,6 +60,11 @@ public:
     qint32 RecordCount();
     void Close();
 
+    const QString &table() const { return table_; }
+    // The condition of `criteria` on this table, for a read made through other statements
+    // (Database::BackgroundRead); the record set stays as it was.
+    SqlCondition conditionOf(const QString &criteria) const;
+
     // Engine internals.
     const QVariant &value(int column) const;  // valid until the record set moves or writes
     QString text(int column) const;           // value(column).toString(), without a variant where it can
