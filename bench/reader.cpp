@@ -1,7 +1,10 @@
-// The reader on an album of 100,000 pictures (or --pictures=N) of real 12-megapixel photographs, against
-// libjpeg-turbo called directly: each picture DCT-scaled to the smallest scale that covers its shown size,
-// divided over the cores, largest first; and against painting the decoded pictures. A new selection (a
-// paragraph, or browsing the pictures not indexed yet) is timed with the decodes of its screen.
+// The reader on an album of 100,000 picture rows (or --pictures=N) whose paragraphs select a few hundred
+// distinct camera-like photographs spread over the table, against libjpeg-turbo called directly: each
+// picture DCT-scaled to the smallest scale that covers its shown size, divided over the cores, largest first;
+// and against painting the decoded pictures. A new selection (a paragraph, or browsing the pictures not
+// indexed yet) is timed with the decodes of its screen, against the same pictures found by SQL written by
+// hand. Right, after the user read a paragraph, is timed against painting its screen's pictures decoded
+// beforehand.
 //
 // Then screens of distinct camera-like photographs of 4 to 50 megapixels that the benchmark writes first,
 // baseline and progressive, read from the disk (dropped from the page cache before each turn), at zoom
@@ -16,7 +19,6 @@
 #include "catalogue/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "reader/frmVistamo.h"
-#include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
 #include "store/GeneralModule.h"
 
@@ -49,9 +51,10 @@ using namespace GeneralModule;
 
 namespace {
 
-// A selection for a screen takes at most this many candidates, in index order: pictures beyond them are
-// never shown, and need no file.
+// A selection takes at most this many candidates, as the reader's do.
 const int kBound = 30000;
+// The distinct photographs a paragraph selects, and as many that browsing shows.
+const int kDistinct = 300;
 
 // The decodes the baseline does: each shown picture at its shown size.
 struct Decode {
@@ -170,12 +173,13 @@ struct Setup {
     QList<Decode> level4;
     QList<Decode> level3;
 
+    QString folder;
+
     Setup()
     {
-        const QString photograph = dir.filePath(QStringLiteral("photograph.jpg"));
-        writePhotograph(photograph);
         album = dir.filePath(QStringLiteral("bench.alb"));
-        buildReaderAlbum(album, photograph, dir.filePath(QStringLiteral("pictures")), albumPictures(), kBound);
+        folder = dir.filePath(QStringLiteral("pictures"));
+        buildDistinctReaderAlbum(album, folder, albumPictures(), kDistinct, 2);
         form = &showAlbum(album, 4);
         level4 = shownDecodes(*form);
         form->cmdZoomIn_Click();
@@ -286,11 +290,12 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// Next Pictures after the user read the screen for a second, against the 21 controls given pictures
-// decoded over the cores as the user starts reading, and painted (pictures as the look-ahead leaves them,
-// not the same ones painted again). A repaint of the whole screen varies by milliseconds from one process
-// to the next, so both sides take turns in one run and their medians are compared.
-void nextPicturesPaired(benchmark::State &state)
+// A command after the user read the screen for a second, against the 21 controls given pictures decoded over
+// the cores as the user starts reading, and painted (pictures as the look-ahead leaves them, not the same ones
+// painted again): nothing is left to the baseline but the paint. A repaint of the whole screen varies by
+// milliseconds from one process to the next, so both sides take turns in one run and their medians are
+// compared.
+void pairedAfterReading(benchmark::State &state, const std::function<void(frmVistamo &)> &command)
 {
     Setup &s = setup();
     const QList<Decode> shown = shownDecodes(*s.form);
@@ -300,7 +305,7 @@ void nextPicturesPaired(benchmark::State &state)
         readForASecond(state);
         QElapsedTimer timer;
         timer.start();
-        s.form->cmdNextImages_Click();
+        command(*s.form);
         s.form->repaint();
         ours.push_back(double(timer.nsecsElapsed()) / 1e6);
 
@@ -318,6 +323,32 @@ void nextPicturesPaired(benchmark::State &state)
     state.counters["baseline_ms"] = median(baseline);
 }
 
+void nextPicturesPaired(benchmark::State &state)
+{
+    pairedAfterReading(state, [](frmVistamo &form) { form.cmdNextImages_Click(); });
+}
+
+// Right: the look-ahead searched the next paragraph on its thread and decoded its screen while the user read.
+void nextParagraphPaired(benchmark::State &state)
+{
+    pairedAfterReading(state, [](frmVistamo &form) { form.cmdNextParagraph_Click(); });
+}
+
+// The pictures a paragraph selects, found by SQL written by hand.
+QStringList shownRows()
+{
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(dbAlbum->handle(), "SELECT File FROM Image WHERE Car0 = 'Shown' ORDER BY rowid LIMIT 30000", -1,
+        &stmt, nullptr);
+    QStringList files;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        files.append(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return files;
+}
+
 void displayParagraphOurs(benchmark::State &state)
 {
     Setup &s = setup();
@@ -331,21 +362,22 @@ void selectionAndDecodeBaseline(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        rsParagraph->FindFirst(QStringLiteral("[Id]=1"));
-        SilentProgress progress;
-        PictureSelection selection;
-        selection.SelectParagraphPictures(*rsParagraph, progress, kBound);
+        if (shownRows().size() != kDistinct) {
+            state.SkipWithError("the query found other pictures");
+            break;
+        }
         decodeOverTheCores(s.level4);
     }
 }
 
-// Browsing the pictures not indexed yet (all of this album's), as the main window's "Index Pictures" starts it.
+// Browsing the pictures not indexed yet in the photographs' folder, as the main window's "Index Pictures"
+// starts it with a folder chosen.
 void browseOurs(benchmark::State &state)
 {
     Setup &s = setup();
     reader.ImageSelection = QStringLiteral("-");
     for (auto _ : state) {
-        s.form->DisplayUndefined(QString(), kBound);
+        s.form->DisplayUndefined(s.folder + QStringLiteral("-browse/*"), kBound);
     }
     checkScreen(state, *s.form, 21);
 }
@@ -358,9 +390,11 @@ void browseBaseline(benchmark::State &state)
     for (int i = 1; i < 12; ++i) {
         sql += QStringLiteral(" AND Car%1 = '-'").arg(i);
     }
-    sql += QStringLiteral(" ORDER BY rowid LIMIT %1").arg(kBound);
+    sql += QStringLiteral(" AND File LIKE ? ORDER BY rowid LIMIT %1").arg(kBound);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(dbAlbum->handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const QByteArray inFolder = (s.folder + QStringLiteral("-browse/%")).toUtf8();
+    sqlite3_bind_text(stmt, 1, inFolder.constData(), int(inFolder.size()), SQLITE_STATIC);
     for (auto _ : state) {
         QStringList files;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -368,7 +402,7 @@ void browseBaseline(benchmark::State &state)
                 reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0)));
         }
         sqlite3_reset(stmt);
-        if (files.size() != kBound) {
+        if (files.size() != kDistinct) {
             state.SkipWithError("the query found other pictures");
             break;
         }
@@ -576,6 +610,7 @@ BENCHMARK(zoomBaseline)->Name("zoom_in_and_out/baseline")->Unit(benchmark::kMill
 BENCHMARK(resizeOurs)->Name("resize_and_back/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(resizeBaseline)->Name("resize_and_back/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(nextPicturesPaired)->Name("next_pictures_after_1s/paired")->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(nextParagraphPaired)->Name("next_paragraph/paired")->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(displayParagraphOurs)->Name("display_paragraph/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(selectionAndDecodeBaseline)->Name("display_paragraph/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(browseOurs)->Name("browse_undefined/ours")->Unit(benchmark::kMillisecond);
