@@ -1,8 +1,8 @@
 #include "reader/ParagraphLookAhead.h"
 
+#include "reader/StoryWalk.h"
 #include "selection/ParagraphSearch.h"
 #include "store/AlbumAccess.h"
-#include "store/Recordset.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -16,7 +16,9 @@ ParagraphLookAhead::ParagraphLookAhead()
 
 ParagraphLookAhead::~ParagraphLookAhead()
 {
-    drop();
+    for (auto it = searches_.begin(); it != searches_.end();) {
+        it = stop(it);
+    }
 }
 
 std::optional<ParagraphLookAhead::Stamp> ParagraphLookAhead::albumNow()
@@ -27,81 +29,98 @@ std::optional<ParagraphLookAhead::Stamp> ParagraphLookAhead::albumNow()
     return Stamp { dbAlbum->Opening(), dbAlbum->rowChanges(QStringLiteral("Params")) };
 }
 
-bool ParagraphLookAhead::holds(qint32 paragraph) const
+std::list<ParagraphLookAhead::Search>::iterator ParagraphLookAhead::stop(std::list<Search>::iterator search)
 {
-    return search_ && paragraph_ == paragraph && albumNow() == stamp_;
+    // Its thread ends at its next stretch; nothing waits for it.
+    search->stop->store(true);
+    return searches_.erase(search);
 }
 
-void ParagraphLookAhead::prepare()
+std::list<ParagraphLookAhead::Search>::iterator ParagraphLookAhead::current(qint32 paragraph)
 {
-    const qint32 paragraph = rsParagraph->Fields(QStringLiteral("Id")).toInt();
-    if (holds(paragraph)) {
-        if (found_) {
-            emit ready(paragraph);
-        }
-        return;
-    }
-    drop();
     const auto album = albumNow();
-    if (!album) {
-        return;
+    for (auto it = searches_.begin(); it != searches_.end();) {
+        if (!album || it->stamp != *album) {
+            it = stop(it);
+        } else if (it->paragraph == paragraph) {
+            return it;
+        } else {
+            ++it;
+        }
     }
-    search_ = std::make_shared<ParagraphSearch>(*dbAlbum, *rsParagraph, MaxImages);
-    paragraph_ = paragraph;
-    stamp_ = *album;
-    stop_ = std::make_shared<std::atomic_bool>(false);
-    future_ = QtConcurrent::run(&pool_, [search = search_, stop = stop_] { return search->run(*stop); });
+    return searches_.end();
+}
+
+void ParagraphLookAhead::prepare(const QList<qint32> &paragraphs)
+{
+    for (auto it = searches_.begin(); it != searches_.end();) {
+        it = paragraphs.contains(it->paragraph) ? std::next(it) : stop(it);
+    }
+    for (const qint32 paragraph : paragraphs) {
+        const auto held = current(paragraph);
+        if (held != searches_.end()) {
+            if (held->found) {
+                emit ready(paragraph);
+            }
+            continue;
+        }
+        const auto album = albumNow();
+        if (album && StoryWalk::findParagraph(paragraph)) {
+            start(paragraph, *album);
+        }
+    }
+}
+
+void ParagraphLookAhead::start(qint32 paragraph, Stamp album)
+{
+    Search &s = searches_.emplace_back();
+    s.paragraph = paragraph;
+    s.stamp = album;
+    s.search = std::make_shared<ParagraphSearch>(*dbAlbum, *rsParagraph, MaxImages);
+    s.stop = std::make_shared<std::atomic_bool>(false);
+    s.future = QtConcurrent::run(&pool_, [search = s.search, stop = s.stop] { return search->run(*stop); });
     auto *watcher = new QFutureWatcher<std::optional<PictureSelection::Found>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, search = search_.get()] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, stopped = s.stop, paragraph] {
         watcher->deleteLater();
-        // A later search may have replaced this one meanwhile, or taken it.
-        if (search_.get() != search || found_ || !future_.isFinished()) {
+        if (stopped->load()) {
+            return; // stopped meanwhile, or taken
+        }
+        const auto it = current(paragraph);
+        if (it == searches_.end() || it->stop != stopped) {
             return;
         }
-        found_ = future_.result();
-        if (!found_ || !holds(paragraph_)) {
-            drop();
+        it->found = it->future.result();
+        if (!it->found) {
+            stop(it);
             return;
         }
-        emit ready(paragraph_);
+        emit ready(paragraph);
     });
-    watcher->setFuture(future_);
+    watcher->setFuture(s.future);
 }
 
 const PictureSelection::Found *ParagraphLookAhead::found(qint32 paragraph) const
 {
-    return found_ && holds(paragraph) ? &*found_ : nullptr;
+    const auto album = albumNow();
+    for (const Search &s : searches_) {
+        if (s.paragraph == paragraph && s.found && album && s.stamp == *album) {
+            return &*s.found;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<PictureSelection::Found> ParagraphLookAhead::take(qint32 paragraph)
 {
-    if (!holds(paragraph)) {
-        drop();
+    const auto it = current(paragraph);
+    if (it == searches_.end()) {
         return std::nullopt;
     }
-    if (!found_) {
-        // What is left of the search against all of it.
-        if (!future_.isFinished() && search_->progress() < 0.5) {
-            drop();
-            return std::nullopt;
-        }
-        future_.waitForFinished();
-        found_ = future_.result();
+    std::optional<PictureSelection::Found> taken = std::move(it->found);
+    // What is left of a search under way against all of it.
+    if (!taken && (it->future.isFinished() || it->search->progress() >= 0.5)) {
+        taken = it->future.result();
     }
-    std::optional<PictureSelection::Found> taken = std::move(found_);
-    drop();
+    stop(it);
     return taken;
-}
-
-void ParagraphLookAhead::drop()
-{
-    if (stop_) {
-        stop_->store(true);
-    }
-    // The thread ends at its next stretch; nothing waits for it.
-    search_.reset();
-    stop_.reset();
-    future_ = {};
-    found_.reset();
-    paragraph_ = 0;
 }

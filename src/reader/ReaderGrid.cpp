@@ -56,7 +56,7 @@ void frmVistamo::DisplayImagesFromList(qint16 Nblines, bool DisplayAgain)
         lookAheadTimer_->stop(); // not under a question of this screen
     }
     decodePool_.forgetLookUps(); // not what a look-ahead found a while ago
-    nextParagraph_ = 0; // comes again with this screen's look-ahead
+    nextParagraphs_.clear(); // come again with this screen's look-ahead
     LastImageDisplayed.clear(); // the legend never describes a picture of another screen
     if (!DisplayAgain) {
         answered_.clear();
@@ -356,15 +356,19 @@ void frmVistamo::lookAhead()
     if (reader.CurrentParagraph == 0) {
         return;
     }
-    // The next paragraph is searched on another thread; its screen is read ahead once that is done.
-    const StoryWalk::Target next = StoryWalk::nextParagraph(reader.CurrentChapter, reader.CurrentParagraph);
-    const auto chapter
-        = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
-    const qint32 paragraph = chapter ? chapter->firstParagraph : next.paragraph;
-    if (next.show != StoryWalk::Target::Show::Nothing && StoryWalk::findParagraph(paragraph)) {
-        nextParagraph_ = paragraph;
-        paragraphAhead_.prepare();
+    // The paragraphs Right and Page Down show are searched on another thread; the screen of each is read ahead
+    // once that is done.
+    nextParagraphs_.clear();
+    for (const auto step : { &StoryWalk::nextParagraph, &StoryWalk::nextChapter }) {
+        const StoryWalk::Target next = step(reader.CurrentChapter, reader.CurrentParagraph);
+        const auto chapter
+            = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
+        const qint32 paragraph = chapter ? chapter->firstParagraph : next.paragraph;
+        if (next.show != StoryWalk::Target::Show::Nothing && paragraph > 0 && !nextParagraphs_.contains(paragraph)) {
+            nextParagraphs_.append(paragraph);
+        }
     }
+    paragraphAhead_.prepare(nextParagraphs_);
     // The records stand where the paragraph shown left them.
     StoryWalk::findParagraph(reader.CurrentParagraph);
     StoryWalk::findChapter(reader.CurrentChapter);
@@ -376,7 +380,8 @@ void frmVistamo::readParagraphAhead(qint32 paragraph)
     const PictureSelection::Found *found = paragraphAhead_.found(paragraph);
     // Not while a screen is placed (a question of it may be open), nor for a paragraph that no longer comes
     // next.
-    if (!found || readAheadFrom_ || paragraph != nextParagraph_ || !form.isVisible() || form.imgFullSize->isVisible()) {
+    if (!found || readAheadFrom_ || !nextParagraphs_.contains(paragraph) || !form.isVisible()
+        || form.imgFullSize->isVisible()) {
         return;
     }
     PictureSelection selection = pictureSelection();

@@ -169,7 +169,7 @@ private:
     QSet<QString> answered_; // asked about on this screen with Yes or No: a replay passes over them
     DecodePool decodePool_;
     ParagraphLookAhead paragraphAhead_;
-    qint32 nextParagraph_ = 0; // the paragraph the look-ahead of the screen shown prepares; 0: none
+    QList<qint32> nextParagraphs_; // those the look-ahead of the screen shown prepares (Right, Page Down)
     QTimer *lookAheadTimer_ = nullptr;
     QSize arrangedSize_; // the size the controls were last arranged for
     int hoveredPicture_ = -1;

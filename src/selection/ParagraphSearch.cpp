@@ -52,6 +52,9 @@ ParagraphSearch::ParagraphSearch(Database &db, const Recordset &paragraph, qint3
 
 std::optional<PictureSelection::Found> ParagraphSearch::run(const std::atomic_bool &stop)
 {
+    if (stop.load()) {
+        return std::nullopt; // stopped before its turn came
+    }
     PictureSelection::Gathering gathering(max_);
     bool ok = true;
     qint64 first = 0;

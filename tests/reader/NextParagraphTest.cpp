@@ -61,13 +61,13 @@ protected:
         rsLinkedImages->Update();
     }
 
-    // What the look-ahead prepares next for the paragraph shown, once it has found its pictures and read its
+    // Whether the look-ahead has prepared `paragraph` for the paragraph shown: found its pictures and read its
     // screen ahead.
-    bool prepared() const
+    bool prepared(qint32 paragraph) const
     {
-        return nextParagraph() != 0 && form->paragraphLookAhead().found(nextParagraph())
-            && form->decodePool().keptPictures() > 0;
+        return paragraph != 0 && form->paragraphLookAhead().found(paragraph) && form->decodePool().keptPictures() > 0;
     }
+    bool prepared() const { return prepared(nextParagraph()); }
     qint32 nextParagraph() const
     {
         const int at = int(p.indexOf(reader.CurrentParagraph));
@@ -79,20 +79,20 @@ protected:
         return { reader.CurrentParagraph, form->windowTitle(), form->lblLegend->text(), shownFiles() };
     }
 
-    // The screens Right shows through the whole story and round to its start, with time to prepare each or
+    // The screens a key shows from the chapter on, reaching the `targets` in turn, with time to prepare each or
     // without.
-    QList<Screen> readThrough(bool lookAhead)
+    QList<Screen> readThrough(bool lookAhead, qint32 chapter, int command, const QVector<qint32> &targets)
     {
         form = std::make_unique<frmVistamo>();
         form->resize(1000, 700);
         seedRandom(11);
         pictureSelection() = PictureSelection();
-        open(chapters[0]);
+        open(chapter);
         QList<Screen> seen { screen() };
-        int searches = 0; // of pictures by the paragraphs' filters, made by Right itself
-        for (int n = 0; n < p.size(); ++n) {
+        int searches = 0; // of pictures by the paragraphs' filters, made by the key itself
+        for (const qint32 target : targets) {
             if (lookAhead) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return prepared(); })) << n;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return prepared(target); })) << target;
             }
             sqlite3_trace_v2(
                 dbAlbum->handle(), SQLITE_TRACE_STMT,
@@ -104,7 +104,7 @@ protected:
                     return 0;
                 },
                 &searches);
-            key(Qt::Key_Right);
+            key(command);
             sqlite3_trace_v2(dbAlbum->handle(), 0, nullptr, nullptr);
             seen.append(screen());
         }
@@ -115,8 +115,9 @@ protected:
 
 TEST_F(NextParagraphTest, RightShowsTheSameWithTheLookAheadAsWithout)
 {
-    const QList<Screen> prepared = readThrough(true);
-    const QList<Screen> plain = readThrough(false);
+    const QVector<qint32> targets { p[1], p[2], p[3], p[4], p[0] };
+    const QList<Screen> prepared = readThrough(true, chapters[0], Qt::Key_Right, targets);
+    const QList<Screen> plain = readThrough(false, chapters[0], Qt::Key_Right, targets);
     EXPECT_EQ(prepared, plain);
     ASSERT_EQ(prepared.size(), p.size() + 1);
     EXPECT_EQ(prepared.last().paragraph, p[0]); // round to the start
@@ -125,6 +126,15 @@ TEST_F(NextParagraphTest, RightShowsTheSameWithTheLookAheadAsWithout)
     for (const Screen &s : prepared) {
         EXPECT_FALSE(s.files.isEmpty()) << s.paragraph;
     }
+}
+
+// Page Down is prepared as well: from Summer, the first paragraph of Autumn.
+TEST_F(NextParagraphTest, PageDownShowsTheSameWithTheLookAheadAsWithout)
+{
+    const QList<Screen> prepared = readThrough(true, chapters[2], Qt::Key_PageDown, { p[3] });
+    EXPECT_EQ(prepared, readThrough(false, chapters[2], Qt::Key_PageDown, { p[3] }));
+    EXPECT_EQ(prepared.last().paragraph, p[3]);
+    EXPECT_EQ(prepared.last().caption, QStringLiteral("Autumn"));
 }
 
 // The search of the next paragraph reads the album on another thread, and the reader answers meanwhile.
