@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <span>
+
 using namespace GeneralModule;
 
 namespace {
@@ -356,10 +358,11 @@ void frmVistamo::lookAhead()
     if (reader.CurrentParagraph == 0) {
         return;
     }
-    // The paragraphs Right and Page Down show are searched on another thread; the screen of each is read ahead
-    // once that is done.
+    // The paragraphs Right and Page Down show (the slide show, only the next) are searched on another thread;
+    // the screen of each is read ahead once that is done.
     nextParagraphs_.clear();
-    for (const auto step : { &StoryWalk::nextParagraph, &StoryWalk::nextChapter }) {
+    const std::vector steps { &StoryWalk::nextParagraph, &StoryWalk::nextChapter };
+    for (const auto step : std::span(steps).first(slideShow ? 1 : 2)) {
         const StoryWalk::Target next = step(reader.CurrentChapter, reader.CurrentParagraph);
         const auto chapter
             = next.show == StoryWalk::Target::Show::Chapter ? StoryWalk::findChapter(next.chapter) : std::nullopt;
