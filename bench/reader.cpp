@@ -382,7 +382,7 @@ void browseOurs(benchmark::State &state)
     checkScreen(state, *s.form, 21);
 }
 
-// The same pictures from one query, and the screen's decodes.
+// The same pictures from one query written by hand, and the screen's decodes.
 void browseBaseline(benchmark::State &state)
 {
     Setup &s = setup();
@@ -390,11 +390,14 @@ void browseBaseline(benchmark::State &state)
     for (int i = 1; i < 12; ++i) {
         sql += QStringLiteral(" AND Car%1 = '-'").arg(i);
     }
-    sql += QStringLiteral(" AND File LIKE ? ORDER BY rowid LIMIT %1").arg(kBound);
+    // The folder as a range of the file index: the names that start with it.
+    sql += QStringLiteral(" AND File >= ? AND File < ? ORDER BY rowid LIMIT %1").arg(kBound);
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(dbAlbum->handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
-    const QByteArray inFolder = (s.folder + QStringLiteral("-browse/%")).toUtf8();
-    sqlite3_bind_text(stmt, 1, inFolder.constData(), int(inFolder.size()), SQLITE_STATIC);
+    const QByteArray from = (s.folder + QStringLiteral("-browse/")).toUtf8();
+    const QByteArray to = (s.folder + QStringLiteral("-browse0")).toUtf8(); // '0' follows '/'
+    sqlite3_bind_text(stmt, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, to.constData(), int(to.size()), SQLITE_STATIC);
     for (auto _ : state) {
         QStringList files;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
