@@ -37,6 +37,9 @@ QStringList arguments(const TaggedPhoto &photo)
 {
     const PhotoTags &t = photo.tags;
     QStringList args { QStringLiteral("-overwrite_original"), QStringLiteral("-n") };
+    if (!t.byteOrder.isEmpty()) {
+        args << QStringLiteral("-ExifByteOrder=") + t.byteOrder;
+    }
     if (!t.taken.isEmpty()) {
         args << QStringLiteral("-EXIF:DateTimeOriginal=") + t.taken;
     }

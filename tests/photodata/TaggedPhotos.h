@@ -23,6 +23,7 @@ struct PhotoTags {
     QStringList faces; // MWG face regions
     QStringList persons; // IPTC persons shown
     QStringList mpPeople; // Microsoft Photo regions
+    QString byteOrder; // of the EXIF data: "II" or "MM"; empty for exiftool's own
 };
 
 struct TaggedPhoto {
