@@ -4,7 +4,6 @@
 #include "catalogue/MetadataBlocks.h"
 #include "catalogue/TiffLayout.h"
 
-#include <QFile>
 #include <QTransform>
 
 namespace {
@@ -54,12 +53,8 @@ std::optional<QImageIOHandler::Transformations> containerTransformation(const QB
     if (format != "webp" && format != "png") {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return QImageIOHandler::TransformationNone;
-    }
-    FileBytes bytes(file);
-    return exifTransformation(readMetadataBlocks(bytes, file).exif);
+    FileBytes bytes(path);
+    return exifTransformation(readMetadataBlocks(bytes).exif);
 }
 
 QImage transformedPicture(QImage image, QImageIOHandler::Transformations transformation)

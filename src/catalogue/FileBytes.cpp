@@ -1,6 +1,11 @@
 #include "catalogue/FileBytes.h"
 
+#include <QFile>
 #include <QIODevice>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +18,24 @@ FileBytes::FileBytes(QIODevice &device)
     : device_(&device)
     , size_(device.size())
 {
+}
+
+FileBytes::FileBytes(const QString &path)
+{
+    // Opened by hand: for the thousands of small reads of a folder's loading, a file object costs more than
+    // the reading, and a separate check that the path is a regular file another look-up.
+    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
+        size_ = status.st_size;
+    }
+}
+
+FileBytes::~FileBytes()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
 }
 
 FileBytes::FileBytes(QByteArray bytes)
@@ -32,11 +55,20 @@ QByteArrayView FileBytes::read(qint64 at, qint64 length)
             return QByteArrayView(chunk.bytes).sliced(at - chunk.at, length);
         }
     }
-    if (!device_ || !device_->seek(at)) {
+    const qint64 wanted = qMin(qMax(length, at == 0 ? headRead : farRead), size_ - at);
+    if (device_) {
+        if (!device_->seek(at)) {
+            return {};
+        }
+        chunks_.push_back({ at, device_->read(wanted) });
+    } else if (descriptor_ >= 0) {
+        QByteArray bytes(wanted, Qt::Uninitialized);
+        const ssize_t got = ::pread(descriptor_, bytes.data(), std::size_t(wanted), off_t(at));
+        bytes.resize(got > 0 ? qsizetype(got) : 0);
+        chunks_.push_back({ at, std::move(bytes) });
+    } else {
         return {};
     }
-    const qint64 wanted = qMin(qMax(length, at == 0 ? headRead : farRead), size_ - at);
-    chunks_.push_back({ at, device_->read(wanted) });
     const QByteArray &bytes = chunks_.back().bytes;
     return QByteArrayView(bytes).first(qMin<qint64>(length, bytes.size()));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <vector>
 
@@ -14,6 +15,9 @@ class FileBytes {
 public:
     explicit FileBytes(QIODevice &device); // a file open for reading, never a sequential device
     explicit FileBytes(QByteArray bytes);
+    // The regular file at `path`, opened without waiting (a pipe or a device reads as no bytes).
+    explicit FileBytes(const QString &path);
+    ~FileBytes();
     FileBytes(const FileBytes &) = delete;
     FileBytes &operator=(const FileBytes &) = delete;
 
@@ -27,6 +31,7 @@ private:
         QByteArray bytes;
     };
     QIODevice *device_ = nullptr;
+    int descriptor_ = -1;
     qint64 size_ = 0;
     std::vector<Chunk> chunks_; // never reallocated data: each chunk's bytes stay where they were read
 };

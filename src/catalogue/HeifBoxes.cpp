@@ -1,6 +1,6 @@
 #include "catalogue/HeifBoxes.h"
 
-#include <QIODevice>
+#include "catalogue/FileBytes.h"
 
 #include <limits>
 
@@ -59,11 +59,11 @@ QList<Box> boxesIn(QByteArrayView bytes)
     return boxes;
 }
 
-std::optional<QByteArray> metaBox(QIODevice &file)
+std::optional<QByteArray> metaBox(FileBytes &file)
 {
     qint64 at = 0;
-    while (file.seek(at)) {
-        const QByteArray header = file.read(16);
+    while (at < file.size()) {
+        const QByteArrayView header = file.read(at, 16);
         Fields fields(header);
         quint64 size = fields.next(4).value_or(0);
         const quint64 type = fields.next(4).value_or(0);
@@ -81,8 +81,7 @@ std::optional<QByteArray> metaBox(QIODevice &file)
             if (qint64(size) > largestMetaBox) {
                 return QByteArray();
             }
-            file.seek(at + headerSize);
-            return file.read(qint64(size) - headerSize);
+            return file.read(at + headerSize, qint64(size) - headerSize).toByteArray();
         }
         if (size > quint64(std::numeric_limits<qint64>::max() - at)) {
             return std::nullopt;
@@ -149,7 +148,7 @@ QList<ItemInfo> itemInfos(QByteArrayView iinf)
 }
 
 QHash<quint32, QByteArray> itemStarts(
-    QIODevice &file, const ItemBoxes &boxes, const QSet<quint32> &wanted, qint64 length)
+    FileBytes &file, const ItemBoxes &boxes, const QSet<quint32> &wanted, qint64 length)
 {
     QHash<quint32, QByteArray> starts;
     Fields fields(boxes.iloc);
@@ -179,8 +178,8 @@ QHash<quint32, QByteArray> itemStarts(
             if (!wanted.contains(id) || take <= 0) {
                 continue;
             }
-            if (method == 0 && offset < quint64(std::numeric_limits<qint64>::max()) && file.seek(qint64(offset))) {
-                start += file.read(take);
+            if (method == 0 && offset < quint64(std::numeric_limits<qint64>::max())) {
+                start += file.read(qint64(offset), take);
             } else if (method == 1 && offset < quint64(boxes.idat.size())) {
                 start += boxes.idat.sliced(qsizetype(offset), qMin(take, boxes.idat.size() - qsizetype(offset)))
                              .toByteArray();

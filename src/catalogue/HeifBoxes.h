@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QIODevice;
+class FileBytes;
 
 // The boxes of a HEIF file that describe its items, read without libheif: the meta box, the item
 // information and locations, and the first bytes of chosen items' data.
@@ -45,7 +45,7 @@ QList<Box> boxesIn(QByteArrayView bytes);
 constexpr qint64 largestMetaBox = 64 * 1024 * 1024;
 
 // The body of the file's top-level meta box; nothing when there is none, empty when it is too large.
-std::optional<QByteArray> metaBox(QIODevice &file);
+std::optional<QByteArray> metaBox(FileBytes &file);
 
 // The boxes of a meta box that locate its items.
 struct ItemBoxes {
@@ -64,6 +64,6 @@ QList<ItemInfo> itemInfos(QByteArrayView iinf);
 
 // The first `length` bytes of each wanted item's data, its extents joined as libheif joins them.
 QHash<quint32, QByteArray> itemStarts(
-    QIODevice &file, const ItemBoxes &boxes, const QSet<quint32> &wanted, qint64 length);
+    FileBytes &file, const ItemBoxes &boxes, const QSet<quint32> &wanted, qint64 length);
 
 } // namespace heifboxes

@@ -1,5 +1,6 @@
 #include "catalogue/HeifCanvas.h"
 
+#include "catalogue/FileBytes.h"
 #include "catalogue/HeifBoxes.h"
 
 #include <QIODevice>
@@ -32,7 +33,8 @@ quint64 canvasOf(Derived kind, QByteArrayView data)
 quint64 largestDerivedCanvas(QIODevice &file)
 {
     const qint64 position = file.pos();
-    const std::optional<QByteArray> meta = metaBox(file);
+    FileBytes bytes(file);
+    const std::optional<QByteArray> meta = metaBox(bytes);
     quint64 largest = 0;
     if (meta && meta->size() < 4) {
         largest = unknownCanvas;
@@ -47,7 +49,7 @@ quint64 largestDerivedCanvas(QIODevice &file)
             }
         }
         const QList<quint32> ids = derived.keys();
-        const QHash<quint32, QByteArray> starts = itemStarts(file, boxes, QSet<quint32>(ids.begin(), ids.end()), 20);
+        const QHash<quint32, QByteArray> starts = itemStarts(bytes, boxes, QSet<quint32>(ids.begin(), ids.end()), 20);
         for (auto item = derived.cbegin(); item != derived.cend(); ++item) {
             largest = qMax(largest, canvasOf(item.value(), starts.value(item.key())));
         }

@@ -4,7 +4,6 @@
 #include "catalogue/HeifBoxes.h"
 #include "catalogue/TiffLayout.h"
 
-#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -142,7 +141,7 @@ void readWebP(FileBytes &bytes, MetadataBlocks &blocks)
 }
 
 // The EXIF item (its data starts with the offset of its TIFF header) and the XMP item, a "mime" item of RDF.
-void readHeif(QIODevice &file, MetadataBlocks &blocks)
+void readHeif(FileBytes &file, MetadataBlocks &blocks)
 {
     using namespace heifboxes;
     const std::optional<QByteArray> meta = metaBox(file);
@@ -209,7 +208,7 @@ Container containerOf(QByteArrayView head)
 
 } // namespace
 
-MetadataBlocks readMetadataBlocks(FileBytes &bytes, QIODevice &heifFile)
+MetadataBlocks readMetadataBlocks(FileBytes &bytes)
 {
     MetadataBlocks blocks;
     blocks.container = containerOf(bytes.read(0, 12));
@@ -224,7 +223,7 @@ MetadataBlocks readMetadataBlocks(FileBytes &bytes, QIODevice &heifFile)
         readWebP(bytes, blocks);
         break;
     case Container::Heif:
-        readHeif(heifFile, blocks);
+        readHeif(bytes, blocks);
         break;
     case Container::Tiff:
     case Container::Gif:

@@ -3,7 +3,6 @@
 #include <QByteArray>
 
 class FileBytes;
-class QIODevice;
 
 // Where a picture file keeps its EXIF and XMP data, found by walking its container's structure (JPEG
 // segments, PNG and WebP chunks, HEIF boxes) and reading only those blocks.
@@ -18,5 +17,5 @@ struct MetadataBlocks {
     bool unread = false;
 };
 
-// The blocks of the file that `bytes` reads; `heifFile` is the same file, whose boxes are read through it.
-MetadataBlocks readMetadataBlocks(FileBytes &bytes, QIODevice &heifFile);
+// The blocks of the file that `bytes` reads.
+MetadataBlocks readMetadataBlocks(FileBytes &bytes);

@@ -6,7 +6,6 @@
 #include "photodata/PhotoDataFields.h"
 #include "photodata/XmpPacket.h"
 
-#include <QFile>
 
 namespace GeneralModule {
 
@@ -111,12 +110,11 @@ bool readExif(TiffLayout &tiff, ExifFields &fields, QByteArray *xmp)
 
 std::optional<PhotoData> readEmbeddedPhotoData(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return PhotoData();
+    FileBytes bytes(file);
+    if (bytes.size() == 0) {
+        return PhotoData(); // no file, none that can be read, or no regular file
     }
-    FileBytes bytes(f);
-    const MetadataBlocks blocks = readMetadataBlocks(bytes, f);
+    const MetadataBlocks blocks = readMetadataBlocks(bytes);
     if (blocks.unread || blocks.container == MetadataBlocks::Container::Unknown) {
         return std::nullopt;
     }

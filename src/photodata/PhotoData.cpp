@@ -23,14 +23,12 @@ bool PhotoData::isEmpty() const
 
 PhotoData readPhotoData(const QString &file)
 {
-    // Only regular files: a pipe or a device would block, or lose to us the bytes its reader waits for.
-    if (!QFileInfo(file).isFile()) {
-        return {};
-    }
     if (std::optional<PhotoData> data = readEmbeddedPhotoData(file)) {
         return *std::move(data);
     }
-    return readPhotoDataWithExiv2(file);
+    // Only regular files: a pipe or a device would block the library, or lose to us the bytes its reader
+    // waits for.
+    return QFileInfo(file).isFile() ? readPhotoDataWithExiv2(file) : PhotoData();
 }
 
 } // namespace GeneralModule
