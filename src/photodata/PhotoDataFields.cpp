@@ -1,5 +1,7 @@
 #include "photodata/PhotoDataFields.h"
 
+#include <QTimeZone>
+
 #include <cmath>
 #include <string>
 
@@ -44,7 +46,11 @@ QDateTime parseTaken(const QString &value, const QString &offset, bool &withOffs
         const int seconds = (hours * 60 + minutes) * 60;
         return QDateTime(date, time, Qt::OffsetFromUTC, offset.at(0) == u'-' ? -seconds : seconds);
     }
-    return QDateTime(date, time);
+    // The camera's clock, taken in the system's zone as a local time is, but through the zone: a local time
+    // takes the C library's one lock, and a look at the zone's file, each time it is made, and the readers
+    // of a folder's photographs make them on every core.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
 }
 
 void appendOnce(QStringList &list, const QString &value)
