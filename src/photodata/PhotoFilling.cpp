@@ -65,8 +65,13 @@ QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
         }
         loaded_[std::size_t(table)] = true;
     }
+    GivenValue &last = last_[std::size_t(table)];
+    if (!last.key.isNull() && last.key == value.key) {
+        return last.value;
+    }
     const auto held = known.constFind(value.key);
     if (held != known.constEnd()) {
+        last = { held.value(), value.key };
         return held.value();
     }
     try {
@@ -75,6 +80,7 @@ QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
         // The picture holds the value all the same, as a value typed in the indexing window does.
     }
     known.insert(value.key, value.value);
+    last = value;
     return value.value;
 }
 

@@ -47,6 +47,7 @@ private:
 
     PhotoMapping mapping_;
     std::array<QHash<QString, QString>, 12> known_; // by value table: compare key -> Name
+    std::array<GivenValue, 12> last_; // by value table: the last value spelt (the photographs of a folder share most)
     std::array<bool, 12> loaded_ {};
 };
 
