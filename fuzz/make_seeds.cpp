@@ -131,17 +131,7 @@ QList<QByteArray> heifSeeds(const QString &scratch)
 // tells the harness what follows.
 QList<QByteArray> photoDataSeeds(const QString &scratch)
 {
-    photos::PhotoTags tags;
-    tags.taken = QStringLiteral("2024:05:12 14:03:27");
-    tags.offset = QStringLiteral("+01:00");
-    tags.where = GeneralModule::GeoPosition { -38.7223, 9.1393 };
-    tags.make = QStringLiteral("Canon");
-    tags.model = QStringLiteral("Canon EOS R6");
-    tags.orientation = 6;
-    tags.keywords = { QStringLiteral("Tram"), QStringLiteral("Azulejos") };
-    tags.faces = { QStringLiteral("Ana") };
-    tags.persons = { QStringLiteral("Bruno") };
-    tags.mpPeople = { QStringLiteral("Clara") };
+    const photos::PhotoTags tags = photos::lisbonTags();
     QVector<photos::TaggedPhoto> table;
     for (const char *suffix : { "jpg", "heic", "avif", "webp", "tif", "png" }) {
         table.append({ scratch + QStringLiteral("/seed-II.") + QLatin1String(suffix), tags });

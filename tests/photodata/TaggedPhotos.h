@@ -31,6 +31,10 @@ struct TaggedPhoto {
     PhotoTags tags;
 };
 
+// A phone's photograph in Lisbon with every tag the program reads: dated with its offset, placed, turned,
+// with keywords, a face, a person and a Microsoft region.
+PhotoTags lisbonTags();
+
 // Writes a small picture of each file's format and gives it its tags; one exiftool run for all.
 bool writeTaggedPhotos(const QVector<TaggedPhoto> &photos);
 
