@@ -23,9 +23,13 @@ FileBytes::FileBytes(QIODevice &device)
 FileBytes::FileBytes(const QString &path)
 {
     // Opened by hand: for the thousands of small reads of a folder's loading, a file object costs more than
-    // the reading, and a separate check that the path is a regular file another look-up.
-    descriptor_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // the reading. Only a regular file is opened: opening a pipe, even without waiting, lets its writer go on.
+    const QByteArray name = QFile::encodeName(path);
     struct stat status;
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;
+    }
+    descriptor_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 && S_ISREG(status.st_mode)) {
         size_ = status.st_size;
     }

@@ -15,7 +15,7 @@ class FileBytes {
 public:
     explicit FileBytes(QIODevice &device); // a file open for reading, never a sequential device
     explicit FileBytes(QByteArray bytes);
-    // The regular file at `path`, opened without waiting (a pipe or a device reads as no bytes).
+    // The regular file at `path`; a pipe or a device is never opened, and reads as no bytes.
     explicit FileBytes(const QString &path);
     ~FileBytes();
     FileBytes(const FileBytes &) = delete;
