@@ -220,6 +220,9 @@ bool Document::startTag(string_view text, std::size_t &at, std::vector<int> &ope
             --nameStop;
         }
         const string_view attribute = text.substr(at, nameStop - at);
+        if (attribute.find_first_of(" \t\r\n<>/\"'") != string_view::npos) {
+            return false; // an attribute without its value, or a tag left open
+        }
         std::size_t quote = equals + 1;
         while (quote < text.size() && isSpace(text[quote])) {
             ++quote;
