@@ -180,7 +180,7 @@ TEST(EmbeddedPhotoData, LeavesWhatItCannotReadToTheLibrary)
         packetOf("<rdf:Description rdf:about=\"\" undeclared:subject=\"x\"/>"),
         packetOf("<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"></rdf:Descr>"),
         packetOf("<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" dc:subject>"
-                 "<dc:title x=\"1\"/></rdf:Description>"),
+                 "<dc:title x=\"1\"></rdf:Description>"),
     };
     int n = 0;
     for (const QByteArray &packet : broken) {
