@@ -6,7 +6,6 @@
 #include "photodata/PhotoDataFields.h"
 #include "photodata/XmpPacket.h"
 
-
 namespace GeneralModule {
 
 namespace {
@@ -23,13 +22,13 @@ QString textOf(TiffLayout &tiff, const TiffLayout::Entry &entry)
 
 std::optional<double> degreesOf(TiffLayout &tiff, const TiffLayout::Entry &entry)
 {
-    return entry.count < 3 ? std::nullopt
-                           : ExifFields::degrees({ tiff.rational(entry, 0), tiff.rational(entry, 1), tiff.rational(entry, 2) });
+    return entry.count < 3
+        ? std::nullopt
+        : ExifFields::degrees({ tiff.rational(entry, 0), tiff.rational(entry, 1), tiff.rational(entry, 2) });
 }
 
 // Calls `take` with each entry of the directory at `offset`.
-template <typename Take>
-void eachEntry(TiffLayout &tiff, quint32 offset, Take take)
+template <typename Take> void eachEntry(TiffLayout &tiff, quint32 offset, Take take)
 {
     const int count = tiff.entryCount(offset);
     for (int i = 0; i < count; ++i) {

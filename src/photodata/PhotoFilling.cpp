@@ -146,9 +146,8 @@ void PhotoValuesAhead::startGroup(Group &group, qsizetype first)
     }
     // The values are found and cleaned on the reading threads too: the walk that uses them is left the writing.
     const PhotoMapping mapping = mapping_;
-    group.reading = QtConcurrent::map(group.photos, [mapping](Photo &photo) {
-        photo.values = givenValues(readPhotoData(photo.file), mapping);
-    });
+    group.reading = QtConcurrent::map(
+        group.photos, [mapping](Photo &photo) { photo.values = givenValues(readPhotoData(photo.file), mapping); });
 }
 
 const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)

@@ -114,9 +114,9 @@ QString decoded(string_view raw)
             } else if (name.size() > 1 && name.size() < 10 && name[0] == '#') {
                 const bool hex = name[1] == 'x';
                 for (const char d : name.substr(hex ? 2 : 1)) {
-                    const int digit = d >= '0' && d <= '9' ? d - '0'
+                    const int digit = d >= '0' && d <= '9'              ? d - '0'
                         : hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f' ? (d | 0x20) - 'a' + 10
-                                                                       : -1;
+                                                                        : -1;
                     c = digit < 0 || c > 0x10ffff ? 0x110000 : c * (hex ? 16 : 10) + char32_t(digit);
                 }
             }

@@ -59,8 +59,8 @@ TEST(EmbeddedPhotoData, AgreesWithTheExifLibraryOnEveryFormat)
         for (const char *order : { "II", "MM" }) {
             PhotoTags tags = everyTag();
             tags.byteOrder = QLatin1String(order);
-            table.append({ dir.filePath(QStringLiteral("every-%1.%2").arg(QLatin1String(order), QLatin1String(suffix))),
-                tags });
+            table.append(
+                { dir.filePath(QStringLiteral("every-%1.%2").arg(QLatin1String(order), QLatin1String(suffix))), tags });
         }
         PhotoTags dateOnly;
         dateOnly.taken = QStringLiteral("2023:12:30 23:59:59");
@@ -136,9 +136,12 @@ TEST(EmbeddedPhotoData, ReadsTheFormsOtherWritersUse)
                   "</rdf:Bag></iptcExt:PersonInImage></rdf:Description>") },
         { "regions-as-descriptions.jpg",
             packetOf("<rdf:Description rdf:about=\"\"" + ns
-                + "><mwg-rs:Regions><rdf:Description><mwg-rs:RegionList><rdf:Bag><rdf:li><rdf:Description mwg-rs:Name=\"Ana\""
-                  " mwg-rs:Type=\"Face\"/></rdf:li><rdf:li><rdf:Description mwg-rs:Name=\"Rex\" mwg-rs:Type=\"Pet\"/></rdf:li>"
-                  "<rdf:li mwg-rs:Name=\"Zoé\" mwg-rs:Type=\"Face\"/></rdf:Bag></mwg-rs:RegionList></rdf:Description></mwg-rs:Regions>"
+                + "><mwg-rs:Regions><rdf:Description><mwg-rs:RegionList><rdf:Bag><rdf:li><rdf:Description "
+                  "mwg-rs:Name=\"Ana\""
+                  " mwg-rs:Type=\"Face\"/></rdf:li><rdf:li><rdf:Description mwg-rs:Name=\"Rex\" "
+                  "mwg-rs:Type=\"Pet\"/></rdf:li>"
+                  "<rdf:li mwg-rs:Name=\"Zoé\" "
+                  "mwg-rs:Type=\"Face\"/></rdf:Bag></mwg-rs:RegionList></rdf:Description></mwg-rs:Regions>"
                   "</rdf:Description>") },
         { "microsoft-regions.jpg",
             packetOf("<rdf:Description rdf:about=\"\"" + ns
@@ -146,9 +149,10 @@ TEST(EmbeddedPhotoData, ReadsTheFormsOtherWritersUse)
                   " MPReg:PersonDisplayName=\"Clara\" MPReg:Rectangle=\"0.1, 0.1, 0.2, 0.2\"/></rdf:Bag>"
                   "</MPRI:Regions></MP:RegionInfo></rdf:Description>") },
         { "two-descriptions-and-a-comment.jpg",
-            packetOf("<!-- written by hand --><rdf:Description rdf:about=\"\"" + ns + ">"
-                     "<dc:subject><rdf:Bag><rdf:li><![CDATA[Lake <1>]]></rdf:li><rdf:li>Ba&#115;k&#101;t</rdf:li>"
-                     "</rdf:Bag></dc:subject></rdf:Description><rdf:Description rdf:about=\"\""
+            packetOf("<!-- written by hand --><rdf:Description rdf:about=\"\"" + ns
+                + ">"
+                  "<dc:subject><rdf:Bag><rdf:li><![CDATA[Lake <1>]]></rdf:li><rdf:li>Ba&#115;k&#101;t</rdf:li>"
+                  "</rdf:Bag></dc:subject></rdf:Description><rdf:Description rdf:about=\"\""
                 + ns + " iptcExt:PersonInImage=\"Eva\"/>") },
     };
     for (const auto &c : cases) {
@@ -223,8 +227,9 @@ TEST(EmbeddedPhotoData, TruncatedFilesGiveNoOtherValue)
             // A date whose offset was cut away is the same clock reading.
             EXPECT_TRUE(!part.taken.isValid()
                 || (part.taken.date() == full.taken.date() && part.taken.time() == full.taken.time()));
-            EXPECT_TRUE(!part.position || (part.position->latitude == full.position->latitude
-                                              && part.position->longitude == full.position->longitude));
+            EXPECT_TRUE(!part.position
+                || (part.position->latitude == full.position->latitude
+                    && part.position->longitude == full.position->longitude));
             EXPECT_TRUE(part.make.isEmpty() || part.make == full.make);
             EXPECT_TRUE(part.model.isEmpty() || part.model == full.model);
             for (const QString &keyword : part.keywords) {
