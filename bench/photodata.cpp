@@ -251,12 +251,12 @@ BENCHMARK(ReadPhotoData_baseline)->Name("ReadPhotoData/baseline")->Unit(benchmar
 BENCHMARK(NearestTown_ours)->Name("NearestTown/ours")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(NearestTown_baseline)->Name("NearestTown/baseline")->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(LoadPhotographs_ours)
-    ->Name("LoadPhotographs/ours")
+    ->Name("LoadWithPhotoData/ours")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
 BENCHMARK(LoadPhotographs_baseline)
-    ->Name("LoadPhotographs/baseline")
+    ->Name("LoadWithPhotoData/baseline")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);

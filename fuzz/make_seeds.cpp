@@ -1,12 +1,15 @@
 // Writes the harnesses' seed corpora into <folder>/<harness>/: criteria and filters of the kinds the
 // program builds, paragraph texts with markers, the broken pictures of the shared corpus, HEIC and AVIF
-// photographs written by libheif's encoders, whole and cut short, and whole albums: the empty template and
-// the sample story.
+// photographs written by libheif's encoders, whole and cut short, tagged photographs of every format and their
+// EXIF and XMP blocks, and whole albums: the empty template and the sample story.
 #include "BrokenPictures.h"
 #include "CraftedHeif.h"
 #include "FuzzSupport.h"
 #include "PhotoFiles.h"
+#include "TaggedPhotos.h"
 
+#include "catalogue/FileBytes.h"
+#include "catalogue/MetadataBlocks.h"
 #include "platform/ProgramFolder.h"
 #include "sample/SampleStory.h"
 #include "selection/ParagraphMarkup.h"
@@ -123,6 +126,50 @@ QList<QByteArray> heifSeeds(const QString &scratch)
     return seeds;
 }
 
+// Photographs of every format with every tag that the program reads, given by exiftool, whole and cut short;
+// their EXIF blocks and XMP packets alone; and XMP in the forms of other writers. The first byte of each seed
+// tells the harness what follows.
+QList<QByteArray> photoDataSeeds(const QString &scratch)
+{
+    const photos::PhotoTags tags = photos::lisbonTags();
+    QVector<photos::TaggedPhoto> table;
+    for (const char *suffix : { "jpg", "heic", "avif", "webp", "tif", "png" }) {
+        table.append({ scratch + QStringLiteral("/seed-II.") + QLatin1String(suffix), tags });
+        table.last().tags.byteOrder = QStringLiteral("II");
+    }
+    table.append({ scratch + QStringLiteral("/seed-MM.jpg"), tags });
+    table.last().tags.byteOrder = QStringLiteral("MM");
+    if (!photos::writeTaggedPhotos(table)) {
+        fuzzing::fail("the photographs of the seeds can be tagged", scratch);
+    }
+    QList<QByteArray> seeds;
+    for (const photos::TaggedPhoto &photo : table) {
+        QFile file(photo.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fuzzing::fail("a tagged photograph can be read", photo.file);
+        }
+        const QByteArray whole = file.readAll();
+        FileBytes bytes(whole);
+        const MetadataBlocks blocks = readMetadataBlocks(bytes);
+        seeds << '\0' + whole << '\0' + whole.left(whole.size() / 2);
+        if (!blocks.exif.isEmpty()) {
+            seeds << '\1' + blocks.exif;
+        }
+        if (!blocks.xmp.isEmpty()) {
+            seeds << '\2' + blocks.xmp;
+        }
+    }
+    seeds << QByteArray("\2<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+                        "xmlns:m=\"http://www.metadataworkinggroup.com/schemas/regions/\" "
+                        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" dc:subject=\"One &amp; &#x41;\"><m:Regions>"
+                        "<rdf:Description><m:RegionList><rdf:Bag><rdf:li><rdf:Description m:Name=\"Ana\" "
+                        "m:Type=\"Face\"/></rdf:li><rdf:li m:Name=\"Rex\"/></rdf:Bag></m:RegionList></rdf:Description>"
+                        "</m:Regions><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\"><![CDATA[a<b]]></rdf:li>"
+                        "</rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta>");
+    return seeds;
+}
+
 char extensionIndex(const QString &name)
 {
     for (int i = 0; i < int(std::size(fuzzing::pictureExtensions)); ++i) {
@@ -171,6 +218,10 @@ int main(int argc, char **argv)
         const char shown = char(i % 5);
         write(out + QStringLiteral("/picture"), int(pictures.size() + i),
             extensionIndex(i % 3 == 2 ? QString() : QStringLiteral(".heic")) + QByteArray(1, shown) + heif[i]);
+    }
+    const QList<QByteArray> photoData = photoDataSeeds(fuzzing::scratchFolder());
+    for (qsizetype i = 0; i < photoData.size(); ++i) {
+        write(out + QStringLiteral("/photodata"), int(i), photoData[i]);
     }
     write(out + QStringLiteral("/album"), 0, contents(GeneralModule::albumTemplatePath()));
     write(out + QStringLiteral("/album"), 1, contents(SampleStory::installedFolder() + u'/' + SampleStory::albumName));

@@ -11,14 +11,8 @@
 // without the "Exif\0\0" prefix of a JPEG segment); none when the data holds no valid tag.
 QImageIOHandler::Transformations exifTransformation(const QByteArray &exif);
 
-// The orientation carried by the EXIF chunk of an extended WebP file; none for any other file.
-QImageIOHandler::Transformations webpTransformation(const QString &path);
-
-// The orientation carried by the eXIf chunk of a PNG file; none for any other file.
-QImageIOHandler::Transformations pngTransformation(const QString &path);
-
-// The orientation of a file whose format's reader in Qt leaves the EXIF orientation aside (WebP, PNG),
-// read from the file; nullopt for the formats whose reader turns the picture itself.
+// The orientation of a file whose format's reader in Qt leaves the EXIF orientation aside (WebP, PNG), read
+// from the EXIF chunk of the file; nullopt for the formats whose reader turns the picture itself.
 std::optional<QImageIOHandler::Transformations> containerTransformation(const QByteArray &format, const QString &path);
 
 // Applies a transformation the way Qt's own readers do: mirror and flip first, then a quarter turn clockwise.

@@ -4,14 +4,18 @@ target_sources(lumibook_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ColourProfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DecodeBudget.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExifOrientation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileBytes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeifBoxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifDecoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifHelper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeifProtocol.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JpegDcScans.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JpegDecoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MetadataBlocks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureDecoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PictureIndex.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/PictureIndex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TiffLayout.cpp)
 target_sources(lumibook_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FullSizeWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LabelWidths.cpp

@@ -27,8 +27,9 @@ struct PhotoData {
     bool isEmpty() const;
 };
 
-// Reads the data of a JPEG, HEIC/HEIF, AVIF, WebP, TIFF or PNG file; an empty result for a file without data,
-// or one that cannot be read. Safe to call from several threads at once.
+// Reads the data of a JPEG, HEIC/HEIF, AVIF, WebP, TIFF or PNG file, with our own reader where it answers and
+// the EXIF library where it does not; an empty result for a file without data, or one that cannot be read.
+// Safe to call from several threads at once.
 PhotoData readPhotoData(const QString &file);
 
 } // namespace GeneralModule

@@ -9,15 +9,24 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
+
 namespace GeneralModule {
 
 namespace {
 
 const QString undefinedMark = QStringLiteral("-");
 
-QString carField(int i)
+const QString &carField(int i)
 {
-    return QStringLiteral("Car") + QString::number(i);
+    static const std::array<QString, 12> names = [] {
+        std::array<QString, 12> list;
+        for (int n = 0; n < characteristicCount; ++n) {
+            list[std::size_t(n)] = QStringLiteral("Car") + QString::number(n);
+        }
+        return list;
+    }();
+    return names[std::size_t(i)];
 }
 
 // Enough files to keep every core busy, few enough that the first rows wait little.
@@ -33,7 +42,20 @@ PhotoFiller::PhotoFiller(const PhotoMapping &mapping)
 {
 }
 
-QString PhotoFiller::tableSpelling(int characteristic, const QString &value)
+GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping)
+{
+    GivenValues given;
+    const std::array<QString, 12> values = photoValues(data, mapping);
+    for (int i = 0; i < characteristicCount; ++i) {
+        if (!values[std::size_t(i)].isEmpty()) {
+            const QString cleaned = cleanValue(values[std::size_t(i)]);
+            given[std::size_t(i)] = { cleaned, CompareKey(cleaned) };
+        }
+    }
+    return given;
+}
+
+QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
 {
     const int table = valueTableOf(characteristic);
     auto &known = known_[std::size_t(table)];
@@ -43,32 +65,35 @@ QString PhotoFiller::tableSpelling(int characteristic, const QString &value)
         }
         loaded_[std::size_t(table)] = true;
     }
-    const QString cleaned = cleanValue(value);
-    const QString key = CompareKey(cleaned);
-    const auto held = known.constFind(key);
+    GivenValue &last = last_[std::size_t(table)];
+    if (!last.key.isNull() && last.key == value.key) {
+        return last.value;
+    }
+    const auto held = known.constFind(value.key);
     if (held != known.constEnd()) {
+        last = { held.value(), value.key };
         return held.value();
     }
     try {
-        addTableValue(table, cleaned);
+        addTableValue(table, value.value);
     } catch (const EngineError &) {
         // The picture holds the value all the same, as a value typed in the indexing window does.
     }
-    known.insert(key, cleaned);
-    return cleaned;
+    known.insert(value.key, value.value);
+    last = value;
+    return value.value;
 }
 
-bool PhotoFiller::fill(std::array<QString, 12> &values, const PhotoData &data)
+bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given)
 {
-    if (!active() || data.isEmpty()) {
+    if (!active()) {
         return false;
     }
-    const std::array<QString, 12> given = photoValues(data, mapping_);
     bool changed = false;
     for (int i = 0; i < characteristicCount; ++i) {
         QString &value = values[std::size_t(i)];
-        const QString &photo = given[std::size_t(i)];
-        if (!photo.isEmpty() && (value.isEmpty() || value == undefinedMark)) {
+        const GivenValue &photo = given[std::size_t(i)];
+        if (!photo.value.isEmpty() && (value.isEmpty() || value == undefinedMark)) {
             value = tableSpelling(i, photo);
             changed = true;
         }
@@ -76,14 +101,17 @@ bool PhotoFiller::fill(std::array<QString, 12> &values, const PhotoData &data)
     return changed;
 }
 
-bool PhotoFiller::fillRow(Recordset &rs, const PhotoData &data)
+bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given, bool fresh)
 {
+    // Only the columns the photograph gives a value for are read: a row is filled for every picture loaded.
     std::array<QString, 12> values;
     for (int i = 0; i < characteristicCount; ++i) {
-        values[std::size_t(i)] = rs.Fields(carField(i)).toString();
+        if (!given[std::size_t(i)].value.isEmpty()) {
+            values[std::size_t(i)] = fresh ? undefinedMark : rs.Fields(carField(i)).toString();
+        }
     }
     const std::array<QString, 12> before = values;
-    if (!fill(values, data)) {
+    if (!fill(values, given)) {
         return false;
     }
     for (int i = 0; i < characteristicCount; ++i) {
@@ -94,22 +122,51 @@ bool PhotoFiller::fillRow(Recordset &rs, const PhotoData &data)
     return true;
 }
 
-PhotoDataAhead::PhotoDataAhead(QStringList files)
+PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mapping)
     : files_(std::move(files))
+    , mapping_(mapping)
 {
+    current_.first = -1;
+    startGroup(next_, 0);
 }
 
-PhotoData PhotoDataAhead::dataOf(qsizetype index)
+PhotoValuesAhead::~PhotoValuesAhead()
 {
+    next_.reading.waitForFinished();
+}
+
+void PhotoValuesAhead::startGroup(Group &group, qsizetype first)
+{
+    // The slots of the group read before are used again, and their values replaced on the reading threads:
+    // strings freed by the thread that did not allocate them cost the walk more than writing its rows.
+    group.first = first;
+    group.photos.resize(qBound<qsizetype>(0, files_.size() - first, aheadGroup()));
+    for (qsizetype i = 0; i < group.photos.size(); ++i) {
+        group.photos[i].file = files_[first + i];
+    }
+    // The values are found and cleaned on the reading threads too: the walk that uses them is left the writing.
+    const PhotoMapping mapping = mapping_;
+    group.reading = QtConcurrent::map(
+        group.photos, [mapping](Photo &photo) { photo.values = givenValues(readPhotoData(photo.file), mapping); });
+}
+
+const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)
+{
+    static const GivenValues none;
     if (index < 0 || index >= files_.size()) {
-        return {};
+        return none;
     }
-    if (index < first_ || index >= first_ + data_.size()) {
-        first_ = index;
-        const QStringList group = files_.mid(index, aheadGroup());
-        data_ = QtConcurrent::blockingMapped<QVector<PhotoData>>(group, readPhotoData);
+    if (index < current_.first || index >= current_.first + current_.photos.size()) {
+        next_.reading.waitForFinished();
+        if (index >= next_.first && index < next_.first + next_.photos.size()) {
+            std::swap(current_, next_);
+        } else {
+            startGroup(current_, index); // a jump back, or beyond the group read ahead
+            current_.reading.waitForFinished();
+        }
+        startGroup(next_, current_.first + current_.photos.size());
     }
-    return data_[index - first_];
+    return current_.photos[index - current_.first].values;
 }
 
 NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
@@ -123,7 +180,7 @@ NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
             files_.append(joinPath(folder.folder, name));
         }
     }
-    ahead_ = std::make_unique<PhotoDataAhead>(files_);
+    ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping());
 }
 
 void NewPictureFiller::fillNewRow(const QString &file)
@@ -140,7 +197,7 @@ void NewPictureFiller::fillNewRow(const QString &file)
         return;
     }
     next_ = at + 1;
-    filler_.fillRow(*rsImage, ahead_->dataOf(at));
+    filler_.fillRow(*rsImage, ahead_->valuesOf(at), true);
 }
 
 QStringList albumPictures(const QString &folder)
@@ -175,7 +232,7 @@ qint32 fillFromPhotoData(
     if (!filler.active() || files.isEmpty()) {
         return 0;
     }
-    PhotoDataAhead ahead(files);
+    PhotoValuesAhead ahead(files, filler.mapping());
     qsizetype next = 0;
     const auto nextFile = [&](QString &file) {
         if (next >= files.size() || (cancelled && cancelled())) {
@@ -186,13 +243,16 @@ qint32 fillFromPhotoData(
     };
     const auto fillOne = [&](const QString &file, bool again) {
         // A group written again after the engine lost it starts over from its first file.
-        const PhotoData data = ahead.dataOf(files.indexOf(file, again ? 0 : next - 1));
+        const GivenValues &given = ahead.valuesOf(files.indexOf(file, again ? 0 : next - 1));
+        if (std::all_of(given.begin(), given.end(), [](const GivenValue &v) { return v.value.isEmpty(); })) {
+            return false;
+        }
         rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
-        if (rsImage->NoMatch() || data.isEmpty()) {
+        if (rsImage->NoMatch()) {
             return false;
         }
         rsImage->Edit();
-        if (!filler.fillRow(*rsImage, data)) {
+        if (!filler.fillRow(*rsImage, given)) {
             rsImage->CancelUpdate();
             return false;
         }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFuture>
+
 #include <array>
 #include <functional>
 
@@ -18,36 +20,63 @@ class Recordset;
 // the user chose is never replaced; each new value goes into its value table, as the indexing window adds it.
 namespace GeneralModule {
 
+// A value a photograph gives a characteristic, cleaned as a typed value is, with the key its value table
+// compares it by; empty where the photograph gives none.
+struct GivenValue {
+    QString value;
+    QString key;
+};
+using GivenValues = std::array<GivenValue, 12>;
+GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping);
+
 class PhotoFiller {
 public:
     explicit PhotoFiller(const PhotoMapping &mapping);
 
     bool active() const { return mapping_.any(); }
-    // Gives each undefined value of the characteristics the photograph's own, spelt as its value table
-    // already holds it; true when a value changed.
-    bool fill(std::array<QString, 12> &values, const PhotoData &data);
-    // The same on the row being edited or added in `rs` (an Image record set).
-    bool fillRow(Recordset &rs, const PhotoData &data);
+    const PhotoMapping &mapping() const { return mapping_; }
+    // Gives each undefined value of the characteristics the one the photograph gives, spelt as its value
+    // table already holds it; true when a value changed.
+    bool fill(std::array<QString, 12> &values, const GivenValues &given);
+    // The same on the row being edited or added in `rs` (an Image record set); `fresh` when the row's
+    // characteristics are all undefined still (a row just added), which spares reading them.
+    bool fillRow(Recordset &rs, const GivenValues &given, bool fresh = false);
 
 private:
-    QString tableSpelling(int characteristic, const QString &value);
+    QString tableSpelling(int characteristic, const GivenValue &value);
 
     PhotoMapping mapping_;
     std::array<QHash<QString, QString>, 12> known_; // by value table: compare key -> Name
+    std::array<GivenValue, 12> last_; // by value table: the last value spelt (the photographs of a folder share most)
     std::array<bool, 12> loaded_ {};
 };
 
-// Reads the data of files ahead of a walk through them in order, a group at a time on every core.
-class PhotoDataAhead {
+// Reads the data of files ahead of a walk through them in order, a group at a time on every core, the next
+// group while the current one is used, and gives the values each photograph gives under `mapping`.
+class PhotoValuesAhead {
 public:
-    explicit PhotoDataAhead(QStringList files);
-    // The data of the file at `index` of the list.
-    PhotoData dataOf(qsizetype index);
+    PhotoValuesAhead(QStringList files, const PhotoMapping &mapping);
+    ~PhotoValuesAhead(); // waits for the group being read
+    PhotoValuesAhead(const PhotoValuesAhead &) = delete;
+    PhotoValuesAhead &operator=(const PhotoValuesAhead &) = delete;
+    // The values of the file at `index` of the list.
+    const GivenValues &valuesOf(qsizetype index);
 
 private:
+    struct Photo {
+        QString file;
+        GivenValues values;
+    };
+    struct Group {
+        qsizetype first = 0; // index of photos[0] in the list
+        QVector<Photo> photos;
+        QFuture<void> reading;
+    };
+    void startGroup(Group &group, qsizetype first);
+
     QStringList files_;
-    qsizetype first_ = 0; // index of data_[0]
-    QVector<PhotoData> data_;
+    PhotoMapping mapping_;
+    Group current_, next_;
 };
 
 // The hook of picture loading: the new rows of a folder's files get their photographs' data. Does nothing
@@ -62,7 +91,7 @@ private:
     PhotoFiller filler_;
     QStringList files_;
     qsizetype next_ = 0;
-    std::unique_ptr<PhotoDataAhead> ahead_;
+    std::unique_ptr<PhotoValuesAhead> ahead_;
 };
 
 // The pictures of the album, or those of one folder (its own files, not its subfolders').

@@ -25,18 +25,7 @@ protected:
 TEST_P(PhotoDataFormats, ReadsDatePlaceCameraKeywordsAndPeople)
 {
     const QString file = dir.filePath(QStringLiteral("trip.") + QLatin1String(GetParam()));
-    PhotoTags tags;
-    tags.taken = QStringLiteral("2024:05:12 14:03:27");
-    tags.offset = QStringLiteral("+01:00");
-    tags.where = GeoPosition { 38.7223, -9.1393 };
-    tags.make = QStringLiteral("Canon");
-    tags.model = QStringLiteral("Canon EOS R6");
-    tags.orientation = 6;
-    tags.keywords = { QStringLiteral("Tram"), QStringLiteral("Azulejos") };
-    tags.faces = { QStringLiteral("Ana") };
-    tags.persons = { QStringLiteral("Bruno") };
-    tags.mpPeople = { QStringLiteral("Clara") };
-    ASSERT_TRUE(photos::writeTaggedPhotos({ { file, tags } }));
+    ASSERT_TRUE(photos::writeTaggedPhotos({ { file, photos::lisbonTags() } }));
 
     const PhotoData data = readPhotoData(file);
     // The picture still shows upright: turned by its EXIF orientation, or, in HEIF, by its own box alone.

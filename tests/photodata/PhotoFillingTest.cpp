@@ -182,3 +182,36 @@ TEST_F(PhotoFilling, AnAlbumThatMapsNothingLoadsAsBefore)
 }
 
 } // namespace
+
+namespace {
+
+// The values read ahead are the file's own at every index, in order, after a jump back and after a jump far
+// ahead, across many groups of files read at once.
+TEST_F(PhotoFilling, ValuesReadAheadBelongToTheirFiles)
+{
+    labelAsUsersDo();
+    const QString tagged = folder + QStringLiteral("/tram.jpg");
+    const QString plain = folder + QStringLiteral("/plain.jpg");
+    ASSERT_TRUE(photos::writeTaggedPhotos({ { tagged, lisbonTram() }, { plain, PhotoTags() } }));
+    // Tagged or not by a sequence of no period, so that values shifted by any number of files show.
+    const auto isTagged = [](qsizetype i) { return qPopulationCount(quint32(i)) % 2 == 0; };
+    QStringList files;
+    for (int i = 0; i < 5000; ++i) {
+        files.append(isTagged(i) ? tagged : plain);
+    }
+    PhotoValuesAhead ahead(files, PhotoMapping::fromLabels());
+    const auto check = [&](qsizetype i) {
+        const GivenValues &given = ahead.valuesOf(i);
+        EXPECT_EQ(given[1].value, isTagged(i) ? QStringLiteral("2024") : QString()) << i;
+        EXPECT_EQ(given[3].value, isTagged(i) ? QStringLiteral("Tram") : QString()) << i;
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        check(i);
+    }
+    check(5);
+    check(4999);
+    check(2500);
+    EXPECT_TRUE(ahead.valuesOf(5000)[1].value.isEmpty());
+}
+
+} // namespace

@@ -37,6 +37,9 @@ QStringList arguments(const TaggedPhoto &photo)
 {
     const PhotoTags &t = photo.tags;
     QStringList args { QStringLiteral("-overwrite_original"), QStringLiteral("-n") };
+    if (!t.byteOrder.isEmpty()) {
+        args << QStringLiteral("-ExifByteOrder=") + t.byteOrder;
+    }
     if (!t.taken.isEmpty()) {
         args << QStringLiteral("-EXIF:DateTimeOriginal=") + t.taken;
     }
@@ -80,6 +83,22 @@ QStringList arguments(const TaggedPhoto &photo)
 }
 
 } // namespace
+
+PhotoTags lisbonTags()
+{
+    PhotoTags tags;
+    tags.taken = QStringLiteral("2024:05:12 14:03:27");
+    tags.offset = QStringLiteral("+01:00");
+    tags.where = GeneralModule::GeoPosition { 38.7223, -9.1393 };
+    tags.make = QStringLiteral("Canon");
+    tags.model = QStringLiteral("Canon EOS R6");
+    tags.orientation = 6;
+    tags.keywords = { QStringLiteral("Tram"), QStringLiteral("Azulejos") };
+    tags.faces = { QStringLiteral("Ana") };
+    tags.persons = { QStringLiteral("Bruno") };
+    tags.mpPeople = { QStringLiteral("Clara") };
+    return tags;
+}
 
 bool writeTaggedPhotos(const QVector<TaggedPhoto> &photos)
 {

@@ -23,12 +23,17 @@ struct PhotoTags {
     QStringList faces; // MWG face regions
     QStringList persons; // IPTC persons shown
     QStringList mpPeople; // Microsoft Photo regions
+    QString byteOrder; // of the EXIF data: "II" or "MM"; empty for exiftool's own
 };
 
 struct TaggedPhoto {
     QString file; // its suffix tells the format: jpg, heic, avif, webp, tif, png
     PhotoTags tags;
 };
+
+// A phone's photograph in Lisbon with every tag the program reads: dated with its offset, placed, turned,
+// with keywords, a face, a person and a Microsoft region.
+PhotoTags lisbonTags();
 
 // Writes a small picture of each file's format and gives it its tags; one exiftool run for all.
 bool writeTaggedPhotos(const QVector<TaggedPhoto> &photos);
