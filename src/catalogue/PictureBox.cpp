@@ -5,6 +5,7 @@
 #include "catalogue/PictureIndex.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFutureWatcher>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ PictureLoad PictureBox::load(const QString &path, const QRect &box)
     forgetExact();
     QSize shown;
     const qreal ratio = devicePixelRatioF();
-    DecodedPicture decoded = decodePicture(path, [&](QSize natural) {
+    DecodedPicture decoded = decodeShownPicture(path, [&](QSize natural) {
         const QSizeF fitted = GeneralModule::FitPictureSize(QSizeF(natural), box.height(), box.width());
         shown = QSize(qRound(fitted.width()), qRound(fitted.height()));
         return (QSizeF(shown) * ratio).toSize();  // as many pixels as the screen shows

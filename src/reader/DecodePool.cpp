@@ -4,6 +4,7 @@
 #include "reader/BadFileRecovery.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,10 +104,12 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
     if (kept != keptHeaders_.cend()) {
         return *kept;
     }
-    if (!suspect(file)) {
+    // A picture with a cached copy is no suspect: its file is not read.
+    const auto cached = cachedPictureSize(path);
+    if (!cached && !suspect(file)) {
         return DecodedPicture { PictureLoad::Missing, {}, {} };
     }
-    DecodedPicture result = readPictureSize(path);
+    DecodedPicture result = cached ? *cached : readPictureSize(path);
     if (lookingAhead_ && result.status == PictureLoad::Loaded) {
         keptHeaders_.insert(path, result);
     }
@@ -129,7 +132,7 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
             return future;
         }
     }
-    if (gone || !suspect(file)) {
+    if (gone || (!shownFromThumbnail(path, target) && !suspect(file))) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
     // A progressive photograph shown small comes in two stages: its early picture (from its first scans) as
@@ -142,7 +145,7 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     QFuture<DecodedPicture> future = promise->future();
     promise->start();
     const auto decodeAt = [path, target](const EarlyPicture &first) {
-        return decodePicture(path, [target](QSize) { return target; }, first);
+        return decodeShownPicture(path, [target](QSize) { return target; }, first);
     };
     start(
         [this, promise, decodeAt, exact] {
