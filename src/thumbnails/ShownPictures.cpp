@@ -2,6 +2,8 @@
 
 #include "thumbnails/ThumbnailCache.h"
 
+#include <algorithm>
+
 std::optional<DecodedPicture> cachedPictureSize(const QString &path)
 {
     ThumbnailCache *cache = thumbnailCache();
@@ -50,10 +52,16 @@ DecodedPicture decodeShownPicture(
         if (target.isEmpty()) {
             return DecodedPicture { PictureLoad::Loaded, {}, natural }; // no room to show it
         }
-        for (const ThumbnailCache::Entry &entry : entries) {
+        // A copy of the very size first (read without scaling), else the smallest that holds the size.
+        QList<ThumbnailCache::Entry> candidates = entries;
+        std::stable_partition(candidates.begin(), candidates.end(), [&](const ThumbnailCache::Entry &e) { return e.copy == target; });
+        for (const ThumbnailCache::Entry &entry : candidates) {
             if (entry.covers(target)) {
                 QImage image = cache->picture(*key, entry, target);
                 if (!image.isNull()) {
+                    if (image.size() != entry.copy) {
+                        cache->keep(*key, image, natural); // a smaller copy of its own, read without scaling next time
+                    }
                     return DecodedPicture { PictureLoad::Loaded, std::move(image), natural };
                 }
             }

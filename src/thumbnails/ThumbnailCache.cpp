@@ -145,7 +145,8 @@ bool writeAll(int fd, const QByteArray &data)
 
 bool isEntryName(const QByteArray &name)
 {
-    return name.size() == 40 + 8 && (name.endsWith("-256.jpg") || name.endsWith("-512.jpg"))
+    const QByteArray suffix = name.mid(40);
+    return (suffix == "-256.jpg" || suffix == "-512.jpg" || suffix == "-1.jpg")
         && std::all_of(name.begin(), name.begin() + 40, [](char c) { return std::isxdigit(uchar(c)); });
 }
 
@@ -231,8 +232,15 @@ QString ThumbnailCache::entryFile(const QString &path, int side) const
 
 QList<ThumbnailCache::Entry> ThumbnailCache::entries(const Key &key)
 {
+    {
+        const QMutexLocker lock(&mutex_);
+        const auto known = known_.constFind(key.path);
+        if (known != known_.cend() && known->size == key.size && known->modifiedNs == key.modifiedNs) {
+            return known->entries;
+        }
+    }
     QList<Entry> found;
-    for (const int side : { smallSide, largeSide }) {
+    for (const int side : { smallSide, lastShown, largeSide }) {
         const QString name = entryName(key.path, side);
         struct stat info {};
         const int fd = openEntry(folderFd_, QFile::encodeName(name), info);
@@ -245,11 +253,15 @@ QList<ThumbnailCache::Entry> ThumbnailCache::entries(const Key &key)
         const auto record = read ? readRecord(head, prefixBytes) : std::nullopt;
         if (!record || record->length != quint64(info.st_size) || record->size != key.size
             || record->modifiedNs != key.modifiedNs) {
-            removeEntry(name); // torn, damaged, or of the file before it changed
+            removeEntry(name, key.path); // torn, damaged, or of the file before it changed
             continue;
         }
         found.append({ side, record->natural, record->copy });
     }
+    std::stable_sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
+        return qint64(a.copy.width()) * a.copy.height() < qint64(b.copy.width()) * b.copy.height();
+    });
+    remember(key, found);
     return found;
 }
 
@@ -276,7 +288,7 @@ QImage ThumbnailCache::picture(const Key &key, const Entry &entry, QSize target)
     if (!record || record->length != quint64(data.size()) || record->size != key.size
         || record->modifiedNs != key.modifiedNs || record->copy != entry.copy
         || record->checksum != checksumOf(data.constData() + prefixBytes, data.size() - prefixBytes)) {
-        removeEntry(name);
+        removeEntry(name, key.path);
         return {};
     }
     QBuffer buffer(&data);
@@ -284,7 +296,7 @@ QImage ThumbnailCache::picture(const Key &key, const Entry &entry, QSize target)
     const QSize size = target.boundedTo(entry.copy);
     DecodedPicture decoded = decodeJpeg(buffer, [size](QSize) { return size; });
     if (decoded.status != PictureLoad::Loaded || decoded.image.size() != size) {
-        removeEntry(name);
+        removeEntry(name, key.path);
         return {};
     }
     const QMutexLocker lock(&mutex_);
@@ -319,12 +331,16 @@ void ThumbnailCache::waitForWrites()
 void ThumbnailCache::write(const Key &key, const QImage &shown, QSize natural)
 {
     const int longSide = qMax(shown.width(), shown.height());
-    const int side = longSide <= smallSide ? smallSide : largeSide;
+    const int sizeClass = longSide <= smallSide ? smallSide : largeSide;
     QImage copy = longSide > largeSide ? shown.scaled(largeSide, largeSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                                        : shown;
+    int side = sizeClass;
     for (const Entry &e : entries(key)) {
-        if (e.side == side && e.copy.width() >= copy.width() && e.copy.height() >= copy.height()) {
-            return;
+        if (e.copy == copy.size()) {
+            return; // there already
+        }
+        if (e.side == sizeClass && e.copy.width() >= copy.width() && e.copy.height() >= copy.height()) {
+            side = lastShown;
         }
     }
     if (copy.format() != QImage::Format_RGB32 && copy.format() != QImage::Format_Grayscale8) {
@@ -368,6 +384,13 @@ void ThumbnailCache::write(const Key &key, const QImage &shown, QSize natural)
             sizes_.insert(name, file.size());
         }
     }
+    QList<Entry> now = entries(key);
+    now.removeIf([side](const Entry &e) { return e.side == side; });
+    now.append({ side, natural, copy.size() });
+    std::stable_sort(now.begin(), now.end(), [](const Entry &a, const Entry &b) {
+        return qint64(a.copy.width()) * a.copy.height() < qint64(b.copy.width()) * b.copy.height();
+    });
+    remember(key, now);
     evictIfOver();
 }
 
@@ -411,13 +434,28 @@ void ThumbnailCache::countFolder()
     evictIfOver();
 }
 
-void ThumbnailCache::removeEntry(const QString &name)
+void ThumbnailCache::removeEntry(const QString &name, const QString &path)
 {
     ::unlinkat(folderFd_, QFile::encodeName(name).constData(), 0);
     const QMutexLocker lock(&mutex_);
+    if (path.isEmpty()) {
+        known_.clear(); // whose entry it was is not known here
+    } else {
+        known_.remove(path);
+    }
     if (total_) {
         *total_ -= sizes_.take(name);
     }
+}
+
+void ThumbnailCache::remember(const Key &key, const QList<Entry> &entries)
+{
+    constexpr int mostRemembered = 50000; // a few megabytes
+    const QMutexLocker lock(&mutex_);
+    if (known_.size() >= mostRemembered) {
+        known_.clear();
+    }
+    known_.insert(key.path, { key.size, key.modifiedNs, entries });
 }
 
 void ThumbnailCache::evictIfOver()
@@ -453,7 +491,7 @@ void ThumbnailCache::evictIfOver()
                 return;
             }
         }
-        removeEntry(u.name);
+        removeEntry(u.name, {});
     }
 }
 

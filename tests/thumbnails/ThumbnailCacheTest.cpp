@@ -135,6 +135,28 @@ TEST_F(ThumbnailCacheTest, APictureShownLargerThanItsCopyComesFromTheCopyFirstTh
     EXPECT_TRUE(shownFromThumbnail(file, QSize(512, 384)));
 }
 
+TEST_F(ThumbnailCacheTest, AScreenAtASmallerSizeKeepsACopyOfThatSizeToo)
+{
+    ThumbnailCache &cache = install();
+    const QString file = writePhoto(QStringLiteral("p.jpg"), QSize(1600, 1200));
+    shown(file, QSize(400, 400)); // 400 x 300, the entry up to 512 pixels
+    const DecodedPicture scaled = shown(file, QSize(320, 320)); // from that copy, made smaller
+    EXPECT_EQ(cache.served(), 1);
+    const auto key = ThumbnailCache::keyOf(file);
+    ASSERT_TRUE(key);
+    QList<QSize> copies;
+    for (const ThumbnailCache::Entry &e : cache.entries(*key)) {
+        copies.append(e.copy);
+    }
+    EXPECT_EQ(copies, QList<QSize>({ QSize(320, 240), QSize(400, 300) }));
+    // Seen again at that size, it is read from its own copy; each size still looks as the file decoded.
+    const DecodedPicture again = shown(file, QSize(320, 320));
+    EXPECT_EQ(cache.served(), 2);
+    EXPECT_LT(meanDifference(again.image, scaled.image), 1.0);
+    EXPECT_LT(meanDifference(again.image, decodePicture(file, [](QSize) { return QSize(320, 240); }).image), 2.0);
+    EXPECT_LT(meanDifference(shown(file, QSize(400, 400)).image, decodePicture(file, [](QSize) { return QSize(400, 300); }).image), 2.0);
+}
+
 TEST_F(ThumbnailCacheTest, AFileChangedSinceItsCopyIsNeverServedFromIt)
 {
     ThumbnailCache &cache = install();
