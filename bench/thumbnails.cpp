@@ -2,7 +2,8 @@
 // in three upright) from a warm thumbnail cache, against libjpeg-turbo decoding the 21 cached copies bare, each
 // read into memory and DCT-scaled to the smallest scale that covers its shown size, divided over the cores,
 // largest first (CachedScreen). Then the same screen from an empty cache, its photographs read from the disk,
-// against the warm screen (ColdOverWarmScreen: the gain of the cache).
+// against the warm screen (ColdOverWarmScreen: the gain of the cache), and against the same without any cache
+// (FirstShowFillingTheCache: what filling the cache costs the first showing).
 #include "Photograph.h"
 #include "RatioMain.h"
 #include "ReaderAlbum.h"
@@ -251,26 +252,46 @@ void cachedScreen(benchmark::State &state)
     state.counters["from_copies"] = double(thumbnailCache()->served() - servedBefore) / double(state.iterations());
 }
 
+// The screen from an empty cache, its photographs read from the disk; the cache is filled meanwhile.
+double coldScreen(Screen &s)
+{
+    s.emptyCache();
+    dropFromPageCache(s.photographs);
+    const double ms = timed([&] { s.showScreen(); });
+    thumbnailCache()->waitForWrites();
+    return ms;
+}
+
 void coldOverWarmScreen(benchmark::State &state)
 {
     Screen &s = screen();
-    const auto cold = [&] {
-        s.emptyCache();
-        dropFromPageCache(s.photographs);
-        const double ms = timed([&] { s.showScreen(); });
-        thumbnailCache()->waitForWrites();
-        return ms;
-    };
-    pairedTurns(state, cold, [&] { return timed([&] { s.showScreen(); }); });
+    pairedTurns(state, [&] { return coldScreen(s); }, [&] { return timed([&] { s.showScreen(); }); });
     if (s.shown() != PictureScreen::PictureCount) {
         state.SkipWithError("the screen does not show 21 pictures");
     }
+}
+
+// The first showing, which fills the cache, against the same without any cache: filling it costs the screen
+// nothing.
+void firstShowFillingTheCache(benchmark::State &state)
+{
+    Screen &s = screen();
+    const auto withoutCache = [&] {
+        installThumbnailCache(nullptr);
+        dropFromPageCache(s.photographs);
+        return timed([&] { s.showScreen(); });
+    };
+    pairedTurns(state, [&] { return coldScreen(s); }, withoutCache);
+    s.emptyCache();
+    s.showScreen();
+    thumbnailCache()->waitForWrites();
 }
 
 } // namespace
 
 BENCHMARK(cachedScreen)->Name("CachedScreen/paired")->Unit(benchmark::kMillisecond)->Iterations(31);
 BENCHMARK(coldOverWarmScreen)->Name("ColdOverWarmScreen/paired")->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(firstShowFillingTheCache)->Name("FirstShowFillingTheCache/paired")->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char **argv)
 {
