@@ -27,7 +27,7 @@ PictureLoad PictureBox::load(const QString &path, const QRect &box)
     // A picture shown larger than its cached copy shows the copy at once, while its file is read.
     bool shownEarly = false;
     EarlyPicture early;
-    if (cachedPictureSize(path)) {
+    if (cachedCopies(path)) {
         early = [&](const DecodedPicture &first) {
             picture_ = first.image;
             picture_.setDevicePixelRatio(ratio);

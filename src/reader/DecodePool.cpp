@@ -78,7 +78,15 @@ bool DecodePool::exists(const QString &path)
     if (known == folderThere_.cend()) {
         known = folderThere_.insert(folder, folder.isEmpty() || QFileInfo::exists(folder));
     }
-    return *known && ::access(QFile::encodeName(path).constData(), F_OK) == 0; // a look, no more
+    if (!*known) {
+        return false;
+    }
+    // One look per file and screen: its header and its picture are asked for microseconds apart.
+    auto there = fileThere_.constFind(path);
+    if (there == fileThere_.cend()) {
+        there = fileThere_.insert(path, ::access(QFile::encodeName(path).constData(), F_OK) == 0);
+    }
+    return *there;
 }
 
 bool DecodePool::mayHaveCopy(const QString &file)
@@ -107,11 +115,13 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
         return *kept;
     }
     // A picture with a cached copy is no suspect: its file is not read.
-    const auto cached = cachedPictureSize(path);
-    if (!cached && !suspect(file)) {
+    const auto cached = cachedCopies(path);
+    if (cached) {
+        copiesSeen_.insert(path, *cached);
+    } else if (!suspect(file)) {
         return DecodedPicture { PictureLoad::Missing, {}, {} };
     }
-    DecodedPicture result = cached ? *cached : readPictureSize(path);
+    DecodedPicture result = cached ? cached->header() : readPictureSize(path);
     if (lookingAhead_ && result.status == PictureLoad::Loaded) {
         keptHeaders_.insert(path, result);
     }
@@ -139,7 +149,8 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
             return future;
         }
     }
-    const bool fromCopy = !gone && shownFromThumbnail(path, target);
+    const auto seen = copiesSeen_.constFind(path);
+    const bool fromCopy = !gone && (seen != copiesSeen_.cend() ? seen->show(target) : shownFromThumbnail(path, target));
     if (fromCopy && !nextScreen_) {
         return decodeFromCopy(key, path, target);
     }
@@ -300,6 +311,8 @@ void DecodePool::endLookAhead()
 void DecodePool::forgetLookUps()
 {
     folderThere_.clear();
+    fileThere_.clear();
+    copiesSeen_.clear();
     lookUps_ = 0;
     withCopies_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/PictureDecoder.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFuture>
 #include <QHash>
@@ -110,6 +111,8 @@ private:
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
     QHash<QString, std::shared_ptr<CopyDecode>> keptCopies_; // those of keptPictures_ decoded from copies
     QHash<QString, bool> folderThere_; // whether each folder looked at for this screen exists
+    QHash<QString, bool> fileThere_; // and each file
+    QHash<QString, CachedCopies> copiesSeen_; // by path, as its header was read for this screen
     int lookUps_ = 0; // of cached copies since the last forgetLookUps()
     std::optional<QSet<QString>> withCopies_; // the pictures with a cached copy, once a screen asked for many
 };

@@ -4,34 +4,35 @@
 
 #include <algorithm>
 
-std::optional<DecodedPicture> cachedPictureSize(const QString &path)
+bool CachedCopies::show(QSize target) const
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const ThumbnailCache::Entry &e) { return e.covers(target); });
+}
+
+std::optional<CachedCopies> cachedCopies(const QString &path)
 {
     ThumbnailCache *cache = thumbnailCache();
     const auto key = cache ? ThumbnailCache::keyOf(path) : std::nullopt;
     if (!key) {
         return std::nullopt;
     }
-    const QList<ThumbnailCache::Entry> entries = cache->entries(*key);
+    QList<ThumbnailCache::Entry> entries = cache->entries(*key);
     if (entries.isEmpty()) {
         return std::nullopt;
     }
-    return DecodedPicture { PictureLoad::Loaded, {}, entries.first().natural };
+    return CachedCopies { std::move(entries) };
 }
 
 DecodedPicture readShownPictureSize(const QString &path)
 {
-    return cachedPictureSize(path).value_or(readPictureSize(path));
+    const auto cached = cachedCopies(path);
+    return cached ? cached->header() : readPictureSize(path);
 }
 
 bool shownFromThumbnail(const QString &path, QSize target)
 {
-    ThumbnailCache *cache = thumbnailCache();
-    const auto key = cache ? ThumbnailCache::keyOf(path) : std::nullopt;
-    if (!key) {
-        return false;
-    }
-    const QList<ThumbnailCache::Entry> entries = cache->entries(*key);
-    return std::any_of(entries.begin(), entries.end(), [&](const ThumbnailCache::Entry &e) { return e.covers(target); });
+    const auto cached = cachedCopies(path);
+    return cached && cached->show(target);
 }
 
 DecodedPicture decodeShownPicture(

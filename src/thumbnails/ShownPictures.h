@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/PictureDecoder.h"
+#include "thumbnails/ThumbnailCache.h"
 
 #include <optional>
 
@@ -9,8 +10,15 @@
 // shown larger than its copy comes from the file, the copy standing in early where the caller can show a
 // picture twice. Each exact picture decoded from a file is kept in the cache, off the caller's thread.
 
-// The natural size, from the cached copy; nullopt when there is none (or no cache).
-std::optional<DecodedPicture> cachedPictureSize(const QString &path);
+// What the cache holds of a picture as its file is now.
+struct CachedCopies {
+    QList<ThumbnailCache::Entry> entries; // never empty
+    DecodedPicture header() const { return DecodedPicture { PictureLoad::Loaded, {}, entries.first().natural }; }
+    // True when the picture shown at `target` comes from a copy alone.
+    bool show(QSize target) const;
+};
+// Nullopt when there is no copy (or no cache).
+std::optional<CachedCopies> cachedCopies(const QString &path);
 
 // The natural size, from the cached copy or else from the file's header.
 DecodedPicture readShownPictureSize(const QString &path);
