@@ -289,7 +289,7 @@ void firstShowFillingTheCache(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(cachedScreen)->Name("CachedScreen/paired")->Unit(benchmark::kMillisecond)->Iterations(31);
+BENCHMARK(cachedScreen)->Name("CachedScreen/paired")->Unit(benchmark::kMillisecond)->Iterations(101);
 BENCHMARK(coldOverWarmScreen)->Name("ColdOverWarmScreen/paired")->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(firstShowFillingTheCache)->Name("FirstShowFillingTheCache/paired")->Unit(benchmark::kMillisecond)->Iterations(9);
 
