@@ -5,6 +5,7 @@
 #include "catalogue/PictureIndex.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFutureWatcher>
 #include <QFileInfo>
@@ -19,11 +20,32 @@ PictureLoad PictureBox::load(const QString &path, const QRect &box)
     forgetExact();
     QSize shown;
     const qreal ratio = devicePixelRatioF();
-    DecodedPicture decoded = decodePicture(path, [&](QSize natural) {
-        const QSizeF fitted = GeneralModule::FitPictureSize(QSizeF(natural), box.height(), box.width());
-        shown = QSize(qRound(fitted.width()), qRound(fitted.height()));
-        return (QSizeF(shown) * ratio).toSize();  // as many pixels as the screen shows
-    });
+    const auto place = [&] {
+        setGeometry(QRect(
+            QPoint(box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2), shown));
+    };
+    // A picture shown larger than its cached copy shows the copy at once, while its file is read.
+    bool shownEarly = false;
+    EarlyPicture early;
+    if (cachedCopies(path)) {
+        early = [&](const DecodedPicture &first) {
+            picture_ = first.image;
+            picture_.setDevicePixelRatio(ratio);
+            place();
+            show();
+            repaint();
+            shownEarly = true;
+            return true;
+        };
+    }
+    DecodedPicture decoded = decodeShownPicture(
+        path,
+        [&](QSize natural) {
+            const QSizeF fitted = GeneralModule::FitPictureSize(QSizeF(natural), box.height(), box.width());
+            shown = QSize(qRound(fitted.width()), qRound(fitted.height()));
+            return (QSizeF(shown) * ratio).toSize(); // as many pixels as the screen shows
+        },
+        early);
     lastLoad_ = decoded.status;
     naturalSize_ = decoded.naturalSize;
     picture_ = std::move(decoded.image);
@@ -33,9 +55,11 @@ PictureLoad PictureBox::load(const QString &path, const QRect &box)
     if (lastLoad_ != PictureLoad::Loaded) {
         picture_ = QImage();
         shown = QSize();
+        if (shownEarly) {
+            hide(); // the copy is not left standing for a file that no longer reads
+        }
     }
-    setGeometry(QRect(QPoint(box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2),
-                      shown));
+    place();
     update();
     return lastLoad_;
 }

@@ -17,7 +17,8 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     // Decodes `path` to fit in `box` (in the parent's pixels) as FitPicture does — proportions kept,
-    // never enlarged — and centres itself in the box. Visibility is the caller's to set.
+    // never enlarged — and centres itself in the box. Visibility is the caller's to set, but for a picture
+    // shown larger than its cached copy: the copy is shown at once while the file is read.
     PictureLoad load(const QString &path, const QRect &box);
     void clear();
     // A picture decoded elsewhere, at the size this control shows it.

@@ -1,6 +1,6 @@
 #include "export/BookPictures.h"
 
-#include "catalogue/PictureDecoder.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QImageWriter>
 #include <QPainter>
@@ -17,7 +17,7 @@ QSize copySize(QSize natural, int longEdge)
 
 Written writeCopy(const QString &source, const QString &target, int longEdge)
 {
-    const DecodedPicture picture = decodePicture(source, [&](QSize natural) { return copySize(natural, longEdge); });
+    const DecodedPicture picture = decodeShownPicture(source, [&](QSize natural) { return copySize(natural, longEdge); });
     if (picture.status != PictureLoad::Loaded || picture.image.isNull()) {
         return Written::Unreadable;
     }

@@ -1,13 +1,13 @@
 #include "export/BookPlan.h"
 
 #include "cache/PictureCache.h"
-#include "catalogue/PictureDecoder.h"
 #include "reader/GridPlacement.h"
 #include "selection/ParagraphMarkup.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
 #include "store/GeneralModule.h"
 #include "story/ParagraphChain.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFileInfo>
 
@@ -119,7 +119,7 @@ bool BookPlanner::planNext()
             break;
         }
         const QString source = BufferedFileUnchanged(file);
-        const DecodedPicture header = readPictureSize(source);
+        const DecodedPicture header = readShownPictureSize(source);
         if (header.status != PictureLoad::Loaded) {
             selection_.AcceptPicture();
             leaveOut(file);

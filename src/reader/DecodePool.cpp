@@ -4,6 +4,7 @@
 #include "reader/BadFileRecovery.h"
 #include "store/CommonProcedures.h"
 #include "store/EngineError.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
+#include <mutex>
 #include <memory>
 
 #include <unistd.h>
@@ -75,7 +78,15 @@ bool DecodePool::exists(const QString &path)
     if (known == folderThere_.cend()) {
         known = folderThere_.insert(folder, folder.isEmpty() || QFileInfo::exists(folder));
     }
-    return *known && ::access(QFile::encodeName(path).constData(), F_OK) == 0; // a look, no more
+    if (!*known) {
+        return false;
+    }
+    // One look per file and screen: its header and its picture are asked for microseconds apart.
+    auto there = fileThere_.constFind(path);
+    if (there == fileThere_.cend()) {
+        there = fileThere_.insert(path, ::access(QFile::encodeName(path).constData(), F_OK) == 0);
+    }
+    return *there;
 }
 
 bool DecodePool::mayHaveCopy(const QString &file)
@@ -103,10 +114,14 @@ DecodedPicture DecodePool::header(const QString &file, const QString &path)
     if (kept != keptHeaders_.cend()) {
         return *kept;
     }
-    if (!suspect(file)) {
+    // A picture with a cached copy is no suspect: its file is not read.
+    const auto cached = cachedCopies(path);
+    if (cached) {
+        copiesSeen_.insert(path, *cached);
+    } else if (!suspect(file)) {
         return DecodedPicture { PictureLoad::Missing, {}, {} };
     }
-    DecodedPicture result = readPictureSize(path);
+    DecodedPicture result = cached ? cached->header() : readPictureSize(path);
     if (lookingAhead_ && result.status == PictureLoad::Loaded) {
         keptHeaders_.insert(path, result);
     }
@@ -126,10 +141,20 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
             return future; // already under way
         } else {
             keptPictures_.erase(kept);
+            const auto copy = keptCopies_.find(key);
+            if (copy != keptCopies_.end()) {
+                (*copy)->runOnce(); // not begun yet: decoded here rather than waited for
+                keptCopies_.erase(copy);
+            }
             return future;
         }
     }
-    if (gone || !suspect(file)) {
+    const auto seen = copiesSeen_.constFind(path);
+    const bool fromCopy = !gone && (seen != copiesSeen_.cend() ? seen->show(target) : shownFromThumbnail(path, target));
+    if (fromCopy && !nextScreen_) {
+        return decodeFromCopy(key, path, target);
+    }
+    if (gone || (!fromCopy && !suspect(file))) {
         return QtFuture::makeReadyFuture(DecodedPicture { PictureLoad::Missing, {}, {} });
     }
     // A progressive photograph shown small comes in two stages: its early picture (from its first scans) as
@@ -142,36 +167,95 @@ QFuture<DecodedPicture> DecodePool::decode(const QString &file, const QString &p
     QFuture<DecodedPicture> future = promise->future();
     promise->start();
     const auto decodeAt = [path, target](const EarlyPicture &first) {
-        return decodePicture(path, [target](QSize) { return target; }, first);
+        return decodeShownPicture(path, [target](QSize) { return target; }, first);
     };
-    start(
-        [this, promise, decodeAt, exact] {
-            DecodedPicture picture = decodeAt([](const DecodedPicture &) { return false; });
-            const bool exactLater = !picture.exact;
-            promise->addResult(std::move(picture));
-            if (!exactLater) {
+    std::function<void()> firstStage = [this, promise, decodeAt, exact] {
+        DecodedPicture picture = decodeAt([](const DecodedPicture &) { return false; });
+        const bool exactLater = !picture.exact;
+        promise->addResult(std::move(picture));
+        if (!exactLater) {
+            promise->finish();
+            return;
+        }
+        pool_.start(
+            [promise, decodeAt] {
+                promise->addResult(decodeAt({}));
                 promise->finish();
-                return;
-            }
-            pool_.start(
-                [promise, decodeAt] {
-                    promise->addResult(decodeAt({}));
-                    promise->finish();
-                },
-                exact);
-        },
-        early);
-    inFlight_.append(future);
-    auto *watcher = new QFutureWatcher<DecodedPicture>(this);
-    connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        settle();
-    });
-    watcher->setFuture(future);
+            },
+            exact);
+    };
+    start(std::move(firstStage), early);
+    if (!fromCopy) { // a copy's decode reads no photograph: it holds no suspect
+        inFlight_.append(future);
+        auto *watcher = new QFutureWatcher<DecodedPicture>(this);
+        connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            settle();
+        });
+        watcher->setFuture(future);
+    }
     if (lookingAhead_) {
         keptPictures_.insert(key, future);
     }
     return future;
+}
+
+void DecodePool::CopyDecode::runOnce()
+{
+    if (!taken.exchange(true)) {
+        promise.addResult(decode());
+        promise.finish();
+    }
+}
+
+QFuture<DecodedPicture> DecodePool::decodeFromCopy(const QString &key, const QString &path, QSize target)
+{
+    auto copy = std::make_shared<CopyDecode>();
+    copy->decode = [path, target] { return decodeShownPicture(path, [target](QSize) { return target; }); };
+    copy->promise.start();
+    QFuture<DecodedPicture> future = copy->promise.future();
+    if (!lookingAhead_) {
+        copy->runOnce(); // asked for the screen shown: its result is waited for at once
+        return future;
+    }
+    keptPictures_.insert(key, future);
+    keptCopies_.insert(key, copy);
+    bool wake = false;
+    {
+        const std::lock_guard lock(copies_->mutex);
+        copies_->waiting.push_back(std::move(copy));
+        // This thread wakes two runners at most; each runner wakes two more while pictures wait, so that the
+        // wake-ups spread as a tree instead of falling on this thread.
+        wake = copies_->runners < qMin(int(copies_->waiting.size()), 2);
+        copies_->runners += wake ? 1 : 0;
+    }
+    if (wake) {
+        pool_.start([this] { runCopies(); }, std::numeric_limits<int>::max());
+    }
+    return future;
+}
+
+void DecodePool::runCopies()
+{
+    for (;;) {
+        std::shared_ptr<CopyDecode> copy;
+        int wake = 0;
+        {
+            const std::lock_guard lock(copies_->mutex);
+            if (copies_->waiting.empty()) {
+                --copies_->runners;
+                return;
+            }
+            copy = std::move(copies_->waiting.front());
+            copies_->waiting.pop_front();
+            wake = qMax(0, qMin(2, qMin(int(copies_->waiting.size()), pool_.maxThreadCount() - copies_->runners)));
+            copies_->runners += wake;
+        }
+        for (int n = 0; n < wake; ++n) {
+            pool_.start([this] { runCopies(); }, std::numeric_limits<int>::max());
+        }
+        copy->runOnce();
+    }
 }
 
 void DecodePool::start(std::function<void()> task, int priority)
@@ -227,6 +311,8 @@ void DecodePool::endLookAhead()
 void DecodePool::forgetLookUps()
 {
     folderThere_.clear();
+    fileThere_.clear();
+    copiesSeen_.clear();
     lookUps_ = 0;
     withCopies_.reset();
 }
@@ -237,6 +323,7 @@ void DecodePool::forgetKept()
     keptPaths_.clear();
     keptHeaders_.clear();
     keptPictures_.clear();
+    keptCopies_.clear();
 }
 
 void DecodePool::waitIdle()

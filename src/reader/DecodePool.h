@@ -1,15 +1,21 @@
 #pragma once
 
 #include "catalogue/PictureDecoder.h"
+#include "thumbnails/ShownPictures.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -71,6 +77,17 @@ private:
     // False when "BadFile" cannot be written: no decoding without it.
     bool suspect(const QString &file);
     void start(std::function<void()> task, int priority);
+    // A picture from its cached copy takes a moment and reads no photograph, so it holds no suspect. Asked for
+    // the screen shown, it is decoded on this thread at once; asked ahead, it starts at once on runners of the
+    // pool, ahead of the photographs, and is decoded by the thread that asks for it if no runner began it.
+    QFuture<DecodedPicture> decodeFromCopy(const QString &key, const QString &path, QSize target);
+    void runCopies();
+    struct CopyDecode {
+        std::atomic<bool> taken { false };
+        QPromise<DecodedPicture> promise;
+        std::function<DecodedPicture()> decode;
+        void runOnce();
+    };
 
     struct Waiting {
         int priority;
@@ -78,6 +95,12 @@ private:
     };
     std::optional<std::vector<Waiting>> batch_;
 
+    struct CopyDecodes {
+        std::mutex mutex;
+        std::deque<std::shared_ptr<CopyDecode>> waiting;
+        int runners = 0;
+    };
+    std::unique_ptr<CopyDecodes> copies_ = std::make_unique<CopyDecodes>();
     QThreadPool pool_;
     QStringList suspects_;
     QList<QFuture<DecodedPicture>> inFlight_;
@@ -86,7 +109,10 @@ private:
     QHash<QString, QString> keptPaths_; // by file
     QHash<QString, DecodedPicture> keptHeaders_; // by path
     QHash<QString, QFuture<DecodedPicture>> keptPictures_; // by path and size
+    QHash<QString, std::shared_ptr<CopyDecode>> keptCopies_; // those of keptPictures_ decoded from copies
     QHash<QString, bool> folderThere_; // whether each folder looked at for this screen exists
+    QHash<QString, bool> fileThere_; // and each file
+    QHash<QString, CachedCopies> copiesSeen_; // by path, as its header was read for this screen
     int lookUps_ = 0; // of cached copies since the last forgetLookUps()
     std::optional<QSet<QString>> withCopies_; // the pictures with a cached copy, once a screen asked for many
 };

@@ -8,6 +8,7 @@
 #include "shell/CommandLine.h"
 #include "shell/frmOpenChapter.h"
 #include "store/Database.h"
+#include "thumbnails/ThumbnailCache.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
     HelpWindow::installContextHelp();
     GeneralModule::installParagraphEditor();
 
+    // Without a folder of the user's own, pictures come from their files only.
+    installThumbnailCache(ThumbnailCache::open(ThumbnailCache::userFolder()));
     GeneralModule::installReader();
     frmOpenChapter window;
     if (!window.Form_Load(command.album)) {
@@ -55,5 +58,7 @@ int main(int argc, char **argv)
     }
     window.show();
     QTimer::singleShot(0, &window, &frmOpenChapter::OfferSampleStory); // asked over the window, once it is seen
-    return app.exec();
+    const int code = app.exec();
+    installThumbnailCache(nullptr); // its last copies written while the application still stands
+    return code;
 }

@@ -1,5 +1,5 @@
 // The main of every test program: a real QApplication on the offscreen platform, with its own settings,
-// runtime and data folders (the trash among them) so that test programs never share a settings file or the
+// runtime, data and cache folders (the trash among them) so that test programs never share a settings file or the
 // single-instance lock.
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8()); // its own trash and recent files
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8()); // the program it starts too
     QApplication app(argc, argv);
     GeneralModule::setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
     static QtDialogs real;
