@@ -162,9 +162,9 @@ struct Screen {
         const auto waiting = [this] {
             return std::any_of(form->imgImage.begin(), form->imgImage.end(), [](const PictureBox *b) { return b->awaitingExact(); });
         };
+        // Woken by the decoders' results as they are posted, as the program's event loop is.
         while (waiting()) {
-            QThread::usleep(200);
-            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
 
