@@ -1,6 +1,7 @@
 #include "shell/frmOpenChapter.h"
 
 #include "cache/frmCDBuffer.h"
+#include "catalogue/frmEditImage.h"
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
@@ -13,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
+#include "search/frmFind.h"
 #include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -125,6 +128,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
         QStringLiteral("  Create New         Chapter"), QStringLiteral("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", QStringLiteral("Read Chapter"), QStringLiteral("Click to read selected chapter"));
+    cmdFind = button(central, "cmdFind", tr("Find..."), tr("Click to find words in the chapters, paragraphs and pictures"));
     lstChapter = new QListWidget(central);
     lstChapter->setObjectName(QStringLiteral("lstChapter"));
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -144,7 +148,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 
     auto *grid = new QGridLayout(central);
     int row = 0;
-    for (QPushButton *b : {cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdMoveUp, cmdMoveDown}) {
+    for (QPushButton *b : {cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdFind, cmdMoveUp, cmdMoveDown}) {
         grid->addWidget(b, row++, 0);
     }
     grid->setRowStretch(row, 1);
@@ -186,6 +190,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuSetCDBuffer, &QAction::triggered, this, &frmOpenChapter::mnuSetCDBuffer_Click);
     connect(mnuSetPassword, &QAction::triggered, this, &frmOpenChapter::mnuSetPassword_Click);
     connect(mnuRepair, &QAction::triggered, this, &frmOpenChapter::mnuRepair_Click);
+    connect(mnuFind, &QAction::triggered, this, &frmOpenChapter::mnuFind_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmOpenChapter::mnuFind_Click);
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
 
@@ -204,6 +210,8 @@ void frmOpenChapter::buildMenus()
     mnuFile = menuOf(bar, "mnuFile", QStringLiteral("Album"), m);
     mnuOpenScript = item(m, "mnuOpenScript", QStringLiteral("Open Album"));
     mnuCreateScript = item(m, "mnuCreateScript", QStringLiteral("Create New Album"));
+    mnuFind = item(m, "mnuFind", tr("Find..."));
+    mnuFind->setShortcut(QKeySequence::Find);
     mnuSep6 = rule(m, "mnuSep6");
     mnuExportStory = item(m, "mnuExportStory", QStringLiteral("Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
@@ -428,6 +436,8 @@ void frmOpenChapter::RefreshStatus()
     cmdDisplayUndefined->setEnabled(p);
     cmdCreateChapter->setEnabled(p);
     mnuRepair->setEnabled(open);
+    mnuFind->setEnabled(open);
+    cmdFind->setEnabled(open);
     mnuLoadPictures->setEnabled(open);
     mnuReloadPictures->setEnabled(open);
     cmdLoadPictures->setEnabled(open);
@@ -674,6 +684,46 @@ void frmOpenChapter::mnuRepair_Click()
     window.exec();
     FillChapterList();
     RefreshStatus();
+}
+
+void frmOpenChapter::mnuFind_Click()
+{
+    if (!albumOpen) {
+        return;
+    }
+    frmFind window(this);
+    if (window.exec() != QDialog::Accepted || !window.chosen()) {
+        return;
+    }
+    const AlbumSearch::Hit hit = *window.chosen();
+    switch (hit.kind) {
+    case SearchIndex::Kind::Chapter:
+        try {
+            const QVector<ChapterOperations::ChapterEntry> chapters = ChapterOperations::chaptersInOrder();
+            for (int i = 0; i < chapters.size(); ++i) {
+                if (chapters[i].id == hit.id) {
+                    list_->select(i);
+                }
+            }
+        } catch (const EngineError &e) {
+            dialogs().message(e.userMessage());
+        }
+        RefreshStatus();
+        break;
+    case SearchIndex::Kind::Paragraph:
+        pickAtRandom = true;
+        reader.CurrentParagraph = hit.id;
+        openReader(hit.chapter, reader.FileSelection, reader.ImageSelection);
+        break;
+    case SearchIndex::Kind::Picture: {
+        frmEditImage &indexing = editImageForm();
+        indexing.CallingForm = this;
+        indexing.PictureFile = hit.file;
+        indexing.show();
+        hide();
+        break;
+    }
+    }
 }
 
 void frmOpenChapter::mnuExportStory_Click()

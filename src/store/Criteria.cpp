@@ -240,8 +240,9 @@ const int kMaxNesting = 24;
 // Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
 // them when a criteria would otherwise have too many values, travel as one value each.
 const int kInlineList = 64;
-// Below SQLite's limit of 32,766 variables in one statement.
-const int kMaxValues = 32000;
+// A criteria with more values than this is faster compacted (its lists packed into one value each, no index
+// ranges) than spelt out, although the engine would take up to 32,766.
+const int kMaxValues = 900;
 
 // One piece of the condition: its SQL and the values of its '?' in order.
 struct Term {
@@ -553,7 +554,9 @@ private:
         QString sqlPattern;
         bool escaped = false;
         if (toSqlLike(pattern, sqlPattern, escaped) && isAscii(pattern)) {
-            return {col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
+            // Tested row by row in table order ("+" keeps the engine from reading the column's index for it): a
+            // walk that goes on after a write starts again from its row, which an index range would sort anew.
+            return {u'+' + col + (escaped ? QStringLiteral(" LIKE ? ESCAPE '\\'") : QStringLiteral(" LIKE ?")), {sqlPattern}};
         }
         return inRanges(rangeTable(col), col, rangeStarts(pattern, true), {QStringLiteral("jetlike(?, ") + col + u')', {pattern}});
     }

@@ -5,6 +5,7 @@
 #include "store/EngineError.h"
 #include "store/FileReplacement.h"
 #include "store/Recordset.h"
+#include "store/SearchIndex.h"
 
 #include <sqlite3.h>
 
@@ -442,6 +443,7 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
     }
     // Albums made before the cache looked its copies up by index get the index once.
     album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
+    album->search_->makeCurrent();
     return album;
 }
 
@@ -455,9 +457,14 @@ Database::Database(sqlite3 *db, const QString &path, const QString &password)
 void Database::watchWrites()
 {
     knownStarts_.clear();
+    search_ = std::make_unique<SearchIndex>(db_);
     sqlite3_update_hook(
         db_,
-        [](void *self, int operation, const char *, const char *table, sqlite3_int64) {
+        [](void *self, int operation, const char *schema, const char *table, sqlite3_int64 rowid) {
+            if (std::strcmp(schema, "main") != 0) {
+                return;  // a copy being written
+            }
+            static_cast<Database *>(self)->search_->noteChange(table, rowid, operation == SQLITE_INSERT);
             if (operation == SQLITE_DELETE) {
                 return;  // a removed row makes no start exist that did not
             }
@@ -471,6 +478,8 @@ void Database::watchWrites()
         },
         this);
 }
+
+void Database::updateSearchIndex() { search_->update(); }
 
 quint64 Database::writesTo(const QString &table) const
 {
@@ -519,6 +528,7 @@ void Database::Close()
     for (Recordset *rs : recordsets_) {
         rs->releaseStatements();
     }
+    search_.reset();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -564,6 +574,7 @@ void Database::exec(const QString &sql, const QVector<QVariant> &values)
     if (rc != SQLITE_DONE) {
         throwLastError();
     }
+    search_->update();
 }
 
 void Database::aboutToWrite()

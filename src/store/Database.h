@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class Recordset;
+class SearchIndex;
 
 // One open album file. Opened for exclusive use: no other program or instance can open it meanwhile.
 // An album with a password is a SQLCipher database keyed with the password in lower case.
@@ -72,6 +73,8 @@ public:
                                const std::function<QStringList()> &spell);
     // How many rows of `table` (quoted) have been added or changed through this album.
     quint64 writesTo(const QString &table) const;
+    // Brings the full-text index in line with the rows written since the last call.
+    void updateSearchIndex();
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
@@ -94,6 +97,7 @@ private:
         QStringList existing;
     };
     QHash<QString, KnownStarts> knownStarts_;
+    std::unique_ptr<SearchIndex> search_;
     void watchWrites();
 };
 

@@ -558,6 +558,8 @@ qint32 Recordset::RecordCount()
 void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql)
 {
     db_->aboutToWrite();
+    // The row and its entry in the full-text index are written together.
+    Database::Transaction write(*db_);
     sqlite3_stmt *stmt = statement(key, sql);
     bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
@@ -565,6 +567,8 @@ void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, co
     if (rc != SQLITE_DONE) {
         db_->throwLastError();
     }
+    db_->updateSearchIndex();
+    write.Commit();
 }
 
 void Recordset::Edit()
