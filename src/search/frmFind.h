@@ -1,0 +1,39 @@
+#pragma once
+
+#include "search/AlbumSearch.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Find...": searches the open album as the user types and lists what it found by kind, the typed words
+// marked. Enter (or a double click) on a result closes the window with it as the choice.
+class frmFind : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFind(QWidget *parent = nullptr);
+
+    QLabel *lblFind;
+    QLineEdit *txtFind;
+    QTreeWidget *lstResults;
+    QPushButton *cmdClose;
+
+    // Shown for each kind.
+    static constexpr int resultsPerKind = 50;
+    const std::optional<AlbumSearch::Hit> &chosen() const { return chosen_; }
+
+public slots:
+    void txtFind_Change();
+    void txtFind_Enter();
+    void lstResults_Activate(QTreeWidgetItem *item);
+
+private:
+    QVector<AlbumSearch::Hit> hits_;
+    std::optional<AlbumSearch::Hit> chosen_;
+};

@@ -1,0 +1,201 @@
+#include "ModalDriver.h"
+#include "TestSupport.h"
+
+#include "catalogue/frmEditImage.h"
+#include "platform/ScriptedDialogs.h"
+#include "search/AlbumSearch.h"
+#include "search/frmFind.h"
+#include "shell/frmOpenChapter.h"
+#include "store/GeneralModule.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <sqlite3.h>
+
+using namespace GeneralModule;
+
+namespace {
+
+// What a search finds, as "kind: text".
+QStringList found(const QString &typed)
+{
+    const char *kinds[] = {"", "chapter", "paragraph", "picture"};
+    QStringList out;
+    for (const AlbumSearch::Hit &hit : AlbumSearch::find(*dbAlbum, typed, 10)) {
+        out.append(QString::fromLatin1(kinds[int(hit.kind)]) + QStringLiteral(": ") + hit.text);
+    }
+    return out;
+}
+
+// Runs SQL on a closed album through another connection, as another program would.
+void otherProgram(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+class SearchTest : public AlbumFixture {
+protected:
+    void SetUp() override
+    {
+        AlbumFixture::SetUp();
+        file = openNewAlbum();
+        chapters = fixtures::addChapters({QStringLiteral("Été en Bretagne"), QStringLiteral("Winter")});
+        paragraphs = fixtures::addParagraphs(chapters[1], {QStringLiteral("Nous étions à la plage de l'Île-Tudy.")});
+        fixtures::addPicture(QStringLiteral("/photos/Zürich/IMG_1.jpg"), {QStringLiteral("Anna")}, QStringLiteral("Château de Brest"));
+        fixtures::addPicture(QStringLiteral("/photos/other.jpg"));
+    }
+
+    QString file;
+    QVector<qint32> chapters;
+    QVector<qint32> paragraphs;
+};
+
+TEST_F(SearchTest, EveryKindIsFoundIgnoringCaseAndAccentsByTheStartsOfItsWords)
+{
+    const QString picture = QStringLiteral("picture: IMG_1.jpg · Château de Brest · Anna");
+    const struct {
+        const char *typed;
+        QStringList expected;
+    } cases[] = {
+        {"ete", {QStringLiteral("chapter: Été en Bretagne")}},
+        {"BRE", {QStringLiteral("chapter: Été en Bretagne"), picture}},
+        {"ÉTIONS pla", {QStringLiteral("paragraph: Nous étions à la plage de l'Île-Tudy.")}},
+        {"ile tud", {QStringLiteral("paragraph: Nous étions à la plage de l'Île-Tudy.")}},
+        {"chat", {picture}},
+        {"zur", {}},  // folders are not searched, only file names
+        {"img_1", {picture}},
+        {"anna", {picture}},
+        {"plage winter", {}},
+        {"xyz", {}},
+        {" \"*( ", {}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(found(QString::fromUtf8(c.typed)), c.expected) << c.typed;
+    }
+    EXPECT_EQ(AlbumSearch::marked(QStringLiteral("Été en <Bretagne>"), AlbumSearch::words(QStringLiteral("ete bre"))),
+              QStringLiteral("<b>Été</b> en &lt;<b>Bretagne</b>&gt;"));
+}
+
+TEST_F(SearchTest, TheIndexFollowsEveryWrite)
+{
+    rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapters[1]));
+    rsChapter->Edit();
+    rsChapter->Fields(QStringLiteral("Name")) = QStringLiteral("Hiver");
+    rsChapter->Update();
+    EXPECT_EQ(found(QStringLiteral("winter")), QStringList());
+    EXPECT_EQ(found(QStringLiteral("hiv")), QStringList {QStringLiteral("chapter: Hiver")});
+
+    rsImage->FindFirst(QStringLiteral("[File]='/photos/Zürich/IMG_1.jpg'"));
+    rsImage->Delete();
+    EXPECT_EQ(found(QStringLiteral("chateau")), QStringList());
+
+    dbAlbum->exec(QStringLiteral("UPDATE Image SET Legend = ? WHERE File = ?"), {QStringLiteral("Noël"), QStringLiteral("/photos/other.jpg")});
+    EXPECT_EQ(found(QStringLiteral("noel")), QStringList {QStringLiteral("picture: other.jpg · Noël")});
+    {
+        Database::Transaction cancelled(*dbAlbum);
+        fixtures::addPicture(QStringLiteral("/photos/never.jpg"));
+    }
+    EXPECT_EQ(found(QStringLiteral("never")), QStringList()) << "a write rolled back leaves nothing in the index";
+}
+
+// An album written by an earlier version has no index, and another program may add rows without it: the index
+// is made again at the opening.
+TEST_F(SearchTest, TheIndexIsMadeAgainAtOpeningWhenMissingOrBehind)
+{
+    CloseAlbum();
+    otherProgram(file, "DROP TABLE SearchIndex");
+    ScriptedDialogs none;
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(found(QStringLiteral("ete")), QStringList {QStringLiteral("chapter: Été en Bretagne")});
+    CloseAlbum();
+    otherProgram(file, "INSERT INTO Chapter (Name, PreviousChapter, NextChapter, FirstParagraph) VALUES ('Printemps', 0, 0, 0)");
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(found(QStringLiteral("print")), QStringList {QStringLiteral("chapter: Printemps")});
+}
+
+class FindWindowTest : public SearchTest {
+protected:
+    void SetUp() override
+    {
+        SearchTest::SetUp();
+        reader = ReaderRequest();
+        showReader = [this] { ++readerShown; };
+        CloseAlbum();
+        SetLastAlbum(file);
+        window = std::make_unique<frmOpenChapter>();
+        ASSERT_TRUE(window->Form_Load());
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        showReader = nullptr;
+        SearchTest::TearDown();
+    }
+
+    // Opens "Find...", types `typed` and presses Enter twice: on the box, then on the first result.
+    void findAndEnter(const QString &typed, const std::function<void(frmFind &)> &check = {})
+    {
+        ModalDriver driver(QStringLiteral("frmFind"), [&](QDialog &dialog) {
+            auto &find = static_cast<frmFind &>(dialog);
+            QTest::keyClicks(find.txtFind, typed);
+            if (check) {
+                check(find);
+            }
+            QTest::keyClick(find.txtFind, Qt::Key_Return);
+            QTest::keyClick(find.lstResults, Qt::Key_Return);
+        });
+        window->mnuFind->trigger();
+        EXPECT_EQ(driver.runs(), 1);
+    }
+
+    std::unique_ptr<frmOpenChapter> window;
+    int readerShown = 0;
+};
+
+TEST_F(FindWindowTest, ResultsAreGroupedByKindWithTheTypedWordsMarked)
+{
+    ASSERT_TRUE(window->mnuFind->isEnabled());
+    EXPECT_EQ(window->mnuFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_TRUE(window->cmdFind->isEnabled());
+    findAndEnter(QStringLiteral("bre"), [](frmFind &find) {
+        ASSERT_EQ(find.lstResults->topLevelItemCount(), 2);
+        EXPECT_EQ(find.lstResults->topLevelItem(0)->text(0), QStringLiteral("Chapters"));
+        EXPECT_EQ(find.lstResults->topLevelItem(1)->text(0), QStringLiteral("Pictures"));
+        QTreeWidgetItem *chapter = find.lstResults->topLevelItem(0)->child(0);
+        auto *label = qobject_cast<QLabel *>(find.lstResults->itemWidget(chapter, 0));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QStringLiteral("Été en <b>Bretagne</b>"));
+        EXPECT_EQ(chapter->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("Été en Bretagne"));
+    });
+    EXPECT_EQ(window->lstChapter->currentRow(), 0) << "Enter on a chapter selects it";
+}
+
+TEST_F(FindWindowTest, EnterOnAParagraphOpensTheReaderOnIt)
+{
+    findAndEnter(QStringLiteral("plage"));
+    EXPECT_EQ(readerShown, 1);
+    EXPECT_EQ(reader.CurrentChapter, chapters[1]);
+    EXPECT_EQ(reader.CurrentParagraph, paragraphs[0]);
+}
+
+TEST_F(FindWindowTest, EnterOnAPictureOpensTheIndexingWindowOnIt)
+{
+    findAndEnter(QStringLiteral("chateau"));
+    frmEditImage &indexing = editImageForm();
+    EXPECT_TRUE(indexing.isVisible());
+    EXPECT_EQ(indexing.PictureFile, QStringLiteral("/photos/Zürich/IMG_1.jpg"));
+    EXPECT_FALSE(window->isVisible());
+    indexing.hide();
+}
