@@ -140,28 +140,28 @@ QVector<Hit> find(Database &db, const QString &typed, int perKind)
     return hits;
 }
 
-QString marked(const QString &text, const QStringList &words)
+QList<int> marks(const QString &text, const QStringList &words)
 {
     QStringList keys;
     for (const QString &w : words) {
         keys.append(folded(w));
     }
-    QString out;
+    const auto inWord = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i].isMark(); };
+    QList<int> out;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (!(text[i].isLetterOrNumber() || text[i].isMark())) {
-            out += QString(text[i]).toHtmlEscaped();
+        if (!inWord(i)) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < text.size() && (text[end].isLetterOrNumber() || text[end].isMark())) {
+        while (end < text.size() && inWord(end)) {
             ++end;
         }
-        const QString word = text.mid(i, end - i);
-        const QString key = folded(word);
-        const bool match = std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return key.startsWith(k); });
-        out += match ? QStringLiteral("<b>") + word.toHtmlEscaped() + QStringLiteral("</b>") : word.toHtmlEscaped();
+        const QString key = folded(text.mid(i, end - i));
+        if (std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return key.startsWith(k); })) {
+            out << int(i) << int(end - i);
+        }
         i = end;
     }
     return out;

@@ -25,7 +25,7 @@ QStringList words(const QString &typed);
 QString matchQuery(const QStringList &words);
 // At most `perKind` hits of each kind, chapters, then paragraphs, then pictures. Throws EngineError.
 QVector<Hit> find(Database &db, const QString &typed, int perKind);
-// `text` as rich text, every word that begins with one of `words` (case and accents ignored) in bold.
-QString marked(const QString &text, const QStringList &words);
+// The words of `text` that begin with one of `words` (case and accents ignored), as start and length pairs.
+QList<int> marks(const QString &text, const QStringList &words);
 
 } // namespace AlbumSearch

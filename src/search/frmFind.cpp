@@ -3,17 +3,68 @@
 #include "platform/Dialogs.h"
 #include "store/AlbumAccess.h"
 #include "store/EngineError.h"
+#include "store/GeneralModule.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int kHitRole = Qt::UserRole;
+
+// Paints a result with its marked words in bold, marking only the rows in view, so that typing stays quick
+// however much is found.
+class MarkedTextDelegate : public QStyledItemDelegate {
+public:
+    MarkedTextDelegate(const QStringList &words, QObject *parent) : QStyledItemDelegate(parent), words_(words) { }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!index.data(kHitRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);  // a kind's heading
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        const QList<int> marks = AlbumSearch::marks(text, words_);
+        painter->save();
+        painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        QFont bold = item.font;
+        bold.setBold(true);
+        int x = area.left();
+        qsizetype at = 0;
+        for (qsizetype m = 0; m <= marks.size() && x < area.right(); m += 2) {
+            const qsizetype start = m < marks.size() ? marks[m] : text.size();
+            const QString pieces[2] = {text.mid(at, start - at), m < marks.size() ? text.mid(start, marks[m + 1]) : QString()};
+            for (int b = 0; b < 2 && x < area.right(); ++b) {
+                painter->setFont(b ? bold : item.font);
+                const QFontMetrics metrics(painter->font());
+                const QString shown = metrics.elidedText(pieces[b], Qt::ElideRight, area.right() - x);
+                painter->drawText(QRect(x, area.top(), area.right() - x, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+                x += metrics.horizontalAdvance(shown);
+            }
+            at = m < marks.size() ? start + marks[m + 1] : text.size();
+        }
+        painter->restore();
+    }
+
+private:
+    const QStringList &words_;
+};
+
 } // namespace
 
 frmFind::frmFind(QWidget *parent) : QDialog(parent)
@@ -21,16 +72,26 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(tr("Find"));
     lblFind = new QLabel(tr("&Find:"), this);
+    lblFind->setObjectName(QStringLiteral("lblFind"));
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setAccessibleName(tr("Words to find"));
+    txtFind->setPlaceholderText(tr("Chapters, paragraphs, legends, file names, values"));
     txtFind->setClearButtonEnabled(true);
+    txtFind->installEventFilter(this);
     lblFind->setBuddy(txtFind);
+    lblResults = new QLabel(tr("&Results:"), this);
+    lblResults->setObjectName(QStringLiteral("lblResults"));
     lstResults = new QTreeWidget(this);
     lstResults->setObjectName(QStringLiteral("lstResults"));
     lstResults->setAccessibleName(tr("What was found"));
     lstResults->setHeaderHidden(true);
     lstResults->setRootIsDecorated(false);
+    lstResults->setUniformRowHeights(true);
+    lstResults->setItemDelegate(new MarkedTextDelegate(words_, lstResults));
+    lblResults->setBuddy(lstResults);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
     cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
@@ -39,15 +100,16 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     search->addWidget(lblFind);
     search->addWidget(txtFind, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(lblStatus, 1);
     buttons->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(search);
+    layout->addWidget(lblResults);
     layout->addWidget(lstResults, 1);
     layout->addLayout(buttons);
     setTabOrder(txtFind, lstResults);
     setTabOrder(lstResults, cmdClose);
-    resize(640, 480);
+    resize(720, 520);
 
     connect(txtFind, &QLineEdit::textChanged, this, &frmFind::txtFind_Change);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmFind::txtFind_Enter);
@@ -59,7 +121,8 @@ void frmFind::txtFind_Change()
 {
     lstResults->clear();
     hits_.clear();
-    if (!GeneralModule::albumIsOpen()) {
+    lblStatus->clear();
+    if (!GeneralModule::albumIsOpen() || AlbumSearch::words(txtFind->text()).isEmpty()) {
         return;
     }
     try {
@@ -68,7 +131,7 @@ void frmFind::txtFind_Change()
         GeneralModule::dialogs().message(e.userMessage());
         return;
     }
-    const QStringList words = AlbumSearch::words(txtFind->text());
+    words_ = AlbumSearch::words(txtFind->text());
     const QString groups[] = {tr("Chapters"), tr("Paragraphs"), tr("Pictures")};
     QTreeWidgetItem *group = nullptr;
     int groupKind = 0;
@@ -83,15 +146,11 @@ void frmFind::txtFind_Change()
             group->setFont(0, bold);
             group->setExpanded(true);
         }
-        auto *item = new QTreeWidgetItem(group);
+        auto *item = new QTreeWidgetItem(group, {hit.text});
         item->setData(0, kHitRole, i);
-        item->setData(0, Qt::AccessibleTextRole, hit.text);
         item->setToolTip(0, hit.kind == SearchIndex::Kind::Picture ? hit.file : hit.text);
-        auto *label = new QLabel(AlbumSearch::marked(hit.text, words));
-        label->setTextFormat(Qt::RichText);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        lstResults->setItemWidget(item, 0, label);
     }
+    lblStatus->setText(hits_.isEmpty() ? tr("Nothing found.") : tr("%n found.", nullptr, int(hits_.size())));
 }
 
 void frmFind::txtFind_Enter()
@@ -104,6 +163,16 @@ void frmFind::txtFind_Enter()
             return;
         }
     }
+}
+
+bool frmFind::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the box goes to the results, as Enter does.
+    if (watched == txtFind && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        txtFind_Enter();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmFind::lstResults_Activate(QTreeWidgetItem *item)

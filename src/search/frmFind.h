@@ -21,7 +21,9 @@ public:
 
     QLabel *lblFind;
     QLineEdit *txtFind;
+    QLabel *lblResults;
     QTreeWidget *lstResults;
+    QLabel *lblStatus;
     QPushButton *cmdClose;
 
     // Shown for each kind.
@@ -33,7 +35,11 @@ public slots:
     void txtFind_Enter();
     void lstResults_Activate(QTreeWidgetItem *item);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QVector<AlbumSearch::Hit> hits_;
+    QStringList words_;  // as the results were found, for marking them
     std::optional<AlbumSearch::Hit> chosen_;
 };

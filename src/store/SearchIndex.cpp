@@ -7,10 +7,10 @@
 
 namespace {
 
-// Case and accents folded by the tokenizer; prefixes of one and two letters have an index of their own, so
+// Case and accents folded by the tokenizer; prefixes of up to three letters have an index of their own, so
 // that the first keys typed find their first rows at once. Contentless: the texts stay in their tables.
 const char *const kCreateIndex = "CREATE VIRTUAL TABLE SearchIndex USING fts5(Text, tokenize = 'unicode61 remove_diacritics 2', "
-                                 "prefix = '1 2', content = '', contentless_delete = 1)";
+                                 "prefix = '1 2 3', content = '', contentless_delete = 1)";
 // Rows changed or removed since the index was brought up to date, by their index rowid. Added rows need no
 // entry: each table gives its new rows rowids above those of the rows the index holds.
 const char *const kCreateQueue = "CREATE TABLE SearchQueue (Id INTEGER PRIMARY KEY)";
@@ -191,6 +191,7 @@ void SearchIndex::rebuild(bool create)
 
 void SearchIndex::makeCurrent()
 {
+    foldedAt_ = kNotYet;
     if (!isThisIndex()) {
         rebuild(true);
         return;
@@ -208,8 +209,22 @@ void SearchIndex::makeCurrent()
     rebuild(false);
 }
 
+quint64 SearchIndex::writes() const
+{
+    quint64 n = 0;
+    for (const char *table : {"\"Chapter\"", "\"Paragraph\"", "\"Image\"", "\"SearchQueue\""}) {
+        n += db_.writesTo(QString::fromLatin1(table));
+    }
+    return n;
+}
+
 void SearchIndex::update()
 {
+    // The album is ours alone while it is open: without a write since the last time, there is nothing to fold.
+    const quint64 before = writes();
+    if (before == foldedAt_) {
+        return;
+    }
     bool due = number(db_, "SELECT EXISTS (SELECT 1 FROM SearchQueue)") != 0;
     qint64 last[std::size(kSources)];
     for (std::size_t k = 0; k < std::size(kSources); ++k) {
@@ -217,6 +232,7 @@ void SearchIndex::update()
         due = due || number(db_, QByteArray("SELECT ifnull(max(rowid), 0) FROM ") + kSources[k].table) > last[k];
     }
     if (!due) {
+        foldedAt_ = before;
         return;
     }
     db_.aboutToWrite();
@@ -229,4 +245,5 @@ void SearchIndex::update()
     }
     db_.exec(QStringLiteral("DELETE FROM SearchQueue"));
     write.release();
+    foldedAt_ = writes();
 }

@@ -34,5 +34,9 @@ private:
     bool holdsEveryRow();
     void rebuild(bool create);
 
+    quint64 writes() const;
+
     Database &db_;
+    static constexpr quint64 kNotYet = ~quint64(0);
+    quint64 foldedAt_ = kNotYet;  // the album's writes when the index was last brought up to date
 };

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <sqlite3.h>
 
@@ -83,8 +85,8 @@ TEST_F(SearchTest, EveryKindIsFoundIgnoringCaseAndAccentsByTheStartsOfItsWords)
     for (const auto &c : cases) {
         EXPECT_EQ(found(QString::fromUtf8(c.typed)), c.expected) << c.typed;
     }
-    EXPECT_EQ(AlbumSearch::marked(QStringLiteral("Été en <Bretagne>"), AlbumSearch::words(QStringLiteral("ete bre"))),
-              QStringLiteral("<b>Été</b> en &lt;<b>Bretagne</b>&gt;"));
+    EXPECT_EQ(AlbumSearch::marks(QStringLiteral("Été en <Bretagne>"), AlbumSearch::words(QStringLiteral("ete bre"))),
+              QList<int>({0, 3, 8, 8}));
 }
 
 TEST_F(SearchTest, TheIndexFollowsEveryWrite)
@@ -109,8 +111,9 @@ TEST_F(SearchTest, TheIndexFollowsEveryWrite)
     EXPECT_EQ(found(QStringLiteral("never")), QStringList()) << "a write rolled back leaves nothing in the index";
 }
 
-// An album written by an earlier version has no index, and another program may add rows without it: the index
-// is made again at the opening.
+// An album written by an earlier version has no index, another program may write rows (its writes are queued
+// by the album's triggers, Debian's sqlite3 too), and another program may copy it anew (VACUUM): the opening
+// brings the index up to date each time.
 TEST_F(SearchTest, TheIndexIsMadeAgainAtOpeningWhenMissingOrBehind)
 {
     CloseAlbum();
@@ -122,6 +125,48 @@ TEST_F(SearchTest, TheIndexIsMadeAgainAtOpeningWhenMissingOrBehind)
     otherProgram(file, "INSERT INTO Chapter (Name, PreviousChapter, NextChapter, FirstParagraph) VALUES ('Printemps', 0, 0, 0)");
     ASSERT_TRUE(OpenAlbum(file));
     EXPECT_EQ(found(QStringLiteral("print")), QStringList {QStringLiteral("chapter: Printemps")});
+
+    // The first picture removed, then the album copied anew.
+    rsImage->FindFirst(QStringLiteral("[File]='/photos/Zürich/IMG_1.jpg'"));
+    rsImage->Delete();
+    CloseAlbum();
+    otherProgram(file, "VACUUM");
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(found(QStringLiteral("other")), QStringList {QStringLiteral("picture: other.jpg")});
+    EXPECT_EQ(found(QStringLiteral("chateau")), QStringList());
+}
+
+// Debian's sqlite3 (SQLite 3.40) reads an album with the index, checks it whole, and its writes are found.
+TEST_F(SearchTest, DebiansSqliteReadsTheAlbumAndItsWritesAreFound)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        GTEST_SKIP() << "no sqlite3";
+    }
+    CloseAlbum();
+    QProcess run;
+    run.start(sqlite3, {file, QStringLiteral("PRAGMA integrity_check; SELECT count(*) FROM Image; SELECT count(*) FROM Paragraph; "
+                                             "UPDATE Chapter SET Name = 'Automne' WHERE Name = 'Winter'; DELETE FROM Image WHERE File = '/photos/other.jpg'; "
+                                             "SELECT Name FROM Chapter ORDER BY Id;")});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray("ok\n2\n1\nÉté en Bretagne\nAutomne\n")) << run.readAllStandardError().toStdString();
+    ScriptedDialogs none;
+    ASSERT_TRUE(OpenAlbum(file));
+    EXPECT_EQ(found(QStringLiteral("autom")), QStringList {QStringLiteral("chapter: Automne")});
+    EXPECT_EQ(found(QStringLiteral("winter")), QStringList());
+    EXPECT_EQ(found(QStringLiteral("other")), QStringList());
+}
+
+// Only the index's own triggers, word for word, are let in.
+TEST_F(SearchTest, ATriggerOfTheIndexsNameButAnotherBodyIsRefused)
+{
+    CloseAlbum();
+    otherProgram(file, "DROP TRIGGER SearchChapterRemoved; CREATE TRIGGER SearchChapterRemoved AFTER DELETE ON Chapter BEGIN "
+                       "DELETE FROM Image; END");
+    ScriptedDialogs script;
+    script.expectMessage(QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so that nothing hidden "
+                                        "in it runs.").arg(file));
+    EXPECT_FALSE(OpenAlbum(file));
 }
 
 class FindWindowTest : public SearchTest {
@@ -172,12 +217,11 @@ TEST_F(FindWindowTest, ResultsAreGroupedByKindWithTheTypedWordsMarked)
     findAndEnter(QStringLiteral("bre"), [](frmFind &find) {
         ASSERT_EQ(find.lstResults->topLevelItemCount(), 2);
         EXPECT_EQ(find.lstResults->topLevelItem(0)->text(0), QStringLiteral("Chapters"));
+        EXPECT_EQ(find.lstResults->topLevelItem(0)->child(0)->text(0), QStringLiteral("Été en Bretagne"));
         EXPECT_EQ(find.lstResults->topLevelItem(1)->text(0), QStringLiteral("Pictures"));
-        QTreeWidgetItem *chapter = find.lstResults->topLevelItem(0)->child(0);
-        auto *label = qobject_cast<QLabel *>(find.lstResults->itemWidget(chapter, 0));
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->text(), QStringLiteral("Été en <b>Bretagne</b>"));
-        EXPECT_EQ(chapter->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("Été en Bretagne"));
+        EXPECT_EQ(find.lblStatus->text(), QStringLiteral("2 found."));
+        EXPECT_EQ(find.lblFind->buddy(), find.txtFind);
+        EXPECT_FALSE(find.lstResults->accessibleName().isEmpty());
     });
     EXPECT_EQ(window->lstChapter->currentRow(), 0) << "Enter on a chapter selects it";
 }
