@@ -1,7 +1,8 @@
 // Searching an album of 1,000,000 pictures with legends (or --pictures=N) and 10,000 paragraphs as the user
-// types: each key typed into the Find window until its results are shown, against bare FTS5 queries of the
-// same words on the same index whose rows are shown in a plain list, in the same run. The slowest key of each
-// side is given as "slowest_key_ms".
+// types "chateau ete", key by key: the search the Find window makes for each key against the bare FTS5
+// queries of the same words on the same index, and each key typed into the Find window until its results are
+// painted against the same key in a plain line edit whose bare queries fill a plain list. The slowest key of
+// each side is given as "slowest_key_ms".
 #include "AlbumSize.h"
 #include "RatioMain.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -159,75 +161,132 @@ void typeEachKey(benchmark::State &state, const std::function<void()> &clear, co
     state.counters["slowest_key_ms"] = slowest;
 }
 
-void Search_ours(benchmark::State &state)
-{
-    frmFind window;
-    window.show();
-    QCoreApplication::processEvents();
-    int shown = 0;
-    typeEachKey(state, [&] { window.txtFind->clear(); }, [&](const QString &typed) {
-        QTest::keyClick(window.txtFind, typed.back().toLatin1());
-        window.lstResults->viewport()->repaint();
-        shown += window.lstResults->topLevelItemCount();
-    });
-    if (shown == 0) {
-        state.SkipWithError("nothing found");
+// The bare FTS5 queries of the typed words: the first rows of each kind, read with their texts.
+class BareQueries {
+public:
+    BareQueries()
+    {
+        album();
+        const char *sql[] = {
+            "SELECT Name FROM SearchIndex JOIN Chapter ON Chapter.rowid = SearchIndex.rowid - ?2 "
+            "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
+            "SELECT Paragraph.Text FROM SearchIndex JOIN Paragraph ON Paragraph.rowid = SearchIndex.rowid - ?2 "
+            "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
+            "SELECT File || ' ' || Legend || ' ' || Car0 || ' ' || Car1 || ' ' || Car2 || ' ' || Car3 || ' ' || Car4 || ' ' || "
+            "Car5 || ' ' || Car6 || ' ' || Car7 || ' ' || Car8 || ' ' || Car9 || ' ' || Car10 || ' ' || Car11 "
+            "FROM SearchIndex JOIN Image ON Image.rowid = SearchIndex.rowid - ?2 "
+            "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
+        };
+        for (int k = 0; k < 3; ++k) {
+            sqlite3_prepare_v2(GeneralModule::dbAlbum->handle(), sql[k], -1, &stmts_[k], nullptr);
+        }
     }
-}
+    ~BareQueries()
+    {
+        for (sqlite3_stmt *stmt : stmts_) {
+            sqlite3_finalize(stmt);
+        }
+    }
+    BareQueries(const BareQueries &) = delete;
+    BareQueries &operator=(const BareQueries &) = delete;
 
-// The shortest route to the same screen: the same words put straight to the index, the first rows of each kind
-// read with their texts in the same statement, and shown as plain lines in a plain list.
-void Search_baseline(benchmark::State &state)
-{
-    album();
-    sqlite3 *db = GeneralModule::dbAlbum->handle();
-    const char *sql[] = {
-        "SELECT Name FROM SearchIndex JOIN Chapter ON Chapter.rowid = SearchIndex.rowid - ?2 "
-        "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
-        "SELECT Text FROM SearchIndex JOIN Paragraph ON Paragraph.rowid = SearchIndex.rowid - ?2 "
-        "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
-        "SELECT File || ' ' || Legend FROM SearchIndex JOIN Image ON Image.rowid = SearchIndex.rowid - ?2 "
-        "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
-    };
-    sqlite3_stmt *stmts[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        sqlite3_prepare_v2(db, sql[k], -1, &stmts[k], nullptr);
-    }
-    QListWidget list;
-    list.resize(720, 420);
-    list.show();
-    QCoreApplication::processEvents();
-    qint64 found = 0;
-    typeEachKey(state, [] {}, [&](const QString &typed) {
+    QStringList run(const QString &typed)
+    {
         const QByteArray query = AlbumSearch::matchQuery(AlbumSearch::words(typed)).toUtf8();
-        list.clear();
+        QStringList texts;
         for (int k = 0; k < 3; ++k) {
             const qint64 first = SearchIndex::firstKey(SearchIndex::Kind(k + 1));
-            sqlite3_stmt *stmt = stmts[k];
+            sqlite3_stmt *stmt = stmts_[k];
             sqlite3_bind_text(stmt, 1, query.constData(), int(query.size()), SQLITE_STATIC);
             sqlite3_bind_int64(stmt, 2, first);
             sqlite3_bind_int64(stmt, 3, first + (qint64(1) << SearchIndex::kindShift));
             sqlite3_bind_int(stmt, 4, frmFind::resultsPerKind);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                list.addItem(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-                ++found;
+                texts.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
             }
             sqlite3_reset(stmt);
         }
-        list.viewport()->repaint();
-    });
-    for (sqlite3_stmt *stmt : stmts) {
-        sqlite3_finalize(stmt);
+        return texts;
     }
+
+private:
+    sqlite3_stmt *stmts_[3] = {};
+};
+
+void skipWhenNothing(benchmark::State &state, qint64 found)
+{
     if (found == 0) {
         state.SkipWithError("nothing found");
     }
+}
+
+// The search itself: what the window asks for each key, against the bare queries.
+void Search_ours(benchmark::State &state)
+{
+    album();
+    AlbumSearch::Finder finder(*GeneralModule::dbAlbum);
+    qint64 found = 0;
+    typeEachKey(state, [] {}, [&](const QString &typed) { found += finder.find(typed, frmFind::resultsPerKind).size(); });
+    skipWhenNothing(state, found);
+}
+
+void Search_baseline(benchmark::State &state)
+{
+    BareQueries bare;
+    qint64 found = 0;
+    typeEachKey(state, [] {}, [&](const QString &typed) { found += bare.run(typed).size(); });
+    skipWhenNothing(state, found);
+}
+
+// From a key in the Find window to its results painted, against a key in a plain line edit whose bare
+// queries' rows are put in a plain list and painted.
+void SearchWindow_ours(benchmark::State &state)
+{
+    album();
+    frmFind window;
+    window.show();
+    QCoreApplication::processEvents();
+    qint64 found = 0;
+    typeEachKey(state, [&] { window.txtFind->clear(); }, [&](const QString &typed) {
+        QTest::keyClick(window.txtFind, typed.back().toLatin1());
+        window.lstResults->viewport()->repaint();
+        found += window.lstResults->topLevelItemCount();
+    });
+    skipWhenNothing(state, found);
+}
+
+void SearchWindow_baseline(benchmark::State &state)
+{
+    BareQueries bare;
+    QWidget window;
+    auto *line = new QLineEdit(&window);
+    auto *list = new QListWidget(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(line);
+    layout->addWidget(list, 1);
+    window.resize(720, 520);
+    window.show();
+    QCoreApplication::processEvents();
+    qint64 found = 0;
+    QObject::connect(line, &QLineEdit::textChanged, [&](const QString &typed) {
+        list->clear();
+        const QStringList texts = bare.run(typed);
+        list->addItems(texts);
+        found += texts.size();
+    });
+    typeEachKey(state, [&] { line->clear(); }, [&](const QString &typed) {
+        QTest::keyClick(line, typed.back().toLatin1());
+        list->viewport()->repaint();
+    });
+    skipWhenNothing(state, found);
 }
 
 } // namespace
 
 BENCHMARK(Search_ours)->Name("Search/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Search_baseline)->Name("Search/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchWindow_ours)->Name("SearchWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchWindow_baseline)->Name("SearchWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {

@@ -6,53 +6,131 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace AlbumSearch {
 
 namespace {
 
-// Letters without their accents and in one case, as the index's tokenizer compares them.
-QString folded(const QString &text)
+// A character without its accent and in one case, as the index's tokenizer compares letters.
+QChar foldedChar(QChar c)
 {
-    QString out;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (!c.isMark()) {
-            out += c;
-        }
+    if (c.unicode() < 0x80) {
+        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
     }
-    return out.toCaseFolded();
+    if (c.decompositionTag() == QChar::Canonical) {
+        c = c.decomposition().front();
+    }
+    return c.toCaseFolded();
+}
+
+// The typed words as keys: folded, their accents typed apart left out.
+QStringList keysOf(const QStringList &words)
+{
+    QStringList keys;
+    for (const QString &w : words) {
+        QString key;
+        for (const QChar c : w) {
+            if (!c.isMark()) {
+                key += foldedChar(c);
+            }
+        }
+        keys.append(key);
+    }
+    return keys;
+}
+
+// Whether text[start, end) begins with `key`, letter case and accents ignored.
+bool beginsWith(const QString &text, qsizetype start, qsizetype end, const QString &key)
+{
+    qsizetype k = 0;
+    for (qsizetype i = start; i < end && k < key.size(); ++i) {
+        if (text[i].isMark()) {
+            continue;
+        }
+        if (foldedChar(text[i]) != key[k]) {
+            return false;
+        }
+        ++k;
+    }
+    return k == key.size();
+}
+
+// Calls `found` with the start and length of each word of `text` that begins with one of `keys`, while it
+// returns true.
+void forEachMarked(const QString &text, const QStringList &keys, const std::function<bool(qsizetype, qsizetype)> &found)
+{
+    const auto inWord = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i].isMark(); };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!inWord(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && inWord(end)) {
+            ++end;
+        }
+        if (std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return beginsWith(text, i, end, key); })
+            && !found(i, end - i)) {
+            return;
+        }
+        i = end;
+    }
 }
 
 // A long paragraph is shown around its first matched word.
-QString excerpt(const QString &text, const QStringList &words)
+QString excerpt(const QString &text, const QStringList &keys)
 {
     constexpr int kBefore = 40;
     constexpr int kLength = 160;
-    QString plain = text.simplified();
+    const QString plain = text.simplified();
     if (plain.size() <= kLength) {
         return plain;
     }
-    const QString f = folded(plain);
-    qsizetype at = -1;
-    for (const QString &w : words) {
-        const qsizetype i = f.indexOf(folded(w));
-        if (i >= 0 && (at < 0 || i < at)) {
-            at = i;
-        }
-    }
-    // The folded text may be shorter than the text where letters carried accents of their own.
+    qsizetype at = 0;
+    forEachMarked(plain, keys, [&](qsizetype start, qsizetype) {
+        at = start;
+        return false;
+    });
     const qsizetype start = qBound(qsizetype(0), at - kBefore, plain.size() - kLength);
-    return (start > 0 ? QStringLiteral("…") : QString()) + plain.mid(start, kLength) + QStringLiteral("…");
+    return (start > 0 ? QStringLiteral("…") : QString()) + plain.mid(start, kLength)
+        + (start + kLength < plain.size() ? QStringLiteral("…") : QString());
 }
 
-struct Statement {
-    sqlite3_stmt *stmt;
-    explicit Statement(Database &db, const char *sql) : stmt(db.prepare(QString::fromUtf8(sql))) { }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+QString column(sqlite3_stmt *stmt, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+}
+
+// The first rows of a kind that the index finds, read with what the list shows in the same statement; a row
+// that another program removed without the index knowing is left out by the join.
+const char *const kFind[] = {
+    "SELECT Chapter.Id, Chapter.Name FROM SearchIndex JOIN Chapter ON Chapter.rowid = SearchIndex.rowid - ?2 "
+    "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
+    "SELECT Paragraph.Id, Paragraph.Chapter, Paragraph.Text FROM SearchIndex JOIN Paragraph ON Paragraph.rowid = SearchIndex.rowid - ?2 "
+    "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
+    "SELECT File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11 "
+    "FROM SearchIndex JOIN Image ON Image.rowid = SearchIndex.rowid - ?2 "
+    "WHERE SearchIndex MATCH ?1 AND SearchIndex.rowid >= ?2 AND SearchIndex.rowid < ?3 LIMIT ?4",
 };
 
-QString column(sqlite3_stmt *stmt, int i) { return columnValue(stmt, i).toString(); }
+// A picture as the list shows it: file name, legend, then each characteristic value given once.
+QString pictureText(sqlite3_stmt *row)
+{
+    QStringList shown = {GeneralModule::FileNameOf(column(row, 0))};
+    for (int i = 1; i < 14; ++i) {
+        const int bytes = sqlite3_column_bytes(row, i);
+        if (bytes == 0 || (bytes == 1 && *sqlite3_column_text(row, i) == '-')) {
+            continue;  // no legend, a value not yet indexed
+        }
+        const QString value = column(row, i);
+        if (!shown.contains(value)) {
+            shown.append(value);
+        }
+    }
+    return shown.join(QStringLiteral(" · "));
+}
 
 } // namespace
 
@@ -82,59 +160,58 @@ QString matchQuery(const QStringList &words)
     return terms.join(u' ');
 }
 
-QVector<Hit> find(Database &db, const QString &typed, int perKind)
+Finder::Finder(Database &db) : db_(db)
+{
+    for (std::size_t k = 0; k < std::size(kFind); ++k) {
+        statements_[k] = db_.prepare(QString::fromUtf8(kFind[k]));
+    }
+}
+
+Finder::~Finder()
+{
+    for (sqlite3_stmt *stmt : statements_) {
+        sqlite3_finalize(stmt);
+    }
+}
+
+QVector<Hit> Finder::find(const QString &typed, int perKind)
 {
     const QStringList typedWords = words(typed);
     QVector<Hit> hits;
     if (typedWords.isEmpty()) {
         return hits;
     }
-    db.searchIndex().update();
-    const QString query = matchQuery(typedWords);
-    Statement matches(db, "SELECT rowid FROM SearchIndex WHERE SearchIndex MATCH ? AND rowid >= ? AND rowid < ? LIMIT ?");
-    Statement chapter(db, "SELECT Id, Name FROM Chapter WHERE rowid = ?");
-    Statement paragraph(db, "SELECT Id, Chapter, Text FROM Paragraph WHERE rowid = ?");
-    Statement picture(db, "SELECT File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11 "
-                          "FROM Image WHERE rowid = ?");
+    db_.searchIndex().update();
+    const QByteArray query = matchQuery(typedWords).toUtf8();
+    const QStringList keys = keysOf(typedWords);
     for (const auto kind : {SearchIndex::Kind::Chapter, SearchIndex::Kind::Paragraph, SearchIndex::Kind::Picture}) {
-        const qint64 first = qint64(kind) << SearchIndex::kindShift;
-        bindValues(matches.stmt, {query, first, first + (qint64(1) << SearchIndex::kindShift), perKind});
+        sqlite3_stmt *row = statements_[int(kind) - 1];
+        const qint64 first = SearchIndex::firstKey(kind);
+        sqlite3_bind_text(row, 1, query.constData(), int(query.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(row, 2, first);
+        sqlite3_bind_int64(row, 3, first + (qint64(1) << SearchIndex::kindShift));
+        sqlite3_bind_int(row, 4, perKind);
         int rc;
-        while ((rc = sqlite3_step(matches.stmt)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(matches.stmt, 0) - first;
-            sqlite3_stmt *row = kind == SearchIndex::Kind::Chapter     ? chapter.stmt
-                              : kind == SearchIndex::Kind::Paragraph ? paragraph.stmt
-                                                                     : picture.stmt;
-            sqlite3_bind_int64(row, 1, rowid);
-            if (sqlite3_step(row) == SQLITE_ROW) {  // a row removed by another tool may linger in the index
-                Hit hit;
-                hit.kind = kind;
-                if (kind == SearchIndex::Kind::Chapter) {
-                    hit.id = sqlite3_column_int(row, 0);
-                    hit.text = column(row, 1);
-                } else if (kind == SearchIndex::Kind::Paragraph) {
-                    hit.id = sqlite3_column_int(row, 0);
-                    hit.chapter = sqlite3_column_int(row, 1);
-                    hit.text = excerpt(column(row, 2), typedWords);
-                } else {
-                    hit.file = column(row, 0);
-                    QStringList shown = {GeneralModule::FileNameOf(hit.file), column(row, 1)};
-                    for (int i = 2; i < 14; ++i) {
-                        const QString value = column(row, i);
-                        if (!value.isEmpty() && value != u"-" && !shown.contains(value)) {
-                            shown.append(value);
-                        }
-                    }
-                    shown.removeAll(QString());
-                    hit.text = shown.join(QStringLiteral(" · "));
-                }
-                hits.append(hit);
+        while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+            Hit hit;
+            hit.kind = kind;
+            if (kind == SearchIndex::Kind::Chapter) {
+                hit.id = sqlite3_column_int(row, 0);
+                hit.text = column(row, 1);
+            } else if (kind == SearchIndex::Kind::Paragraph) {
+                hit.id = sqlite3_column_int(row, 0);
+                hit.chapter = sqlite3_column_int(row, 1);
+                hit.text = excerpt(column(row, 2), keys);
+            } else {
+                hit.file = column(row, 0);
+                hit.text = pictureText(row);
             }
-            sqlite3_reset(row);
+            hits.append(hit);
         }
-        sqlite3_reset(matches.stmt);
+        sqlite3_reset(row);
+        sqlite3_clear_bindings(row);
         if (rc != SQLITE_DONE) {
-            db.throwLastError();
+            db_.throwLastError();
         }
     }
     return hits;
@@ -142,28 +219,11 @@ QVector<Hit> find(Database &db, const QString &typed, int perKind)
 
 QList<int> marks(const QString &text, const QStringList &words)
 {
-    QStringList keys;
-    for (const QString &w : words) {
-        keys.append(folded(w));
-    }
-    const auto inWord = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i].isMark(); };
     QList<int> out;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!inWord(i)) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < text.size() && inWord(end)) {
-            ++end;
-        }
-        const QString key = folded(text.mid(i, end - i));
-        if (std::any_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return key.startsWith(k); })) {
-            out << int(i) << int(end - i);
-        }
-        i = end;
-    }
+    forEachMarked(text, keysOf(words), [&](qsizetype start, qsizetype length) {
+        out << int(start) << int(length);
+        return true;
+    });
     return out;
 }
 

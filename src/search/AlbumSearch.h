@@ -6,6 +6,7 @@
 #include <QVector>
 
 class Database;
+struct sqlite3_stmt;
 
 // Searching the album as the user types: the words typed, each taken as the start of a word, all found in
 // one chapter name, paragraph or picture, letter case and accents ignored ("ete" finds "Été").
@@ -23,8 +24,21 @@ struct Hit {
 QStringList words(const QString &typed);
 // The index's query for the words: each a quoted prefix. Empty when there is no word.
 QString matchQuery(const QStringList &words);
-// At most `perKind` hits of each kind, chapters, then paragraphs, then pictures. Throws EngineError.
-QVector<Hit> find(Database &db, const QString &typed, int perKind);
+// Searches an open album, its statements kept ready from one key to the next; ends before the album closes.
+class Finder {
+public:
+    explicit Finder(Database &db);  // throws EngineError
+    ~Finder();
+    Finder(const Finder &) = delete;
+    Finder &operator=(const Finder &) = delete;
+
+    // At most `perKind` hits of each kind, chapters, then paragraphs, then pictures. Throws EngineError.
+    QVector<Hit> find(const QString &typed, int perKind);
+
+private:
+    Database &db_;
+    sqlite3_stmt *statements_[3] = {};
+};
 // The words of `text` that begin with one of `words` (case and accents ignored), as start and length pairs.
 QList<int> marks(const QString &text, const QStringList &words);
 

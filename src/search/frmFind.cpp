@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,24 +40,33 @@ public:
         QStyle *style = item.widget ? item.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        // One layout of the whole row, its marked words in bold: the text is shaped once.
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        QList<QTextLayout::FormatRange> formats;
         const QList<int> marks = AlbumSearch::marks(text, words_);
+        for (qsizetype m = 0; m + 1 < marks.size(); m += 2) {
+            formats.append({marks[m], marks[m + 1], bold});
+        }
+        QTextLayout layout(text, item.font);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(text.size()));
+        layout.endLayout();
         painter->save();
+        painter->setClipRect(area);
         painter->setPen(item.palette.color(item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        QFont bold = item.font;
-        bold.setBold(true);
-        int x = area.left();
-        qsizetype at = 0;
-        for (qsizetype m = 0; m <= marks.size() && x < area.right(); m += 2) {
-            const qsizetype start = m < marks.size() ? marks[m] : text.size();
-            const QString pieces[2] = {text.mid(at, start - at), m < marks.size() ? text.mid(start, marks[m + 1]) : QString()};
-            for (int b = 0; b < 2 && x < area.right(); ++b) {
-                painter->setFont(b ? bold : item.font);
-                const QFontMetrics metrics(painter->font());
-                const QString shown = metrics.elidedText(pieces[b], Qt::ElideRight, area.right() - x);
-                painter->drawText(QRect(x, area.top(), area.right() - x, area.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-                x += metrics.horizontalAdvance(shown);
-            }
-            at = m < marks.size() ? start + marks[m + 1] : text.size();
+        const QPointF at(area.left(), area.top() + (area.height() - line.height()) / 2);
+        layout.draw(painter, at);
+        if (line.naturalTextWidth() > area.width()) {
+            // A row too long for the list ends with an ellipsis over its last letters.
+            const QString more = QStringLiteral("…");
+            const QFontMetrics metrics(item.font);
+            const QRect end(area.right() - metrics.horizontalAdvance(more) - 2, area.top(), metrics.horizontalAdvance(more) + 3,
+                            area.height());
+            painter->fillRect(end, item.state & QStyle::State_Selected ? item.palette.highlight() : item.palette.base());
+            painter->drawText(end, Qt::AlignVCenter | Qt::AlignRight, more);
         }
         painter->restore();
     }
@@ -117,6 +127,8 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+frmFind::~frmFind() = default;
+
 void frmFind::txtFind_Change()
 {
     lstResults->clear();
@@ -126,7 +138,10 @@ void frmFind::txtFind_Change()
         return;
     }
     try {
-        hits_ = AlbumSearch::find(*GeneralModule::dbAlbum, txtFind->text(), resultsPerKind);
+        if (!finder_) {
+            finder_ = std::make_unique<AlbumSearch::Finder>(*GeneralModule::dbAlbum);
+        }
+        hits_ = finder_->find(txtFind->text(), resultsPerKind);
     } catch (const EngineError &e) {
         GeneralModule::dialogs().message(e.userMessage());
         return;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,6 +19,7 @@ class frmFind : public QDialog {
     Q_OBJECT
 public:
     explicit frmFind(QWidget *parent = nullptr);
+    ~frmFind() override;
 
     QLabel *lblFind;
     QLineEdit *txtFind;
@@ -39,6 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<AlbumSearch::Finder> finder_;  // made at the first search; the album stays open meanwhile
     QVector<AlbumSearch::Hit> hits_;
     QStringList words_;  // as the results were found, for marking them
     std::optional<AlbumSearch::Hit> chosen_;

@@ -29,7 +29,7 @@ QStringList found(const QString &typed)
 {
     const char *kinds[] = {"", "chapter", "paragraph", "picture"};
     QStringList out;
-    for (const AlbumSearch::Hit &hit : AlbumSearch::find(*dbAlbum, typed, 10)) {
+    for (const AlbumSearch::Hit &hit : AlbumSearch::Finder(*dbAlbum).find(typed, 10)) {
         out.append(QString::fromLatin1(kinds[int(hit.kind)]) + QStringLiteral(": ") + hit.text);
     }
     return out;
