@@ -22,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <sqlite3.h>
@@ -250,7 +249,7 @@ void SearchWindow_ours(benchmark::State &state)
     typeEachKey(state, [&] { window.txtFind->clear(); }, [&](const QString &typed) {
         QTest::keyClick(window.txtFind, typed.back().toLatin1());
         window.lstResults->viewport()->repaint();
-        found += window.lstResults->topLevelItemCount();
+        found += window.lstResults->count();
     });
     skipWhenNothing(state, found);
 }

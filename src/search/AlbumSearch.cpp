@@ -1,5 +1,6 @@
 #include "search/AlbumSearch.h"
 
+#include "selection/ParagraphMarkup.h"
 #include "store/CommonProcedures.h"
 #include "store/Database.h"
 #include "store/SearchIndex.h"
@@ -201,7 +202,7 @@ QVector<Hit> Finder::find(const QString &typed, int perKind)
             } else if (kind == SearchIndex::Kind::Paragraph) {
                 hit.id = sqlite3_column_int(row, 0);
                 hit.chapter = sqlite3_column_int(row, 1);
-                hit.text = excerpt(column(row, 2), keys);
+                hit.text = excerpt(GeneralModule::MarkersToDisplayForm(column(row, 2)), keys);  // markers as the editor shows them
             } else {
                 hit.file = column(row, 0);
                 hit.text = pictureText(row);

@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
-#include <QTreeWidget>
+#include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kHitRole = Qt::UserRole;
+constexpr int kIndent = 16;
 
 // Paints a result with its marked words in bold, marking only the rows in view, so that typing stays quick
 // however much is found.
@@ -30,7 +33,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (!index.data(kHitRole).isValid()) {
-            QStyledItemDelegate::paint(painter, option, index);  // a kind's heading
+            // A kind's heading: out of the keyboard's way, but not greyed.
+            QStyleOptionViewItem heading = option;
+            heading.state |= QStyle::State_Enabled;
+            heading.palette.setCurrentColorGroup(QPalette::Active);
+            QStyledItemDelegate::paint(painter, heading, index);
             return;
         }
         QStyleOptionViewItem item = option;
@@ -39,7 +46,11 @@ public:
         item.text.clear();
         QStyle *style = item.widget ? item.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
-        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        // Results stand in from their kind's heading, and end with the list.
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget).adjusted(kIndent, 0, 0, 0);
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(item.widget)) {
+            area.setRight(std::min(area.right(), view->viewport()->width() - 2));
+        }
         // One layout of the whole row, its marked words in bold: the text is shaped once.
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
@@ -71,6 +82,12 @@ public:
         painter->restore();
     }
 
+    // As wide as the list whatever the text, which is cut with an ellipsis.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+
 private:
     const QStringList &words_;
 };
@@ -92,12 +109,11 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     lblFind->setBuddy(txtFind);
     lblResults = new QLabel(tr("&Results:"), this);
     lblResults->setObjectName(QStringLiteral("lblResults"));
-    lstResults = new QTreeWidget(this);
+    lstResults = new QListWidget(this);
     lstResults->setObjectName(QStringLiteral("lstResults"));
     lstResults->setAccessibleName(tr("What was found"));
-    lstResults->setHeaderHidden(true);
-    lstResults->setRootIsDecorated(false);
-    lstResults->setUniformRowHeights(true);
+    lstResults->setUniformItemSizes(true);
+    lstResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstResults->setItemDelegate(new MarkedTextDelegate(words_, lstResults));
     lblResults->setBuddy(lstResults);
     lblStatus = new QLabel(this);
@@ -123,7 +139,7 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
 
     connect(txtFind, &QLineEdit::textChanged, this, &frmFind::txtFind_Change);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmFind::txtFind_Enter);
-    connect(lstResults, &QTreeWidget::itemActivated, this, &frmFind::lstResults_Activate);
+    connect(lstResults, &QListWidget::itemActivated, this, &frmFind::lstResults_Activate);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -148,22 +164,20 @@ void frmFind::txtFind_Change()
     }
     words_ = AlbumSearch::words(txtFind->text());
     const QString groups[] = {tr("Chapters"), tr("Paragraphs"), tr("Pictures")};
-    QTreeWidgetItem *group = nullptr;
     int groupKind = 0;
     for (int i = 0; i < hits_.size(); ++i) {
         const AlbumSearch::Hit &hit = hits_[i];
         if (int(hit.kind) != groupKind) {
             groupKind = int(hit.kind);
-            group = new QTreeWidgetItem(lstResults, {groups[groupKind - 1]});
-            group->setFlags(Qt::ItemIsEnabled);
-            QFont bold = group->font(0);
+            auto *heading = new QListWidgetItem(groups[groupKind - 1], lstResults);
+            heading->setFlags(Qt::NoItemFlags);  // the arrow keys go from result to result
+            QFont bold = heading->font();
             bold.setBold(true);
-            group->setFont(0, bold);
-            group->setExpanded(true);
+            heading->setFont(bold);
         }
-        auto *item = new QTreeWidgetItem(group, {hit.text});
-        item->setData(0, kHitRole, i);
-        item->setToolTip(0, hit.kind == SearchIndex::Kind::Picture ? hit.file : hit.text);
+        auto *item = new QListWidgetItem(hit.text, lstResults);
+        item->setData(kHitRole, i);
+        item->setToolTip(hit.kind == SearchIndex::Kind::Picture ? hit.file : hit.text);
     }
     lblStatus->setText(hits_.isEmpty() ? tr("Nothing found.") : tr("%n found.", nullptr, int(hits_.size())));
 }
@@ -171,9 +185,9 @@ void frmFind::txtFind_Change()
 void frmFind::txtFind_Enter()
 {
     // Enter in the box goes to the first thing found.
-    for (int g = 0; g < lstResults->topLevelItemCount(); ++g) {
-        if (QTreeWidgetItem *first = lstResults->topLevelItem(g)->child(0)) {
-            lstResults->setCurrentItem(first);
+    for (int row = 0; row < lstResults->count(); ++row) {
+        if (lstResults->item(row)->data(kHitRole).isValid()) {
+            lstResults->setCurrentRow(row);
             lstResults->setFocus();
             return;
         }
@@ -190,9 +204,9 @@ bool frmFind::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmFind::lstResults_Activate(QTreeWidgetItem *item)
+void frmFind::lstResults_Activate(QListWidgetItem *item)
 {
-    const QVariant index = item ? item->data(0, kHitRole) : QVariant();
+    const QVariant index = item ? item->data(kHitRole) : QVariant();
     if (!index.isValid()) {
         return;  // a kind's heading
     }

@@ -10,8 +10,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QListWidget;
+class QListWidgetItem;
 
 // "Find...": searches the open album as the user types and lists what it found by kind, the typed words
 // marked. Enter (or a double click) on a result closes the window with it as the choice.
@@ -24,7 +24,7 @@ public:
     QLabel *lblFind;
     QLineEdit *txtFind;
     QLabel *lblResults;
-    QTreeWidget *lstResults;
+    QListWidget *lstResults;
     QLabel *lblStatus;
     QPushButton *cmdClose;
 
@@ -35,7 +35,7 @@ public:
 public slots:
     void txtFind_Change();
     void txtFind_Enter();
-    void lstResults_Activate(QTreeWidgetItem *item);
+    void lstResults_Activate(QListWidgetItem *item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

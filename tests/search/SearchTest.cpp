@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -215,15 +214,35 @@ TEST_F(FindWindowTest, ResultsAreGroupedByKindWithTheTypedWordsMarked)
     EXPECT_EQ(window->mnuFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(window->cmdFind->isEnabled());
     findAndEnter(QStringLiteral("bre"), [](frmFind &find) {
-        ASSERT_EQ(find.lstResults->topLevelItemCount(), 2);
-        EXPECT_EQ(find.lstResults->topLevelItem(0)->text(0), QStringLiteral("Chapters"));
-        EXPECT_EQ(find.lstResults->topLevelItem(0)->child(0)->text(0), QStringLiteral("Été en Bretagne"));
-        EXPECT_EQ(find.lstResults->topLevelItem(1)->text(0), QStringLiteral("Pictures"));
+        QStringList rows;
+        for (int row = 0; row < find.lstResults->count(); ++row) {
+            rows.append(find.lstResults->item(row)->text());
+        }
+        EXPECT_EQ(rows, QStringList({QStringLiteral("Chapters"), QStringLiteral("Été en Bretagne"), QStringLiteral("Pictures"),
+                                     QStringLiteral("IMG_1.jpg · Château de Brest · Anna")}));
+        EXPECT_FALSE(find.lstResults->item(0)->flags() & Qt::ItemIsEnabled) << "the arrow keys pass over the headings";
         EXPECT_EQ(find.lblStatus->text(), QStringLiteral("2 found."));
         EXPECT_EQ(find.lblFind->buddy(), find.txtFind);
         EXPECT_FALSE(find.lstResults->accessibleName().isEmpty());
     });
     EXPECT_EQ(window->lstChapter->currentRow(), 0) << "Enter on a chapter selects it";
+}
+
+TEST_F(FindWindowTest, TheArrowKeysGoFromTheBoxThroughTheResultsOverTheHeadings)
+{
+    ModalDriver driver(QStringLiteral("frmFind"), [&](QDialog &dialog) {
+        auto &find = static_cast<frmFind &>(dialog);
+        QTest::keyClicks(find.txtFind, QStringLiteral("bre"));
+        QTest::keyClick(find.txtFind, Qt::Key_Down);
+        EXPECT_EQ(find.focusWidget(), find.lstResults);
+        EXPECT_EQ(find.lstResults->currentRow(), 1);
+        QTest::keyClick(find.lstResults, Qt::Key_Down);
+        EXPECT_EQ(find.lstResults->currentRow(), 3);
+        QTest::keyClick(find.lstResults, Qt::Key_Escape);
+    });
+    window->cmdFind->click();
+    EXPECT_EQ(driver.runs(), 1);
+    EXPECT_TRUE(window->isVisible()) << "Escape leaves the main window as it was";
 }
 
 TEST_F(FindWindowTest, EnterOnAParagraphOpensTheReaderOnIt)
