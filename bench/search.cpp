@@ -1,8 +1,8 @@
 // Searching an album of 1,000,000 pictures with legends (or --pictures=N) and 10,000 paragraphs as the user
-// types "chateau ete", key by key: the search the Find window makes for each key against the bare FTS5
-// queries of the same words on the same index, and each key typed into the Find window until its results are
-// painted against the same key in a plain line edit whose bare queries fill a plain list. The slowest key of
-// each side is given as "slowest_key_ms".
+// types "chateau ete", key by key: each key typed into the Find window until its results are painted, and the
+// search alone that the window makes for each key, both against the bare FTS5 queries of the same text on the
+// same index (the first rows of each kind, read with their texts), in the same run. The slowest key of each
+// side is given as "slowest_key_ms".
 #include "AlbumSize.h"
 #include "RatioMain.h"
 
@@ -22,7 +22,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -219,27 +218,8 @@ void skipWhenNothing(benchmark::State &state, qint64 found)
     }
 }
 
-// The search itself: what the window asks for each key, against the bare queries.
+// From a key in the Find window to its results painted, against the bare queries of the same text.
 void Search_ours(benchmark::State &state)
-{
-    album();
-    AlbumSearch::Finder finder(*GeneralModule::dbAlbum);
-    qint64 found = 0;
-    typeEachKey(state, [] {}, [&](const QString &typed) { found += finder.find(typed, frmFind::resultsPerKind).size(); });
-    skipWhenNothing(state, found);
-}
-
-void Search_baseline(benchmark::State &state)
-{
-    BareQueries bare;
-    qint64 found = 0;
-    typeEachKey(state, [] {}, [&](const QString &typed) { found += bare.run(typed).size(); });
-    skipWhenNothing(state, found);
-}
-
-// From a key in the Find window to its results painted, against a key in a plain line edit whose bare
-// queries' rows are put in a plain list and painted.
-void SearchWindow_ours(benchmark::State &state)
 {
     album();
     frmFind window;
@@ -254,38 +234,30 @@ void SearchWindow_ours(benchmark::State &state)
     skipWhenNothing(state, found);
 }
 
-void SearchWindow_baseline(benchmark::State &state)
+void bareQueries(benchmark::State &state)
 {
     BareQueries bare;
-    QWidget window;
-    auto *line = new QLineEdit(&window);
-    auto *list = new QListWidget(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(line);
-    layout->addWidget(list, 1);
-    window.resize(720, 520);
-    window.show();
-    QCoreApplication::processEvents();
     qint64 found = 0;
-    QObject::connect(line, &QLineEdit::textChanged, [&](const QString &typed) {
-        list->clear();
-        const QStringList texts = bare.run(typed);
-        list->addItems(texts);
-        found += texts.size();
-    });
-    typeEachKey(state, [&] { line->clear(); }, [&](const QString &typed) {
-        QTest::keyClick(line, typed.back().toLatin1());
-        list->viewport()->repaint();
-    });
+    typeEachKey(state, [] {}, [&](const QString &typed) { found += bare.run(typed).size(); });
+    skipWhenNothing(state, found);
+}
+
+// The search alone, as the window asks it for each key, against the same bare queries.
+void SearchQuery_ours(benchmark::State &state)
+{
+    album();
+    AlbumSearch::Finder finder(*GeneralModule::dbAlbum);
+    qint64 found = 0;
+    typeEachKey(state, [] {}, [&](const QString &typed) { found += finder.find(typed, frmFind::resultsPerKind).size(); });
     skipWhenNothing(state, found);
 }
 
 } // namespace
 
 BENCHMARK(Search_ours)->Name("Search/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Search_baseline)->Name("Search/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(SearchWindow_ours)->Name("SearchWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(SearchWindow_baseline)->Name("SearchWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(bareQueries)->Name("Search/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(SearchQuery_ours)->Name("SearchQuery/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(bareQueries)->Name("SearchQuery/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {

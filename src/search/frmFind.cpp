@@ -52,8 +52,14 @@ public:
             area.setRight(std::min(area.right(), view->viewport()->width() - 2));
         }
         // One layout of the whole row, its marked words in bold: the text is shaped once.
+        if (item.font != font_) {
+            // Kept from row to row: a bold font made anew for each row would be looked up anew each time.
+            font_ = item.font;
+            bold_ = item.font;
+            bold_.setBold(true);
+        }
         QTextCharFormat bold;
-        bold.setFontWeight(QFont::Bold);
+        bold.setFont(bold_);
         QList<QTextLayout::FormatRange> formats;
         const QList<int> marks = AlbumSearch::marks(text, words_);
         for (qsizetype m = 0; m + 1 < marks.size(); m += 2) {
@@ -90,6 +96,8 @@ public:
 
 private:
     const QStringList &words_;
+    mutable QFont font_;
+    mutable QFont bold_;
 };
 
 } // namespace
@@ -165,19 +173,22 @@ void frmFind::txtFind_Change()
     words_ = AlbumSearch::words(txtFind->text());
     const QString groups[] = {tr("Chapters"), tr("Paragraphs"), tr("Pictures")};
     int groupKind = 0;
+    // Each row is made whole before it joins the list, which then hears of it once.
     for (int i = 0; i < hits_.size(); ++i) {
         const AlbumSearch::Hit &hit = hits_[i];
         if (int(hit.kind) != groupKind) {
             groupKind = int(hit.kind);
-            auto *heading = new QListWidgetItem(groups[groupKind - 1], lstResults);
+            auto *heading = new QListWidgetItem(groups[groupKind - 1]);
             heading->setFlags(Qt::NoItemFlags);  // the arrow keys go from result to result
             QFont bold = heading->font();
             bold.setBold(true);
             heading->setFont(bold);
+            lstResults->addItem(heading);
         }
-        auto *item = new QListWidgetItem(hit.text, lstResults);
+        auto *item = new QListWidgetItem(hit.text);
         item->setData(kHitRole, i);
         item->setToolTip(hit.kind == SearchIndex::Kind::Picture ? hit.file : hit.text);
+        lstResults->addItem(item);
     }
     lblStatus->setText(hits_.isEmpty() ? tr("Nothing found.") : tr("%n found.", nullptr, int(hits_.size())));
 }
