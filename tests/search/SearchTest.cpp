@@ -135,6 +135,18 @@ TEST_F(SearchTest, TheIndexIsMadeAgainAtOpeningWhenMissingOrBehind)
     EXPECT_EQ(found(QStringLiteral("chateau")), QStringList());
 }
 
+// A password written on (the album copied anew, encrypted) and taken off again: the index goes with the album.
+TEST_F(SearchTest, TheIndexFollowsThePasswordChanges)
+{
+    for (const auto &[before, after] : {std::pair {QString(), QStringLiteral("Secret")}, std::pair {QStringLiteral("Secret"), QString()}}) {
+        dbAlbum->NewPassword(before, after);
+        EXPECT_EQ(found(QStringLiteral("chat")), QStringList {QStringLiteral("picture: IMG_1.jpg · Château de Brest · Anna")});
+        fixtures::addPicture(QStringLiteral("/photos/") + (after.isEmpty() ? QStringLiteral("plain.jpg") : QStringLiteral("secret.jpg")));
+    }
+    EXPECT_EQ(found(QStringLiteral("secret")), QStringList {QStringLiteral("picture: secret.jpg")});
+    EXPECT_EQ(found(QStringLiteral("plain")), QStringList {QStringLiteral("picture: plain.jpg")});
+}
+
 // Debian's sqlite3 (SQLite 3.40) reads an album with the index, checks it whole, and its writes are found.
 TEST_F(SearchTest, DebiansSqliteReadsTheAlbumAndItsWritesAreFound)
 {
