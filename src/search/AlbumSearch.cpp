@@ -139,16 +139,21 @@ QStringList words(const QString &typed)
 {
     QStringList out;
     QString word;
+    // An accent typed alone is no word: the index would take it for any word at all.
+    const auto keep = [&] {
+        if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+            out.append(word);
+        }
+        word.clear();
+    };
     for (const QChar c : typed) {
         if (c.isLetterOrNumber() || c.isMark()) {
             word += c;
-        } else if (!word.isEmpty()) {
-            out.append(std::exchange(word, {}));
+        } else {
+            keep();
         }
     }
-    if (!word.isEmpty()) {
-        out.append(word);
-    }
+    keep();
     return out;
 }
 

@@ -80,6 +80,7 @@ TEST_F(SearchTest, EveryKindIsFoundIgnoringCaseAndAccentsByTheStartsOfItsWords)
         {"plage winter", {}},
         {"xyz", {}},
         {" \"*( ", {}},
+        {"\xcc\x81", {}},  // an accent alone
     };
     for (const auto &c : cases) {
         EXPECT_EQ(found(QString::fromUtf8(c.typed)), c.expected) << c.typed;
