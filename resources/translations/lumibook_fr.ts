@@ -312,8 +312,8 @@ La page de manuel décrit les fichiers et l’environnement utilisés : man lumi
     </message>
     <message>
         <location filename="../../src/store/AlbumAccess.cpp" line="80"/>
-        <source>%1 holds triggers or views, which no album has: it is not opened, so that nothing hidden in it runs.</source>
-        <translation>%1 contient des déclencheurs ou des vues, ce qu’aucun album ne contient : il n’est pas ouvert, pour que rien de caché ne s’y exécute.</translation>
+        <source>%1 holds triggers or views that no album has: it is not opened, so that nothing hidden in it runs.</source>
+        <translation>%1 contient des déclencheurs ou des vues qu’aucun album ne contient : il n’est pas ouvert, pour que rien de caché ne s’y exécute.</translation>
     </message>
     <message>
         <location filename="../../src/store/AlbumAccess.cpp" line="86"/>

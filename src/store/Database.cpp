@@ -58,7 +58,7 @@ QString describe(int number, const QString &path, const QString &engineMessage)
     case EngineErrorNumber::UnrecognizedFormat:
         return QCoreApplication::translate("EngineError", "Unrecognized database format '%1'.").arg(path);
     case EngineErrorNumber::UnsafeSchema:
-        return QStringLiteral("'%1' holds triggers or views, which no album has: it is not opened, so that nothing "
+        return QStringLiteral("'%1' holds triggers or views that no album has: it is not opened, so that nothing "
                               "hidden in it runs.")
             .arg(path);
     case EngineErrorNumber::DiskError:

@@ -176,7 +176,7 @@ TEST_F(SearchTest, ATriggerOfTheIndexsNameButAnotherBodyIsRefused)
     otherProgram(file, "DROP TRIGGER SearchChapterRemoved; CREATE TRIGGER SearchChapterRemoved AFTER DELETE ON Chapter BEGIN "
                        "DELETE FROM Image; END");
     ScriptedDialogs script;
-    script.expectMessage(QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so that nothing hidden "
+    script.expectMessage(QStringLiteral("%1 holds triggers or views that no album has: it is not opened, so that nothing hidden "
                                         "in it runs.").arg(file));
     EXPECT_FALSE(OpenAlbum(file));
 }
