@@ -1,5 +1,6 @@
 #include "store/SearchIndex.h"
 
+#include "store/CommonProcedures.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 
@@ -166,6 +167,11 @@ bool SearchIndex::holdsEveryRow()
 
 void SearchIndex::rebuild(bool create)
 {
+    // The index of a large album takes seconds to make.
+    struct BusyPointer {
+        BusyPointer() { GeneralModule::ShowBusyPointer(); }
+        ~BusyPointer() { GeneralModule::ShowNormalPointer(); }
+    } busy;
     db_.aboutToWrite();
     Savepoint write(db_);
     if (create) {
