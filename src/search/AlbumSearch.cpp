@@ -101,7 +101,9 @@ QString excerpt(const QString &text, const QStringList &keys)
 
 QString column(sqlite3_stmt *stmt, int i)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+    // The text first, then its size in bytes, as SQLite asks.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
 }
 
 // The first rows of a kind that the index finds, read with what the list shows in the same statement; a row
@@ -121,8 +123,9 @@ QString pictureText(sqlite3_stmt *row)
 {
     QStringList shown = {GeneralModule::FileNameOf(column(row, 0))};
     for (int i = 1; i < 14; ++i) {
+        const unsigned char *text = sqlite3_column_text(row, i);
         const int bytes = sqlite3_column_bytes(row, i);
-        if (bytes == 0 || (bytes == 1 && *sqlite3_column_text(row, i) == '-')) {
+        if (bytes == 0 || (bytes == 1 && *text == '-')) {
             continue;  // no legend, a value not yet indexed
         }
         const QString value = column(row, i);
