@@ -80,23 +80,33 @@ void forEachMarked(const QString &text, const QStringList &keys, const std::func
     }
 }
 
-// A long paragraph is shown around its first matched word.
+// Where the first word of `text` that begins with one of `keys` starts; 0 when none does.
+qsizetype firstMarked(const QString &text, const QStringList &keys)
+{
+    qsizetype at = 0;
+    forEachMarked(text, keys, [&](qsizetype start, qsizetype) {
+        at = start;
+        return false;
+    });
+    return at;
+}
+
+// A long paragraph is shown on one line around its first matched word; only that part of it is tidied.
 QString excerpt(const QString &text, const QStringList &keys)
 {
     constexpr int kBefore = 40;
     constexpr int kLength = 160;
-    const QString plain = text.simplified();
-    if (plain.size() <= kLength) {
+    constexpr int kSlice = 2 * (kBefore + kLength);  // enough of the text around the word, spaces and all
+    const qsizetype from = qMax(qsizetype(0), firstMarked(text, keys) - 2 * kBefore);
+    const bool cutBefore = from > 0;
+    const bool cutAfter = from + kSlice < text.size();
+    const QString plain = text.mid(from, kSlice).simplified();
+    if (!cutBefore && !cutAfter && plain.size() <= kLength) {
         return plain;
     }
-    qsizetype at = 0;
-    forEachMarked(plain, keys, [&](qsizetype start, qsizetype) {
-        at = start;
-        return false;
-    });
-    const qsizetype start = qBound(qsizetype(0), at - kBefore, plain.size() - kLength);
-    return (start > 0 ? QStringLiteral("…") : QString()) + plain.mid(start, kLength)
-        + (start + kLength < plain.size() ? QStringLiteral("…") : QString());
+    const qsizetype start = qBound(qsizetype(0), firstMarked(plain, keys) - kBefore, qMax(qsizetype(0), plain.size() - kLength));
+    return (cutBefore || start > 0 ? QStringLiteral("…") : QString()) + plain.mid(start, kLength)
+        + (cutAfter || start + kLength < plain.size() ? QStringLiteral("…") : QString());
 }
 
 QString column(sqlite3_stmt *stmt, int i)

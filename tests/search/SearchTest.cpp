@@ -89,6 +89,20 @@ TEST_F(SearchTest, EveryKindIsFoundIgnoringCaseAndAccentsByTheStartsOfItsWords)
               QList<int>({0, 3, 8, 8}));
 }
 
+// A long paragraph is shown on one line, around its first matched word.
+TEST_F(SearchTest, ALongParagraphIsShownAroundItsFirstMatchedWord)
+{
+    fixtures::addParagraphs(chapters[0], {QStringLiteral("mot ").repeated(100) + QStringLiteral("Étretat\n\n  et ses falaises ")
+                                          + QStringLiteral("fin ").repeated(100)});
+    const QVector<AlbumSearch::Hit> hits = AlbumSearch::Finder(*dbAlbum).find(QStringLiteral("etret"), 10);
+    ASSERT_EQ(hits.size(), 1);
+    const QString &shown = hits[0].text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("…mot "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" Étretat et ses falaises fin "))) << shown.toStdString();
+    EXPECT_LE(shown.size(), 162);
+}
+
 TEST_F(SearchTest, TheIndexFollowsEveryWrite)
 {
     rsChapter->FindFirst(QStringLiteral("[Id]=%1").arg(chapters[1]));
