@@ -220,8 +220,8 @@ void LoadFolder_baseline(benchmark::State &state)
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
 
-// The same load with the album's search index kept, against the load with the index's triggers dropped for the
-// run, as albums were before the index; the rows removed after each run leave the index too.
+// The same load with the album's search index kept, against the load into the album as earlier versions left
+// it, without the index, its queue and its triggers; the rows removed after each run leave the index too.
 void LoadFolderIndexed(benchmark::State &state, bool indexed)
 {
     const EngineAlbum album;
@@ -231,17 +231,22 @@ void LoadFolderIndexed(benchmark::State &state, bool indexed)
         for (const QString &trigger : SearchIndex::triggers()) {
             album.exec(QStringLiteral("DROP TRIGGER ") + trigger.section(u' ', 2, 2));
         }
+        album.exec(QStringLiteral("DROP TABLE SearchQueue"));
+        album.exec(QStringLiteral("DROP TABLE SearchIndex"));
+        album.exec(QStringLiteral("VACUUM"));  // no pages the index left free for the load to fill
     }
     for (auto _ : state) {
         const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
         check(state, GeneralModule::LoadPictureFiles(folder, names), kFolderFiles);
         state.PauseTiming();
         album.exec(afterLoad().constFirst());
-        index.update();
+        if (indexed) {
+            index.update();
+        }
         album.exec(kCheckpoint);
         state.ResumeTiming();
     }
-    index.makeCurrent();  // the triggers again
+    index.makeCurrent();  // the index again
 }
 
 // The window's own path: the folder chosen (with its subfolders, read off the user-interface thread, when
