@@ -23,10 +23,10 @@ public:
     // The schema texts of the index's triggers, the only triggers an album may carry.
     static const QStringList &triggers();
     // At the opening: makes the index when the album has none, or not this one (an earlier version or another
-    // tool wrote it), fills it again when it does not hold the rows of the tables (rows renumbered by a copy),
-    // and folds in what was queued meanwhile. Throws EngineError.
+    // tool wrote it), fills it again when it does not hold the rows of the tables (rows added past its back, or
+    // renumbered by a copy), and folds in what was written meanwhile. Throws EngineError.
     void makeCurrent();
-    // Folds the queued rows into the index. Throws EngineError; the queue is kept then.
+    // Folds the rows added and the rows queued into the index. Throws EngineError; the queue is kept then.
     void update();
 
 private:
