@@ -235,7 +235,7 @@ protected:
     int readerShown = 0;
 };
 
-TEST_F(FindWindowTest, ResultsAreGroupedByKindWithTheTypedWordsMarked)
+TEST_F(FindWindowTest, ResultsAreGroupedByKindAndEnterOnAChapterSelectsIt)
 {
     ASSERT_TRUE(window->mnuFind->isEnabled());
     EXPECT_EQ(window->mnuFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
