@@ -1,7 +1,8 @@
 // Loading a folder of 20,000 files into an album of 100,000 pictures (or --pictures=N), and re-pointing
 // 20,000 moved pictures, against the same work done with raw SQLite statements in one transaction. The
 // windows' own paths are timed too, against the same baselines, to show what their progress display costs.
-// A tree of 100,000 files in 2,000 folders is loaded against the same files loaded from one folder.
+// A tree of 100,000 files in 2,000 folders is loaded against the same files loaded from one folder. The load
+// with the search index kept is timed against the load without it.
 #include "AlbumSize.h"
 #include "RatioMain.h"
 #include "RawAlbum.h"
@@ -17,6 +18,8 @@
 #include "platform/ProgramFolder.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
+#include "store/Database.h"
+#include "store/SearchIndex.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,6 +218,35 @@ void LoadFolder_baseline(benchmark::State &state)
     const RawAlbum raw(setup().album);
     repeat(
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
+}
+
+// The same load with the album's search index kept, against the load into the album as earlier versions left
+// it, without the index, its queue and its triggers; the rows removed after each run leave the index too.
+void LoadFolderIndexed(benchmark::State &state, bool indexed)
+{
+    const EngineAlbum album;
+    const QString folder = setup().loadFolder;
+    SearchIndex &index = GeneralModule::dbAlbum->searchIndex();
+    if (!indexed) {
+        for (const QString &trigger : SearchIndex::triggers()) {
+            album.exec(QStringLiteral("DROP TRIGGER ") + trigger.section(u' ', 2, 2));
+        }
+        album.exec(QStringLiteral("DROP TABLE SearchQueue"));
+        album.exec(QStringLiteral("DROP TABLE SearchIndex"));
+        album.exec(QStringLiteral("VACUUM"));  // no pages the index left free for the load to fill
+    }
+    for (auto _ : state) {
+        const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
+        check(state, GeneralModule::LoadPictureFiles(folder, names), kFolderFiles);
+        state.PauseTiming();
+        album.exec(afterLoad().constFirst());
+        if (indexed) {
+            index.update();
+        }
+        album.exec(kCheckpoint);
+        state.ResumeTiming();
+    }
+    index.makeCurrent();  // the index again
 }
 
 // The window's own path: the folder chosen (with its subfolders, read off the user-interface thread, when
@@ -442,6 +474,8 @@ void ListOldFolders_baseline(benchmark::State &state)
 
 BENCHMARK(LoadFolder_ours)->Name("LoadFolder/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolder/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(LoadFolderIndexed, ours, true)->Name("LoadFolderIndexed/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(LoadFolderIndexed, baseline, false)->Name("LoadFolderIndexed/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolderWindow_ours)->Name("LoadFolderWindow/ours")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadFolder_baseline)->Name("LoadFolderWindow/baseline")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadTree_ours)->Name("LoadTree/ours")->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -312,8 +312,8 @@ La page de manuel décrit les fichiers et l’environnement utilisés : man lumi
     </message>
     <message>
         <location filename="../../src/store/AlbumAccess.cpp" line="80"/>
-        <source>%1 holds triggers or views, which no album has: it is not opened, so that nothing hidden in it runs.</source>
-        <translation>%1 contient des déclencheurs ou des vues, ce qu’aucun album ne contient : il n’est pas ouvert, pour que rien de caché ne s’y exécute.</translation>
+        <source>%1 holds triggers or views that no album has: it is not opened, so that nothing hidden in it runs.</source>
+        <translation>%1 contient des déclencheurs ou des vues qu’aucun album ne contient : il n’est pas ouvert, pour que rien de caché ne s’y exécute.</translation>
     </message>
     <message>
         <location filename="../../src/store/AlbumAccess.cpp" line="86"/>
@@ -1280,6 +1280,60 @@ Voulez-vous l’ouvrir dans votre navigateur web ?</translation>
     </message>
 </context>
 <context>
+    <name>frmFind</name>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Rechercher :</translation>
+    </message>
+    <message>
+        <source>Words to find</source>
+        <translation>Mots à rechercher</translation>
+    </message>
+    <message>
+        <source>Chapters, paragraphs, legends, file names, values</source>
+        <translation>Chapitres, paragraphes, légendes, noms de fichiers, valeurs</translation>
+    </message>
+    <message>
+        <source>&amp;Results:</source>
+        <translation>R&amp;ésultats :</translation>
+    </message>
+    <message>
+        <source>What was found</source>
+        <translation>Ce qui a été trouvé</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Chapitres</translation>
+    </message>
+    <message>
+        <source>Paragraphs</source>
+        <translation>Paragraphes</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Nothing found.</source>
+        <translation>Rien n’a été trouvé.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n found.</source>
+        <translation>
+            <numerusform>%n trouvé.</numerusform>
+            <numerusform>%n trouvés.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>frmOpenChapter</name>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="136"/>
@@ -1371,6 +1425,18 @@ Voulez-vous l’ouvrir dans votre navigateur web ?</translation>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="152"/>
         <source>Click to read selected chapter</source>
         <translation>Cliquez pour lire le chapitre sélectionné</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>Rec&amp;hercher…</translation>
+    </message>
+    <message>
+        <source>Click to find words in the chapters, paragraphs and pictures</source>
+        <translation>Cliquez pour rechercher des mots dans les chapitres, les paragraphes et les images</translation>
+    </message>
+    <message>
+        <source>the search looks through an album.</source>
+        <translation>la recherche parcourt un album.</translation>
     </message>
     <message>
         <location filename="../../src/shell/frmOpenChapter.cpp" line="156"/>

@@ -1,6 +1,7 @@
 #include "shell/frmOpenChapter.h"
 
 #include "cache/frmCDBuffer.h"
+#include "catalogue/frmEditImage.h"
 #include "catalogue/frmLoadFiles.h"
 #include "catalogue/frmReloadPictures.h"
 #include "catalogue/frmSelectImages.h"
@@ -18,6 +19,7 @@
 #include "platform/TabChain.h"
 #include "platform/WindowPlacement.h"
 #include "sample/SampleStory.h"
+#include "search/frmFind.h"
 #include "shell/WrappingButton.h"
 #include "shell/frmAbout.h"
 #include "store/AlbumAccess.h"
@@ -150,6 +152,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
         tr("  Create New         Chapter"), tr("Click to create a new chapter"));
     cmdCreateChapter->setMinimumHeight(48);
     cmdReadChapter = button(central, "cmdReadChapter", tr("Read Chapter"), tr("Click to read selected chapter"));
+    cmdFind = button(central, "cmdFind", tr("&Find..."), tr("Click to find words in the chapters, paragraphs and pictures"));
     lstChapter = new QListWidget(central);
     lstChapter->setObjectName(QStringLiteral("lstChapter"));
     lstChapter->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,7 +186,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
 
     auto *grid = new QGridLayout(central);
     int row = 0;
-    for (QPushButton *b : {cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdMoveUp, cmdMoveDown}) {
+    for (QPushButton *b : {cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter, cmdFind, cmdMoveUp, cmdMoveDown}) {
         grid->addWidget(b, row++, 0);
     }
     grid->setRowStretch(row, 1);
@@ -203,7 +206,7 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 150);
     setTabChain({ cmdHint, cmdOpenAlbum, cmdCreateAlbum, cmdLoadPictures, cmdDisplayUndefined, cmdCreateChapter, cmdReadChapter,
-        cmdMoveUp, cmdMoveDown, cmdExit, lstChapter });
+        cmdFind, cmdMoveUp, cmdMoveDown, cmdExit, lstChapter });
 
     buildMenus();
     addPhotoDataMenus(*this, *mnuChapter->menu(), *mnuImages->menu(), *mnuTools->menu(),
@@ -242,6 +245,8 @@ frmOpenChapter::frmOpenChapter(QWidget *parent) : QMainWindow(parent)
     connect(mnuSetCDBuffer, &QAction::triggered, this, &frmOpenChapter::mnuSetCDBuffer_Click);
     connect(mnuSetPassword, &QAction::triggered, this, &frmOpenChapter::mnuSetPassword_Click);
     connect(mnuRepair, &QAction::triggered, this, &frmOpenChapter::mnuRepair_Click);
+    connect(mnuFind, &QAction::triggered, this, &frmOpenChapter::mnuFind_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmOpenChapter::mnuFind_Click);
     connect(mnuHelpContents, &QAction::triggered, this, &frmOpenChapter::mnuHelpContents_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmOpenChapter::mnuAbout_Click);
 
@@ -266,6 +271,7 @@ void frmOpenChapter::buildMenus()
     mnuRecentAlbums = recent->menuAction();
     mnuRecentAlbums->setObjectName(QStringLiteral("mnuRecentAlbums"));
     connect(recent, &QMenu::aboutToShow, this, &frmOpenChapter::mnuRecentAlbums_Show);
+    mnuFind = item(m, "mnuFind", tr("&Find..."), QKeySequence::Find);
     mnuSep6 = rule(m, "mnuSep6");
     mnuExportStory = item(m, "mnuExportStory", tr("&Export Story..."));
     mnuSep3 = rule(m, "mnuSep3");
@@ -518,6 +524,8 @@ void frmOpenChapter::RefreshStatus()
     cmdDisplayUndefined->setEnabled(p);
     cmdCreateChapter->setEnabled(p);
     mnuRepair->setEnabled(open);
+    mnuFind->setEnabled(p);
+    cmdFind->setEnabled(p);
     mnuLoadPictures->setEnabled(open);
     mnuReloadPictures->setEnabled(open);
     cmdLoadPictures->setEnabled(open);
@@ -887,6 +895,38 @@ void frmOpenChapter::mnuRepair_Click()
     window.exec();
     FillChapterList();
     RefreshStatus();
+}
+
+void frmOpenChapter::mnuFind_Click()
+{
+    if (!albumNeededFor(tr("the search looks through an album."))) {
+        return;
+    }
+    frmFind window(this);
+    if (window.exec() != QDialog::Accepted || !window.chosen()) {
+        return;
+    }
+    const AlbumSearch::Hit hit = *window.chosen();
+    switch (hit.kind) {
+    case SearchIndex::Kind::Chapter:
+        // As the chapter last read, it stays selected when the window is activated again.
+        reader.CurrentChapter = hit.id;
+        selectChapterLastRead();
+        break;
+    case SearchIndex::Kind::Paragraph:
+        pickAtRandom = true;
+        reader.CurrentParagraph = hit.id;
+        openReader(hit.chapter, reader.FileSelection, reader.ImageSelection);
+        break;
+    case SearchIndex::Kind::Picture: {
+        frmEditImage &indexing = editImageForm();
+        indexing.CallingForm = this;
+        indexing.PictureFile = hit.file;
+        indexing.show();
+        hide();
+        break;
+    }
+    }
 }
 
 void frmOpenChapter::mnuExportStory_Click()

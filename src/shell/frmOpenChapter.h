@@ -37,6 +37,7 @@ public:
     QPushButton *cmdExit;
     QPushButton *cmdCreateChapter;
     QPushButton *cmdReadChapter;
+    QPushButton *cmdFind;
     QListWidget *lstChapter;
     QLabel *lblWarning;
     QLabel *lblHint; // the next step, beside the button that takes it
@@ -71,6 +72,7 @@ public:
     QAction *mnuSetPassword;
     QAction *mnuSep5;
     QAction *mnuRepair;
+    QAction *mnuFind;
     QAction *mnuHelp;
     QAction *mnuHelpContents;
     QAction *mnuSep4;
@@ -109,6 +111,7 @@ public slots:
     void mnuSetCDBuffer_Click();
     void mnuSetPassword_Click();
     void mnuRepair_Click();
+    void mnuFind_Click();
     void mnuHelpContents_Click();
     void mnuAbout_Click();
 

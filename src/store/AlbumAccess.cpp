@@ -77,7 +77,7 @@ QString openFailure(const EngineError &e, const QString &path)
     case EngineErrorNumber::FileInUse:
         return QCoreApplication::translate("GeneralModule", "%1 is open in another program.").arg(path);
     case EngineErrorNumber::UnsafeSchema:
-        return QCoreApplication::translate("GeneralModule", "%1 holds triggers or views, which no album has: it is not opened, so that nothing "
+        return QCoreApplication::translate("GeneralModule", "%1 holds triggers or views that no album has: it is not opened, so that nothing "
                               "hidden in it runs.")
             .arg(path);
     default:

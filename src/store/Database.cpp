@@ -5,6 +5,7 @@
 #include "store/EngineError.h"
 #include "store/FileReplacement.h"
 #include "store/Recordset.h"
+#include "store/SearchIndex.h"
 
 #include <sqlite3.h>
 
@@ -61,7 +62,7 @@ QString describe(int number, const QString &path, const QString &engineMessage)
     case EngineErrorNumber::UnrecognizedFormat:
         return QCoreApplication::translate("EngineError", "Unrecognized database format '%1'.").arg(path);
     case EngineErrorNumber::UnsafeSchema:
-        return QStringLiteral("'%1' holds triggers or views, which no album has: it is not opened, so that nothing "
+        return QStringLiteral("'%1' holds triggers or views that no album has: it is not opened, so that nothing "
                               "hidden in it runs.")
             .arg(path);
     case EngineErrorNumber::DiskError:
@@ -230,13 +231,16 @@ Look lookAt(const QString &path, Cipher cipher, const QString &password, int fla
         harden(db);
         sqlite3_busy_timeout(db, 0);
         sqlite3_stmt *stmt = nullptr;
-        look.rc = sqlite3_prepare_v2(db,
-                                     "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', "
-                                     "'Paragraph', 'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', "
-                                     "'Car5', 'Car9', 'Car10', 'Car11')), "
-                                     "(SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view'))",
-                                     -1, &stmt, nullptr);
+        // The search index's own triggers, word for word, are the only ones an album carries.
+        const QStringList &known = SearchIndex::triggers();
+        const QByteArray sql = "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('Chapter', "
+                               "'Paragraph', 'Image', 'LinkedImages', 'Params', 'Car0', 'Car1', 'Car2', 'Car3', 'Car4', "
+                               "'Car5', 'Car9', 'Car10', 'Car11')), "
+                               "(SELECT count(*) FROM sqlite_master WHERE type = 'view' OR (type = 'trigger' AND sql NOT IN (?"
+            + QByteArray(", ?").repeated(known.size() - 1) + ")))";
+        look.rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
         if (look.rc == SQLITE_OK) {
+            bindValues(stmt, QVector<QVariant>(known.cbegin(), known.cend()));
             look.rc = sqlite3_step(stmt);
             look.tables = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
             look.triggersAndViews = look.rc == SQLITE_ROW ? sqlite3_column_int(stmt, 1) : 0;
@@ -448,13 +452,14 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
     }
     // Albums made before the cache looked its copies up by index get the index once.
     album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
+    album->search_->makeCurrent();
     return album;
 }
 
 bool Database::isCutShort(const QString &path) { return classify(path) == FileKind::PlainCutShort; }
 
 Database::Database(sqlite3 *db, const QString &path, const QString &password)
-    : db_(db), path_(path)
+    : db_(db), path_(path), search_(std::make_unique<SearchIndex>(*this))
 {
     passwordDigest_ = passwordDigest(sessionSalt(), password);
     watchWrites();
@@ -609,6 +614,8 @@ void Database::Close()
     }
 }
 
+SearchIndex &Database::searchIndex() { return *search_; }
+
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 sqlite3 *Database::handle() const
@@ -686,6 +693,11 @@ void Database::Transaction::Commit()
 {
     if (open_) {
         db_.aboutToWrite();
+        try {
+            db_.search_->update();
+        } catch (const EngineError &) {
+            // The writes are kept all the same; their rows stay queued for the index.
+        }
         db_.exec(QStringLiteral("COMMIT"));
         open_ = false;
     }
@@ -743,4 +755,5 @@ void Database::reopen(const QString &password)
     passwordDigest_ = passwordDigest(sessionSalt(), cipher != Cipher::None ? password : QString());
     watchWrites();
     shareConnection();
+    search_->makeCurrent();  // the copy numbered the pictures anew
 }

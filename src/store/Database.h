@@ -13,13 +13,14 @@ struct sqlite3;
 struct sqlite3_stmt;
 class Recordset;
 struct BackgroundState;
+class SearchIndex;
 
 // One open album file. Opened for exclusive use: no other program or instance can open it meanwhile.
 // An album with a password is a SQLCipher database keyed with the password in lower case.
 class Database {
 public:
     // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
-    // 3343 not an album, 3033 an album file that carries triggers or views.
+    // 3343 not an album, 3033 an album file that carries views or triggers other than its search index's.
     static std::unique_ptr<Database> Open(const QString &path, const QString &password);
     // True when the file is the beginning of an unencrypted album: shorter than its header says.
     static bool isCutShort(const QString &path);
@@ -97,6 +98,8 @@ public:
         std::shared_ptr<BackgroundState> state_;
         quint64 opening_;
     };
+    // The album's full-text index, brought up to date at every commit of a Transaction.
+    SearchIndex &searchIndex();
 
 private:
     Database(sqlite3 *db, const QString &path, const QString &password);
@@ -111,6 +114,7 @@ private:
     QByteArray passwordDigest_;  // salted, in memory only: checks the old password of NewPassword
     QVector<Recordset *> recordsets_;
     bool cipherUpgraded_ = false;
+    std::unique_ptr<SearchIndex> search_;
     // Writes to each table, counted as they happen; a remembered answer of existingStarts() holds while its
     // table's count is unchanged.
     QHash<QByteArray, quint64> writes_;

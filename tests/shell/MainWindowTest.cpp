@@ -397,7 +397,7 @@ TEST_F(MainWindowTest, TabGoesDownTheButtonsThenToTheList)
         w = w->nextInFocusChain();
     } while (w != window->cmdLoadPictures);
     EXPECT_EQ(names, QStringList({ "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdReadChapter",
-                         "cmdMoveDown", "cmdExit", "lstChapter" }));
+                         "cmdFind", "cmdMoveDown", "cmdExit", "lstChapter" }));
 }
 
 // The hint's button is reached as the others are: by a letter of its own, by Tab where it stands (first, at the
@@ -434,8 +434,8 @@ TEST_F(MainWindowTest, TheHintsButtonHasItsOwnLetterItsPlaceInTheTabChainAndItsN
         } while (w != hint);
         EXPECT_EQ(chain, pictures == 0
                 ? QStringList({ "cmdHint", "cmdLoadPictures", "cmdExit" })
-                : QStringList({ "cmdHint", "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdExit",
-                      "lstChapter" }));
+                : QStringList({ "cmdHint", "cmdLoadPictures", "cmdDisplayUndefined", "cmdCreateChapter", "cmdFind",
+                      "cmdExit", "lstChapter" }));
 
         // The letter runs the command: the loading window opens (closed here), or the new chapter's name is asked.
         QSignalSpy clicked(hint, &QPushButton::clicked);

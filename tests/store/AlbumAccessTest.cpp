@@ -119,7 +119,7 @@ TEST_F(AlbumAccessTest, AnAlbumCarryingTriggersOrViewsIsRefusedWithAClearMessage
         rawSql(file, sql);
         const QByteArray before = contents(file);
         ScriptedDialogs script;
-        script.expectMessage(QStringLiteral("%1 holds triggers or views, which no album has: it is not opened, so "
+        script.expectMessage(QStringLiteral("%1 holds triggers or views that no album has: it is not opened, so "
                                             "that nothing hidden in it runs.")
                                  .arg(file));
         EXPECT_FALSE(OpenAlbum(file));
