@@ -19,6 +19,7 @@ struct SqlCondition {
 struct CriteriaIndexes {
     QString table;          // quoted, as the condition's FROM names it
     QSet<QString> leading;  // quoted names of the columns that lead an index
+    QSet<QString> unique;   // of those, the ones with a unique index of their own
     // Of the spellings of a start of a leading (quoted) column's texts, those that some row's text begins with:
     // given the start's key (GeneralModule::CompareKey) and what gives its spellings. The spellings of a text
     // that no row begins with are not looked up. Unset: every spelling may.

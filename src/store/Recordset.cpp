@@ -98,6 +98,7 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         indexes_.leading.insert(quoted(columns_[indexColumns.first()]));
         if (unique && indexColumns.size() == 1) {
             uniqueColumns_.append(indexColumns.first());
+            indexes_.unique.insert(quoted(columns_[indexColumns.first()]));
         }
     }
     QStringList list;
