@@ -626,8 +626,8 @@ void Recordset::AddNew()
     }
 }
 
-// The INSERT or UPDATE for one set of written columns, named by a key "\x01I0110..." or "\x01U0110...": a
-// flag per column.
+// The INSERT, INSERT OR IGNORE or UPDATE for one set of written columns, named by a key "\x01I0110...",
+// "\x01A0110..." or "\x01U0110...": a flag per column.
 QString Recordset::writeSql(const QString &key) const
 {
     QStringList names;
@@ -640,13 +640,46 @@ QString Recordset::writeSql(const QString &key) const
         return QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
                QStringLiteral(" = ? WHERE rowid = ?");
     }
+    const QString insert = key[1] == u'A' ? QStringLiteral("INSERT OR IGNORE INTO ") : QStringLiteral("INSERT INTO ");
     if (names.isEmpty()) {
-        return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
+        return insert + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
     }
     QStringList marks;
     marks.fill(QStringLiteral("?"), names.size());
-    return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
-           marks.join(u',') + u')';
+    return insert + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+}
+
+QString Recordset::updateKey(QVector<QVariant> &values) const
+{
+    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
+    QString key(columns_.size() + 2, u'0');
+    key[0] = u'\x01';  // no SQL text starts so
+    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (dirty_[i]) {
+            key[i + 2] = u'1';
+            values.append(buffer_[i]);
+        }
+    }
+    return key;
+}
+
+bool Recordset::AddUnlessHeld()
+{
+    requireOpen();
+    if (mode_ != EditMode::AddNew) {
+        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
+    }
+    QVector<QVariant> values;
+    QString key = updateKey(values);
+    key[1] = u'A';
+    const bool held = heldUniqueColumn() >= 0;
+    leaveEdit();
+    if (held) {
+        return false;
+    }
+    runWrite(key, values, statements_.contains(key) ? QString() : writeSql(key));
+    return sqlite3_changes(db_->handle()) > 0;
 }
 
 void Recordset::Update()
@@ -655,21 +688,11 @@ void Recordset::Update()
     if (mode_ == EditMode::None) {
         throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
     }
-    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
-    QString key(columns_.size() + 2, u'0');
-    key[0] = u'\x01';  // no SQL text starts so
-    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
     QVector<QVariant> values;
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (dirty_[i]) {
-            key[i + 2] = u'1';
-            values.append(buffer_[i]);
-        }
-    }
-    for (int c : std::as_const(uniqueColumns_)) {
-        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())) {
-            requireUnique(c, buffer_[c].toString());
-        }
+    const QString key = updateKey(values);
+    if (const int c = heldUniqueColumn(); c >= 0) {
+        throw EngineError(EngineErrorNumber::Duplicate,
+                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[c])));
     }
     const QString sql = statements_.contains(key) ? QString() : writeSql(key);
     if (mode_ == EditMode::Edit) {
@@ -689,7 +712,18 @@ void Recordset::Update()
     leaveEdit();
 }
 
-void Recordset::requireUnique(int column, const QString &value)
+int Recordset::heldUniqueColumn()
+{
+    for (int c : std::as_const(uniqueColumns_)) {
+        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())
+            && heldElsewhere(c, buffer_[c].toString())) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+bool Recordset::heldElsewhere(int column, const QString &value)
 {
     // The same comparison as a find of "[Field]='value'", so that what a find takes as the same value the
     // table refuses twice.
@@ -702,13 +736,10 @@ void Recordset::requireUnique(int column, const QString &value)
     bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    if (rc == SQLITE_ROW) {
-        throw EngineError(EngineErrorNumber::Duplicate,
-                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[column])));
-    }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         db_->throwLastError();
     }
+    return rc == SQLITE_ROW;
 }
 
 void Recordset::CancelUpdate()

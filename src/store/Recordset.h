@@ -51,6 +51,9 @@ public:
     void Edit();
     void AddNew();
     void Update();
+    // The Update of an AddNew that adds the row only when no row holds the values of its unique columns already,
+    // as the album compares them; true when it added it. Either way the edit ends.
+    bool AddUnlessHeld();
     void CancelUpdate();
     void Delete();
 
@@ -91,9 +94,13 @@ private:
     void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
     QString writeSql(const QString &key) const;
     void leaveEdit();
-    // Refuses a value that a row other than the current one holds under the album's rule for letter case;
-    // the unique index itself sees the case of ASCII letters only.
-    void requireUnique(int column, const QString &value);
+    // True when a row other than the current one holds the value under the album's rule for letter case; the
+    // unique index itself sees the case of ASCII letters only.
+    bool heldElsewhere(int column, const QString &value);
+    // The first unique column whose written value another row holds so, or -1.
+    int heldUniqueColumn();
+    // The key of the statement of an Update of the dirty columns, and their values.
+    QString updateKey(QVector<QVariant> &values) const;
     void forgetRowValues();
     bool stepScan();
     void loadRow() const;
