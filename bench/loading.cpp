@@ -99,6 +99,10 @@ const Setup &setup()
             sqlite3_reset(link);
         }
         sqlite3_finalize(link);
+        // The album maps no photo data onto its characteristics, so that loading is timed alone here: reading the
+        // photographs' data as they are loaded is bench_photodata's.
+        sqlite3_exec(db, "INSERT INTO Params (Param, Value) VALUES ('PhotoDataMapping', '-1,-1,-1,-1,-1,-1,-1')", nullptr,
+            nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return s;

@@ -566,6 +566,31 @@ qint32 Recordset::RecordCount()
     return n;
 }
 
+QVector<QVector<QVariant>> Recordset::allRows(const QStringList &fields)
+{
+    QStringList names;
+    for (const QString &field : fields) {
+        names.append(quoted(columns_[columnIndex(field)]));
+    }
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") + quoted(table_) +
+                                   QStringLiteral(" ORDER BY rowid"));
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            row.append(columnValue(stmt, i));
+        }
+        rows.append(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return rows;
+}
+
 void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql)
 {
     db_->aboutToWrite();

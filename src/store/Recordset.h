@@ -61,6 +61,8 @@ public:
     void MoveNext();
     bool Eof() const { return eof_; }
     qint32 RecordCount();
+    // The values of `fields` of every row, in table order, read in one pass; the current row stays as it was.
+    QVector<QVector<QVariant>> allRows(const QStringList &fields);
     void Close();
 
     // Engine internals.

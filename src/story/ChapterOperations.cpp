@@ -80,16 +80,13 @@ QVector<ChapterEntry> chaptersInOrder()
     rows.reserve(count);
     qint32 first = 0;
     bool hasFirst = false;
-    {
-        Database::Transaction snapshot(*dbAlbum);
-        for (rsChapter->MoveFirst(); !rsChapter->Eof(); rsChapter->MoveNext()) {
-            const qint32 id = field(kId);
-            if (!hasFirst && field(kPrevious) == 0) {
-                first = id;  // the first in table order without a previous chapter, as a find would give
-                hasFirst = true;
-            }
-            rows.insert(id, {rsChapter->Fields(kName).toString(), field(kNext)});
+    for (const QVector<QVariant> &row : rsChapter->allRows({kId, kName, kPrevious, kNext})) {
+        const qint32 id = row[0].toInt();
+        if (!hasFirst && row[2].toInt() == 0) {
+            first = id;  // the first in table order without a previous chapter, as a find would give
+            hasFirst = true;
         }
+        rows.insert(id, {row[1].toString(), row[3].toInt()});
     }
     if (!hasFirst) {
         return chapters;
