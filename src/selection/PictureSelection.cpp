@@ -1,6 +1,7 @@
 #include "selection/PictureSelection.h"
 
 #include "platform/Random.h"
+#include "selection/CandidateRows.h"
 #include "selection/FilterExpressions.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -106,6 +107,26 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     };
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
+    const auto take = [&](QString file) {
+        if (linked.isEmpty() || !linked.contains(GeneralModule::CompareKey(file))) {
+            candidates_.append(std::move(file));
+        }
+        if (candidates_.size() % ProgressStep == 0) {
+            showCount();
+            label.repaint();
+        }
+    };
+    // A filter with a rare value reads the index entries of its values and then only the rows they name.
+    if (const auto rows = criteria.isEmpty() ? std::nullopt : candidateRows(images, FilterAlternatives(paragraph))) {
+        if (candidates_.size() < MaxImages) {
+            images.textsOfRowsWhere(fileField, criteria, *rows, [&](QString file) {
+                take(std::move(file));
+                return candidates_.size() < MaxImages;
+            });
+        }
+        showCount();
+        return;
+    }
     // The next picture that the criteria select, in index order; false after the last.
     const auto reach = [&](bool first) {
         if (criteria.isEmpty()) {
@@ -125,14 +146,7 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     };
     // The bound is tested before each picture is taken, so linked pictures alone may fill it.
     for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
-        QString file = images.Fields(fileField).toString();
-        if (linked.isEmpty() || !linked.contains(GeneralModule::CompareKey(file))) {
-            candidates_.append(std::move(file));
-        }
-        if (candidates_.size() % ProgressStep == 0) {
-            showCount();
-            label.repaint();
-        }
+        take(images.Fields(fileField).toString());
     }
     showCount();
 }

@@ -591,6 +591,47 @@ QVector<QVector<QVariant>> Recordset::allRows(const QStringList &fields)
     return rows;
 }
 
+QVector<qint64> Recordset::rowNumbersWhere(const QString &criteria, qint64 after, qint64 limit)
+{
+    const SqlCondition cond = translateCriteria(criteria, columns_, indexes_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT rowid FROM ") + quoted(table_) + QStringLiteral(" WHERE (") + cond.sql +
+                                   QStringLiteral(") AND rowid > ? ORDER BY rowid LIMIT ?"));
+    bindValues(stmt, cond.values);
+    bindValues(stmt, {after, limit}, int(cond.values.size()) + 1);
+    QVector<qint64> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rows.append(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return rows;
+}
+
+void Recordset::textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
+                                 const std::function<bool(QString)> &take)
+{
+    const SqlCondition cond = translateCriteria(criteria, columns_, indexes_);
+    // One row a step: the condition is bound once, the row number at each.
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + quoted(columns_[columnIndex(field)]) + QStringLiteral(" FROM ") +
+                                   quoted(table_) + QStringLiteral(" WHERE rowid = ? AND (") + cond.sql + u')');
+    bindValues(stmt, cond.values, 2);
+    for (const qint64 row : rows) {
+        sqlite3_bind_int64(stmt, 1, row);
+        const int rc = sqlite3_step(stmt);
+        QString text = rc == SQLITE_ROW ? columnValue(stmt, 0).toString() : QString();
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            db_->throwLastError();
+        }
+        if (rc == SQLITE_ROW && !take(std::move(text))) {
+            break;
+        }
+    }
+}
+
 void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql)
 {
     db_->aboutToWrite();

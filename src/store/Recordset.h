@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct sqlite3_stmt;
@@ -63,6 +64,12 @@ public:
     qint32 RecordCount();
     // The values of `fields` of every row, in table order, read in one pass; the current row stays as it was.
     QVector<QVector<QVariant>> allRows(const QStringList &fields);
+    // For a search narrowed through the indexes: the row numbers of at most `limit` rows that meet `criteria`,
+    // after row `after`, in table order; and, of `rows` (in table order), the text of `field` of each that meets
+    // `criteria`, handed to `take` until it returns false. The current row stays as it was.
+    QVector<qint64> rowNumbersWhere(const QString &criteria, qint64 after, qint64 limit);
+    void textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
+                          const std::function<bool(QString)> &take);
     void Close();
 
     // Engine internals.

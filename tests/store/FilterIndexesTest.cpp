@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "selection/PictureSelection.h"
+#include "store/CommonProcedures.h"
 #include "store/Database.h"
 #include "store/GeneralModule.h"
 #include "store/Recordset.h"
@@ -177,43 +178,87 @@ TEST_F(FilterIndexesTest, AFilterOfOneValueIsFoundThroughItsIndexAndListsReadThe
     }
 }
 
-TEST_F(FilterIndexesTest, SelectionsAreTheSameWithTheIndexesAsWithout)
+namespace {
+
+// Whether a picture with these values meets these filters, as a paragraph reads them: each list of values, or of
+// values excluded after a "!", up to an empty one; a filter of 3, 4 or 5 also selects through 6, 7 or 8 and back.
+bool meets(const QStringList &values, const QMap<int, QString> &filters)
+{
+    const auto meetsWay = [&](bool exchanged) {
+        for (auto it = filters.cbegin(); it != filters.cend(); ++it) {
+            QStringList tokens;
+            for (const QString &token : it.value().split(u';')) {
+                if (token.isEmpty()) {
+                    break;
+                }
+                tokens.append(CompareKey(token));
+            }
+            const bool negated = tokens.removeAll(QStringLiteral("!")) > 0;
+            if (tokens.isEmpty()) {
+                continue;
+            }
+            int i = it.key();
+            if (exchanged && i >= 3 && i <= 8) {
+                i = i <= 5 ? i + 3 : i - 3;
+            }
+            if (tokens.contains(CompareKey(values[i])) == negated) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return meetsWay(false) || meetsWay(true);
+}
+
+} // namespace
+
+TEST_F(FilterIndexesTest, SelectionsThroughTheIndexesAreTheSameAsThroughTheTable)
 {
     ASSERT_TRUE(OpenAlbum(olderAlbum()));
-    const QList<std::pair<QMap<int, QString>, QString>> filters = {
-        {{{3, "Ann"}}, {}},
-        {{{3, "Éva"}}, {}},
-        {{{3, "éVA"}}, {}},
-        {{{1, "Summer;Autumn"}, {3, "Ann;Bob"}, {7, "Swimming"}}, {}},
-        {{{10, "Place 3"}}, {}},
-        {{{10, "Place 3;Place 7"}, {0, "2003"}}, {}},
-        {{{0, "!;2001;2002"}}, {}},
-        {{{0, "-"}, {1, "-"}}, {}},
+    // Of 600 pictures, a list of up to 75 of them is read through its index: "Place 3" alone, with others or
+    // with lists too long for an index, in one or both ways of matching, or with a way that matches nothing.
+    const QList<QMap<int, QString>> filters = {
+        {{10, "Place 3"}},
+        {{10, "place 3;PLACE 7"}, {0, "2003"}},
+        {{10, "Place 3;Place 9;Place 12"}, {7, "Reading"}},
+        {{10, "Place 5"}, {3, "Ann;Bob"}, {7, "Swimming"}},
+        {{10, "Place 5"}, {3, "Éva;Ann"}},
+        {{10, "Place 5"}, {0, "!;2001;2002"}},
+        {{1, "Summer;Autumn"}, {3, "Ann;Bob"}, {7, "Swimming"}},
+        {{3, "Ann"}},
+        {{3, "Éva"}},
+        {{3, "éVA;Carl"}, {10, "Place 11;Place 12;Place 13;Place 14"}},
+        {{0, "!;2001;2002"}},
+        {{0, "-"}, {1, "-"}},
+        {{10, "Nowhere"}},
+    };
+    for (const QMap<int, QString> &filter : filters) {
+        QStringList expected;
+        for (int n = 0; n < 600; ++n) {
+            if (meets(valuesOf(n), filter)) {
+                expected.append(QStringLiteral("/p/%1/IMG_%2.JPG").arg(n / 100).arg(n));
+            }
+        }
+        EXPECT_EQ(selected(filter), expected) << filter.first().toStdString();
+    }
+    // A folder as well, with the indexes and without them.
+    const QList<std::pair<QMap<int, QString>, QString>> inFolders = {
         {{{4, "Walking"}}, QStringLiteral("/p/2/*.jpg")},
+        {{{10, "Place 3;Place 7"}}, QStringLiteral("/p/3/IMG_3*.JPG")},
         {{{3, "ann;BOB;Carl"}}, QStringLiteral("/p/3/IMG_3*.JPG")},
     };
     QList<QStringList> withIndexes;
-    for (const auto &[filter, files] : filters) {
+    for (const auto &[filter, files] : inFolders) {
         withIndexes.append(selected(filter, files));
     }
-    // The same album and record set once the indexes are gone.
     dbAlbum->aboutToWrite();
     for (const QString &name : indexNames()) {
         dbAlbum->exec(QStringLiteral("DROP INDEX %1").arg(name));
     }
     rsImage = dbAlbum->OpenRecordset(QStringLiteral("Image"));
-    for (qsizetype i = 0; i < filters.size(); ++i) {
-        const QStringList without = selected(filters[i].first, filters[i].second);
+    for (qsizetype i = 0; i < inFolders.size(); ++i) {
+        const QStringList without = selected(inFolders[i].first, inFolders[i].second);
         EXPECT_FALSE(without.isEmpty()) << i;
         EXPECT_EQ(withIndexes[i], without) << i;
     }
-    // Three characteristics, one of them exchanged with its triple: counted by hand from valuesOf().
-    int expected = 0;
-    for (int n = 0; n < 600; ++n) {
-        const QStringList v = valuesOf(n);
-        const bool season = v[1] == u"Summer" || v[1] == u"Autumn";
-        const auto person = [](const QString &p) { return p == u"Ann" || p == u"Bob"; };
-        expected += season && ((person(v[3]) && v[7] == u"Swimming") || (person(v[6]) && v[4] == u"Swimming"));
-    }
-    EXPECT_EQ(withIndexes[3].size(), expected);
 }
