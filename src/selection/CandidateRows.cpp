@@ -14,8 +14,11 @@ namespace GeneralModule {
 namespace {
 
 // An index entry costs a fraction of a row of the table: a list of more than this share of the pictures is no
-// shorter read than the table.
+// shorter read than the table; and the lists of one way of matching, read side by side, together read no more
+// than twice that before the table is read instead (a filter of many common values, as the browsing of pictures
+// not indexed yet has, costs a small part of a reading of the table).
 constexpr qint64 kRareShare = 8;
+constexpr qint64 kSideBySide = 2;
 constexpr qint64 kFirstRead = 2048;
 
 // The rows of one characteristic's list of values, read value by value from its index, in table order.
@@ -29,6 +32,21 @@ public:
 
     qint64 count() const { return count_; }
     bool complete() const { return !done_.contains(false); }
+    // True when the rows read so far lie so close together in the table that the list holds more than the
+    // share of the pictures that an index is read for: a common value, such as "-" for a picture not indexed yet.
+    bool looksCommon() const
+    {
+        if (complete()) {
+            return false;
+        }
+        double share = 0;
+        for (const QVector<qint64> &ofValue : rows_) {
+            if (!ofValue.isEmpty()) {
+                share += double(ofValue.size()) / double(std::max<qint64>(ofValue.last(), 1));
+            }
+        }
+        return share * kRareShare > 1;
+    }
 
     // Reads on until `upTo` rows are read or the list is complete.
     void readUpTo(Recordset &images, qint64 upTo)
@@ -115,25 +133,29 @@ std::optional<QVector<qint64>> candidateRows(Recordset &images, const QVector<QM
         }
         // All lists read side by side, in longer and longer steps, until the shortest is read whole: no more is read
         // of a long list than of the short one.
+        // A list that shows itself common is read no further.
+        const qint64 eachList = std::min(rare, kSideBySide * rare / lists.size());
         qint64 shortest = -1;
         for (qint64 step = kFirstRead; shortest < 0; step *= 2) {
+            bool anyRare = false;
             for (const auto &list : std::as_const(lists)) {
-                list->readUpTo(images, std::min(step, rare + 1));
+                if (list->looksCommon()) {
+                    continue;
+                }
+                list->readUpTo(images, std::min(step, eachList + 1));
                 if (list->complete() && (shortest < 0 || list->count() < shortest)) {
                     shortest = list->count();
                 }
+                anyRare = anyRare || !list->looksCommon();
             }
-            if (shortest < 0 && step > rare) {
+            if (shortest < 0 && (step > eachList || !anyRare)) {
                 return std::nullopt;
             }
-        }
-        if (shortest > rare) {
-            return std::nullopt;
         }
         // The rows of this way: in every list not much longer than the shortest.
         std::optional<QVector<qint64>> rows;
         for (const auto &list : std::as_const(lists)) {
-            if (list->count() <= 2 * shortest) {
+            if (list->count() <= 2 * shortest && !list->looksCommon()) {
                 list->readUpTo(images, 2 * shortest + 1);
             }
             if (list->complete() && list->count() <= 2 * shortest) {

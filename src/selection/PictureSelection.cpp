@@ -107,7 +107,8 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
     };
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
-    const auto take = [&](QString file) {
+    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
+    const auto takeUpToBound = [&](QString file) {
         if (linked.isEmpty() || !linked.contains(GeneralModule::CompareKey(file))) {
             candidates_.append(std::move(file));
         }
@@ -115,38 +116,16 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
             showCount();
             label.repaint();
         }
+        return candidates_.size() < MaxImages;
     };
-    // A filter with a rare value reads the index entries of its values and then only the rows they name.
-    if (const auto rows = criteria.isEmpty() ? std::nullopt : candidateRows(images, FilterAlternatives(paragraph))) {
-        if (candidates_.size() < MaxImages) {
-            images.textsOfRowsWhere(fileField, criteria, *rows, [&](QString file) {
-                take(std::move(file));
-                return candidates_.size() < MaxImages;
-            });
-        }
-        showCount();
-        return;
-    }
-    // The next picture that the criteria select, in index order; false after the last.
-    const auto reach = [&](bool first) {
-        if (criteria.isEmpty()) {
-            if (first) {
-                images.MoveFirst();
-            } else {
-                images.MoveNext();
-            }
-            return !images.Eof();
-        }
-        if (first) {
-            images.FindFirst(criteria);
+    // A filter with a rare value reads the index entries of its values and then only the rows they name; any other
+    // reads the table in its order.
+    if (candidates_.size() < MaxImages) {
+        if (const auto rows = criteria.isEmpty() ? std::nullopt : candidateRows(images, FilterAlternatives(paragraph))) {
+            images.textsOfRowsWhere(fileField, criteria, *rows, takeUpToBound);
         } else {
-            images.FindNext(criteria);
+            images.textsWhere(fileField, criteria, takeUpToBound);
         }
-        return !images.NoMatch();
-    };
-    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
-    for (bool first = true; candidates_.size() < MaxImages && reach(first); first = false) {
-        take(images.Fields(fileField).toString());
     }
     showCount();
 }

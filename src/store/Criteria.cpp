@@ -828,6 +828,12 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 
 bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value) { return splitEquality(s, field, value, true); }
 
+SqlCondition readingTheTable(const SqlCondition &condition, const CriteriaIndexes &indexes)
+{
+    const Term term = inTableOrder({condition.sql, condition.values}, indexes);
+    return {term.sql, term.values};
+}
+
 QString patternsInTableOrder(const QString &conditionSql)
 {
     // Only the pattern tests write a quoted column before " LIKE "; every value is bound, never in the text.

@@ -37,6 +37,10 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 // about these; translateCriteria() gives their condition as for any criteria.
 bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
 
+// The condition with its tests of texts on columns without a unique index made row by row: for a walk of the
+// whole table in its order, which a common value would make slower through its index.
+SqlCondition readingTheTable(const SqlCondition &condition, const CriteriaIndexes &indexes);
+
 // The condition with its pattern tests made row by row: for a walk that starts again after a row, in table
 // order. Read through the column's index, a pattern's range would be read and sorted anew at every restart
 // (each write of a walk restarts it).

@@ -610,6 +610,26 @@ QVector<qint64> Recordset::rowNumbersWhere(const QString &criteria, qint64 after
     return rows;
 }
 
+void Recordset::textsWhere(const QString &field, const QString &criteria, const std::function<bool(QString)> &take)
+{
+    const SqlCondition cond = criteria.isEmpty() ? SqlCondition{} : readingTheTable(translateCriteria(criteria, columns_, indexes_), indexes_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + quoted(columns_[columnIndex(field)]) + QStringLiteral(" FROM ") +
+                                   quoted(table_) + (cond.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.sql) +
+                                   QStringLiteral(" ORDER BY rowid"));
+    bindValues(stmt, cond.values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!take(columnValue(stmt, 0).toString())) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+}
+
 void Recordset::textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
                                  const std::function<bool(QString)> &take)
 {

@@ -70,6 +70,10 @@ public:
     QVector<qint64> rowNumbersWhere(const QString &criteria, qint64 after, qint64 limit);
     void textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
                           const std::function<bool(QString)> &take);
+    // The text of `field` of each row that meets `criteria` (every row when empty), in table order, read from the
+    // table rather than through the index of a common value, handed to `take` until it returns false. The
+    // current row stays as it was.
+    void textsWhere(const QString &field, const QString &criteria, const std::function<bool(QString)> &take);
     void Close();
 
     // Engine internals.
