@@ -132,8 +132,7 @@ std::optional<QVector<qint64>> candidateRows(Recordset &images, const QVector<QM
             return std::nullopt;
         }
         // All lists read side by side, in longer and longer steps, until the shortest is read whole: no more is read
-        // of a long list than of the short one.
-        // A list that shows itself common is read no further.
+        // of a long list than of the short one, and nothing more of a list once it shows itself common.
         const qint64 eachList = std::min(rare, kSideBySide * rare / lists.size());
         qint64 shortest = -1;
         for (qint64 step = kFirstRead; shortest < 0; step *= 2) {
