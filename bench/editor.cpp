@@ -1,5 +1,5 @@
-// The paragraph editor on an album of 100,000 pictures: the preview's first picture against the same selection
-// and one decode of that picture at the size shown; a key typed into a paragraph of 2,000 characters with
+// The paragraph editor on an album of 100,000 pictures: the preview's first picture against a query written for
+// the same selection and one decode of that picture at the size shown; a key typed into a paragraph of 2,000 characters with
 // markers against the same key typed into a plain QTextEdit.
 #include "Photograph.h"
 #include "RatioMain.h"
@@ -110,15 +110,29 @@ void previewFirstPicture(benchmark::State &state)
     }
 }
 
+// The same pictures from one query written for the paragraph's filter (Summer, and Ann, Bob or Carl as the first
+// person or the second), and one decode of the first of them at the size shown.
 void selectAndDecode(benchmark::State &state)
 {
     Setup &s = setup();
     const QSize shown = s.form->imgImage->picture().size();
-    SilentProgress label;
+    sqlite3_stmt *query = nullptr;
+    sqlite3_prepare_v2(dbAlbum->handle(),
+        "SELECT File FROM Image WHERE Car1 = 'Summer' AND (Car3 IN ('Ann', 'Bob', 'Carl') OR Car6 IN ('Ann', 'Bob', "
+        "'Carl')) ORDER BY rowid LIMIT 5000",
+        -1, &query, nullptr);
     for (auto _ : state) {
-        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(s.paragraph));
-        pictureSelection().SelectParagraphPictures(*rsParagraph, label, 5000);
-        QImageReader reader(s.photograph);
+        QStringList files;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            files.append(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(query, 0)), sqlite3_column_bytes(query, 0)));
+        }
+        sqlite3_reset(query);
+        if (files.size() != 5000 || files.first() != s.photograph) {
+            state.SkipWithError("the query found other pictures");
+            break;
+        }
+        QImageReader reader(files.first());
         reader.setAutoTransform(true);
         reader.setScaledSize(shown);
         const QImage image = reader.read();
@@ -128,6 +142,7 @@ void selectAndDecode(benchmark::State &state)
             break;
         }
     }
+    sqlite3_finalize(query);
 }
 
 // 2,000 characters of display text, a marker every few words.

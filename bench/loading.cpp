@@ -102,6 +102,10 @@ const Setup &setup()
             sqlite3_reset(link);
         }
         sqlite3_finalize(link);
+        // The album maps no photo data onto its characteristics, so that loading is timed alone here: reading the
+        // photographs' data as they are loaded is bench_photodata's.
+        sqlite3_exec(db, "INSERT INTO Params (Param, Value) VALUES ('PhotoDataMapping', '-1,-1,-1,-1,-1,-1,-1')", nullptr,
+            nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return s;
@@ -187,28 +191,23 @@ qint64 rawLoad(const RawAlbum &raw, const QString &folder)
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     const QStringList names = dir.entryList();
-    sqlite3_stmt *find = nullptr;
+    // The unique index on File refuses a file held already: one statement a file, no look-up before.
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT 1 FROM Image WHERE File = ?", -1, &find, nullptr);
     sqlite3_prepare_v2(raw.db,
-        "INSERT INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, Car11) "
-        "VALUES (?, '', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-')",
+        "INSERT OR IGNORE INTO Image (File, Legend, Car0, Car1, Car2, Car3, Car4, Car5, Car6, Car7, Car8, Car9, Car10, "
+        "Car11) VALUES (?, '', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-', '-')",
         -1, &insert, nullptr);
     qint64 count = 0;
     sqlite3_exec(raw.db, "BEGIN", nullptr, nullptr, nullptr);
     for (const QString &name : names) {
         const QByteArray file = (folder + u'/' + name).toUtf8();
-        sqlite3_bind_text(find, 1, file.constData(), int(file.size()), SQLITE_STATIC);
-        const bool known = sqlite3_step(find) == SQLITE_ROW;
-        sqlite3_reset(find);
-        if (!known) {
-            sqlite3_bind_text(insert, 1, file.constData(), int(file.size()), SQLITE_STATIC);
-            count += sqlite3_step(insert) == SQLITE_DONE;
-            sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, file.constData(), int(file.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) == SQLITE_DONE) {
+            count += sqlite3_changes(raw.db);
         }
+        sqlite3_reset(insert);
     }
     sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(find);
     sqlite3_finalize(insert);
     return count;
 }

@@ -1,17 +1,25 @@
 // The picture selection on an album of 100,000 pictures (or --pictures=N), against the raw SQLite query that returns the same
-// files in the same order.
+// files in the same order; and the reader showing the paragraph of three characteristics, against that query and
+// the decodes of the same screen at its shown sizes.
 #include "AlbumSize.h"
+#include "Photograph.h"
+#include "ReaderAlbum.h"
 
+#include "catalogue/PictureBox.h"
 #include "platform/ProgramFolder.h"
 #include "selection/PictureSelection.h"
 #include "store/AlbumAccess.h"
+#include "store/CommonProcedures.h"
 #include "store/GeneralModule.h"
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +54,15 @@ const QStringList kSettings = {"Beach", "Mountain", "City", "Home", "Garden"};
 
 QString yearOf(int folder) { return QString::number(1995 + folder % 30); }
 QString occasionOf(int folder) { return kOccasions[folder % kOccasions.size()]; }
+// Where the pictures are: in the benchmark's folder, so that those the reader shows can be there.
+QString &picturesRoot()
+{
+    static QString root;
+    return root;
+}
 QString folderPath(int folder)
 {
-    return QStringLiteral("/home/me/Pictures/%1/%2 %3/").arg(yearOf(folder), occasionOf(folder)).arg(folder, 3, 10, QLatin1Char('0'));
+    return picturesRoot() + QStringLiteral("/%1/%2 %3/").arg(yearOf(folder), occasionOf(folder)).arg(folder, 3, 10, QLatin1Char('0'));
 }
 const int kSelectedFolder = 117;
 
@@ -114,6 +128,12 @@ Paragraphs buildAlbum(const QString &path)
     p.triples = paragraph("INSERT INTO Paragraph (Text, Car1, Car3, Car7) VALUES ('Three', 'Summer;Autumn', 'Ann;Bob', 'Swimming')");
     const QByteArray folderSql = "INSERT INTO Paragraph (Text, FileSelection) VALUES ('Folder', '" + folderPath(kSelectedFolder).toUtf8() + "*.jpg')";
     p.folder = paragraph(folderSql.constData());
+    // The reader reads the paragraph of three characteristics as the first of its chapter.
+    const QByteArray chapterSql = "INSERT INTO Chapter (Id, Name, FirstParagraph) VALUES (1, 'Three', " + QByteArray::number(p.triples) + ")";
+    paragraph(chapterSql.constData());
+    check(sqlite3_exec(db, ("UPDATE Paragraph SET Chapter = 1 WHERE Id = " + QByteArray::number(p.triples)).constData(), nullptr,
+                       nullptr, nullptr),
+          db);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
     return p;
@@ -189,15 +209,54 @@ double timed(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Each picture of the reader's screen decoded at its shown size, over the cores.
+void decodeScreen(const frmVistamo &form)
+{
+    QList<std::pair<QString, QSize>> shown;
+    for (int i = 0; i < PictureScreen::PictureCount; ++i) {
+        if (!form.tag[i].isEmpty()) {
+            shown.append({form.tag[i], form.imgImage[i]->picture().size()});
+        }
+    }
+    QtConcurrent::blockingMap(shown, [](const std::pair<QString, QSize> &picture) {
+        QImageReader reader(picture.first);
+        reader.setAutoTransform(true);
+        reader.setScaledSize(picture.second);
+        const QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+// The same best-time turns for our side and a baseline.
+template <typename Ours, typename Baseline>
+void inTurns(const std::string &name, benchmark::State &state, Ours ours, Baseline baseline)
+{
+    bool oursFirst = true;
+    for (auto _ : state) {
+        if (oursFirst) {
+            keepBest(name + "/ours", timed(ours));
+            keepBest(name + "/sqlite", timed(baseline));
+        } else {
+            keepBest(name + "/sqlite", timed(baseline));
+            keepBest(name + "/ours", timed(ours));
+        }
+        oursFirst = !oursFirst;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     takeAlbumSize(argc, argv);
-    QTemporaryDir work;
+    // No '_' in the pictures' paths: the baseline's LIKE would take it for a wildcard.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/lumibookselection-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toUtf8());
-    QCoreApplication app(argc, argv);
+    qputenv("XDG_CACHE_HOME", work.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     setProgramFolder(QStringLiteral(LUMIBOOK_BUILD_DIR));
+    picturesRoot() = work.filePath(QStringLiteral("Pictures"));
     const QString album = work.filePath(QStringLiteral("large.alb"));
     const Paragraphs p = buildAlbum(album);
     if (!OpenAlbum(album)) {
@@ -232,21 +291,27 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(c.name, [name, paragraph, &raw](benchmark::State &state) {
             rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(paragraph));
             SilentProgress label;
-            bool oursFirst = true;
-            for (auto _ : state) {
-                const auto ours = [&] { pictureSelection().SelectParagraphPictures(*rsParagraph, label, kBound); };
-                const auto sqlite = [&] { benchmark::DoNotOptimize(raw.files()); };
-                if (oursFirst) {
-                    keepBest(name + "/ours", timed(ours));
-                    keepBest(name + "/sqlite", timed(sqlite));
-                } else {
-                    keepBest(name + "/sqlite", timed(sqlite));
-                    keepBest(name + "/ours", timed(ours));
-                }
-                oursFirst = !oursFirst;
-            }
+            inTurns(name, state, [&] { pictureSelection().SelectParagraphPictures(*rsParagraph, label, kBound); },
+                    [&] { benchmark::DoNotOptimize(raw.files()); });
         })->Unit(benchmark::kMillisecond)->MinTime(2.0);
     }
+    // The pictures of the paragraph of three characteristics are on disk, each a camera's photograph.
+    const QString photograph = writePhotograph(work.filePath(QStringLiteral("photograph.jpg")));
+    for (const QString &file : queries[1]->files()) {
+        QDir().mkpath(FolderOf(file));
+        QFile::link(photograph, file);
+    }
+    frmVistamo &form = readChapter(QSize(2400, 1000));
+    form.Nblines = 4;
+    benchmark::RegisterBenchmark("display_three_characteristics", [&form, &queries](benchmark::State &state) {
+        inTurns("display_three_characteristics", state, [&] { form.DisplayParagraph(); }, [&] {
+            benchmark::DoNotOptimize(queries[1]->files());
+            decodeScreen(form);
+        });
+        if (std::count_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); }) != kScreen) {
+            state.SkipWithError("the screen does not show 21 pictures");
+        }
+    })->Unit(benchmark::kMillisecond)->MinTime(2.0);
     // The first screen after a new selection of 30,000, with a full history.
     benchmark::RegisterBenchmark("screen_of_21", [&p](benchmark::State &state) {
         PictureSelection &selection = pictureSelection();
@@ -267,11 +332,16 @@ int main(int argc, char **argv)
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    QStringList names;
     for (const Case &c : cases) {
-        const std::string name = c.name;
+        names.append(QString::fromUtf8(c.name));
+    }
+    names.append(QStringLiteral("display_three_characteristics"));
+    for (const QString &shown : std::as_const(names)) {
+        const std::string name = shown.toStdString();
         if (best.count(name + "/ours")) {
-            std::printf("%s: ours_ms=%.6g baseline_ms=%.6g\n", c.name, best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
-            std::printf("%s: ratio=%.2f\n", c.name, best[name + "/ours"] / best[name + "/sqlite"]);
+            std::printf("%s: ours_ms=%.6g baseline_ms=%.6g\n", name.c_str(), best[name + "/ours"] * 1e3, best[name + "/sqlite"] * 1e3);
+            std::printf("%s: ratio=%.2f\n", name.c_str(), best[name + "/ours"] / best[name + "/sqlite"]);
         }
     }
     if (best.count("screen_of_21") && best.count("select_all/ours")) {
@@ -279,6 +349,7 @@ int main(int argc, char **argv)
                     best["select_all/ours"] * 1e3);
         std::printf("screen_of_21_vs_select_all: ratio=%.4f\n", best["screen_of_21"] / best["select_all/ours"]);
     }
+    form.hide();
     CloseAlbum();
     return 0;
 }

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -210,29 +212,35 @@ void OpenAndListChapters_ours(benchmark::State &state)
     }
 }
 
+// The shortest route to the same list: one read of the table in its order, then the links followed in memory.
 void OpenAndListChapters_baseline(benchmark::State &state)
 {
     albumFile();
     for (auto _ : state) {
         RawAlbum raw(albumFile());
-        sqlite3_stmt *head = nullptr;
-        sqlite3_stmt *byId = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT Id, Name, NextChapter FROM Chapter WHERE PreviousChapter = 0", -1, &head, nullptr);
-        sqlite3_prepare_v2(raw.db, "SELECT Id, Name, NextChapter FROM Chapter WHERE Id = ?", -1, &byId, nullptr);
-        QStringList names;
-        sqlite3_stmt *current = head;
-        while (sqlite3_step(current) == SQLITE_ROW) {
-            names.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(current, 1))));
-            const int next = sqlite3_column_int(current, 2);
-            sqlite3_reset(current);
-            if (next == 0) {
-                break;
+        sqlite3_stmt *all = nullptr;
+        sqlite3_prepare_v2(raw.db, "SELECT Id, Name, PreviousChapter, NextChapter FROM Chapter", -1, &all, nullptr);
+        struct Row {
+            QString name;
+            int next;
+        };
+        QHash<int, Row> rows;
+        int first = 0;
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(all, 0);
+            if (first == 0 && sqlite3_column_int(all, 2) == 0) {
+                first = id;
             }
-            sqlite3_bind_int(byId, 1, next);
-            current = byId;
+            rows.insert(id, {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all, 1)), sqlite3_column_bytes(all, 1)),
+                             sqlite3_column_int(all, 3)});
         }
-        sqlite3_finalize(head);
-        sqlite3_finalize(byId);
+        sqlite3_finalize(all);
+        QStringList names;
+        QSet<int> listed;
+        for (auto row = rows.constFind(first); row != rows.constEnd() && !listed.contains(row.key()); row = rows.constFind(row->next)) {
+            listed.insert(row.key());
+            names.append(row->name);
+        }
         if (names.size() != kChapters) {
             state.SkipWithError("wrong chapter count");
         }

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -180,7 +182,7 @@ void ListLongChapter_ours(benchmark::State &state)
     GeneralModule::CloseAlbum();
 }
 
-// The same walk by Id with one prepared statement, making the same list lines.
+// The shortest route to the same list lines: the chapter's rows read at once, then the links followed in memory.
 void ListLongChapter_baseline(benchmark::State &state)
 {
     RawAlbum raw(longChapterAlbum());
@@ -193,26 +195,31 @@ void ListLongChapter_baseline(benchmark::State &state)
     }
     for (auto _ : state) {
         sqlite3_stmt *chapter = nullptr;
-        sqlite3_stmt *byId = nullptr;
+        sqlite3_stmt *rows = nullptr;
         sqlite3_prepare_v2(raw.db, "SELECT FirstParagraph FROM Chapter WHERE Id = 1", -1, &chapter, nullptr);
-        sqlite3_prepare_v2(raw.db, "SELECT Id, Text, NextParagraph FROM Paragraph WHERE Id = ?", -1, &byId, nullptr);
+        sqlite3_prepare_v2(raw.db, "SELECT Id, Text, NextParagraph FROM Paragraph WHERE Chapter = 1", -1, &rows, nullptr);
         sqlite3_step(chapter);
-        int next = sqlite3_column_int(chapter, 0);
+        const int first = sqlite3_column_int(chapter, 0);
         sqlite3_finalize(chapter);
+        struct Row {
+            QString text;
+            int next;
+        };
+        QHash<int, Row> byId;
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            byId.insert(sqlite3_column_int(rows, 0),
+                {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(rows, 1)), sqlite3_column_bytes(rows, 1)),
+                    sqlite3_column_int(rows, 2)});
+        }
+        sqlite3_finalize(rows);
         QVector<qint32> ids;
         QStringList lines;
-        while (next != 0) {
-            sqlite3_bind_int(byId, 1, next);
-            if (sqlite3_step(byId) != SQLITE_ROW) {
-                break;
-            }
-            ids.append(sqlite3_column_int(byId, 0));
-            lines.append(ParagraphChain::ListLine(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(byId, 1)), sqlite3_column_bytes(byId, 1))));
-            next = sqlite3_column_int(byId, 2);
-            sqlite3_reset(byId);
+        QSet<int> met;
+        for (auto row = byId.constFind(first); row != byId.constEnd() && !met.contains(row.key()); row = byId.constFind(row->next)) {
+            met.insert(row.key());
+            ids.append(row.key());
+            lines.append(ParagraphChain::ListLine(row->text));
         }
-        sqlite3_finalize(byId);
         if (lines.size() != kLongChapter) {
             state.SkipWithError("wrong paragraph count");
         }

@@ -51,9 +51,13 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
         return true;
     };
     const auto addIfNew = [&](const QString &file, bool) {
-        rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
-        if (!rsImage->NoMatch()) {
-            return false;
+        // Without photo data to read for new rows only, one insert that the unique path refuses for a file held
+        // already does the look-up too.
+        if (photoData.fills()) {
+            rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
+            if (!rsImage->NoMatch()) {
+                return false;
+            }
         }
         rsImage->AddNew();
         rsImage->Fields(QStringLiteral("File")) = file;
@@ -62,6 +66,9 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
             writeUnlessHeld(field, undefined);
         }
         writeUnlessHeld(QStringLiteral("Legend"), QString());
+        if (!photoData.fills()) {
+            return rsImage->AddUnlessHeld();
+        }
         photoData.fillNewRow(file);
         rsImage->Update();
         return true;

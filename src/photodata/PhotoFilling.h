@@ -86,6 +86,8 @@ public:
     explicit NewPictureFiller(const QVector<FolderFiles> &folders);
     // Fills the row being added to rsImage for `file`.
     void fillNewRow(const QString &file);
+    // False when the album maps no photo data: fillNewRow() then writes nothing.
+    bool fills() const { return ahead_ != nullptr; }
 
 private:
     PhotoFiller filler_;

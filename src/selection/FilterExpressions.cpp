@@ -27,27 +27,67 @@ QString NextFilterToken(QString &list)
     return token;
 }
 
+namespace {
+
+struct FilterList {
+    bool negated = false;
+    QStringList values;  // empty: the characteristic restricts nothing
+};
+
+// The filter value of characteristic `i`: its tokens up to the first empty one. A "!" anywhere makes the whole
+// list an exclusion, so "!" alone excludes nothing and restricts nothing, and no group is ever left without a
+// test.
+FilterList filterList(const Recordset &paragraph, int i)
+{
+    FilterList filter;
+    QString list = paragraph.Fields(QStringLiteral("Car%1").arg(i)).toString();
+    if (list == u"*") {
+        return filter;
+    }
+    for (QString token = NextFilterToken(list); !token.isEmpty(); token = NextFilterToken(list)) {
+        if (token == u"!") {
+            filter.negated = true;
+        } else {
+            filter.values.append(token);
+        }
+    }
+    return filter;
+}
+
+// The characteristic that takes the place of `i` when the triples are exchanged.
+int swappedCharacteristic(int i)
+{
+    return i >= 3 && i <= 5 ? i + 3 : (i >= 6 && i <= 8 ? i - 3 : i);
+}
+
+} // namespace
+
+QVector<QMap<int, QStringList>> FilterAlternatives(const Recordset &paragraph)
+{
+    QMap<int, QStringList> written;
+    QMap<int, QStringList> swapped;
+    bool restricts = false;
+    for (int i = 0; i < kCharacteristics; ++i) {
+        const FilterList filter = filterList(paragraph, i);
+        restricts = restricts || !filter.values.isEmpty();
+        if (!filter.negated && !filter.values.isEmpty()) {
+            written.insert(i, filter.values);
+            swapped.insert(swappedCharacteristic(i), filter.values);
+        }
+    }
+    if (!restricts) {
+        return {};
+    }
+    return swapped == written ? QVector<QMap<int, QStringList>>{written} : QVector<QMap<int, QStringList>>{written, swapped};
+}
+
 QString BuildFilterCriteria(const Recordset &paragraph)
 {
     QString out;
     bool nothingWritten = true;
     for (int i = 0; i < kCharacteristics; ++i) {
         const QString field = QStringLiteral("Car%1").arg(i);
-        QString list = paragraph.Fields(field).toString();
-        if (list == u"*") {
-            continue;
-        }
-        // The tokens up to the first empty one. A "!" anywhere makes the whole list an exclusion, so "!"
-        // alone excludes nothing and restricts nothing, and no group is ever left without a test.
-        bool negated = false;
-        QStringList values;
-        for (QString token = NextFilterToken(list); !token.isEmpty(); token = NextFilterToken(list)) {
-            if (token == u"!") {
-                negated = true;
-            } else {
-                values.append(token);
-            }
-        }
+        const auto [negated, values] = filterList(paragraph, i);
         if (values.isEmpty()) {
             continue;
         }

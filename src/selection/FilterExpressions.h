@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class Recordset;
 
@@ -22,6 +25,12 @@ QString SwapCharacteristicTriples(const QString &criteria);
 // The test of Image.File for a file selection (a folder ending in '/' and ';'-separated file patterns): the
 // folder matches only itself, the patterns act with '*' and '?'. Empty for an empty selection.
 QString FileSelectionCriteria(const QString &fileSelection);
+
+// The values that each characteristic must take, for each way in which the paragraph's groups can match: as
+// written, and with the triples exchanged when that reads otherwise. A list that excludes values is left out, so
+// a picture that the groups select has one of the listed values in every characteristic of some way. Empty
+// when the groups restrict nothing.
+QVector<QMap<int, QStringList>> FilterAlternatives(const Recordset &paragraph);
 
 // Everything the paragraph selects: its groups, or the same with the triples exchanged, within its file
 // selection. Empty means every picture.

@@ -1,6 +1,7 @@
 #include "selection/PictureSelection.h"
 
 #include "platform/Random.h"
+#include "selection/CandidateRows.h"
 #include "selection/FilterExpressions.h"
 #include "store/AlbumAccess.h"
 #include "store/CommonProcedures.h"
@@ -101,28 +102,22 @@ void PictureSelection::SelectParagraphPictures(const Recordset &paragraph, Progr
 
     const QString criteria = BuildParagraphCriteria(paragraph);
     Recordset &images = *rsImage;
-    // The next picture that the criteria select, in index order; false after the last.
-    const auto reach = [&](bool first) {
-        if (criteria.isEmpty()) {
-            if (first) {
-                images.MoveFirst();
-            } else {
-                images.MoveNext();
-            }
-            return !images.Eof();
-        }
-        if (first) {
-            images.FindFirst(criteria);
-        } else {
-            images.FindNext(criteria);
-        }
-        return !images.NoMatch();
-    };
-    for (bool first = true; !gathering.full() && reach(first); first = false) {
-        gathering.addMatch(images.Fields(fileField).toString());
+    // The bound is tested before each picture is taken, so linked pictures alone may fill it.
+    const auto takeUpToBound = [&](QString file) {
+        gathering.addMatch(std::move(file));
         if (gathering.count() % ProgressStep == 0) {
             label.setText(QCoreApplication::translate("PictureSelection", "%n images found", nullptr, gathering.count()));
             label.repaint();
+        }
+        return !gathering.full();
+    };
+    // A filter with a rare value reads the index entries of its values and then only the rows they name; any other
+    // reads the table in its order.
+    if (!gathering.full()) {
+        if (const auto rows = criteria.isEmpty() ? std::nullopt : candidateRows(images, FilterAlternatives(paragraph))) {
+            images.textsOfRowsWhere(fileField, criteria, *rows, takeUpToBound);
+        } else {
+            images.textsWhere(fileField, criteria, takeUpToBound);
         }
     }
     TakeFound(gathering.take(), label);

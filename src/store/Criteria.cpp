@@ -239,11 +239,10 @@ int spellingCount(const QString &text)
 // Deeper nesting than this is no filter anyone writes; refusing it keeps the parser's own depth small, and
 // that of SQLite's parser (a stack of 100) with the tree of a long chain inside.
 const int kMaxNesting = 24;
-// Lists up to this size are written out as IN (...), which SQLite answers fastest; longer ones, and all of
-// them when a criteria would otherwise have too many values, travel as one value each.
-const int kInlineList = 64;
-// Beyond this many values a criteria is compacted: each list packed into one value, without index ranges.
-const int kMaxValues = 900;
+// A statement binds at most this many values (the engine is built with this limit). A criteria that would need
+// more is compacted: each list of several values travels packed into one, and no index ranges are used. Short of
+// it, every list is written out as IN (...), which the engine answers fastest.
+const int kMaxValues = SQLITE_MAX_VARIABLE_NUMBER;
 
 // One piece of the condition: its SQL and the values of its '?' in order.
 struct Term {
@@ -302,11 +301,39 @@ Term inRanges(const QString &table, const QString &column, const QStringList &st
     return test;
 }
 
-Term inList(const QString &column, const QVector<QVariant> &values)
+// A walk reads its rows in table order and stops at its bound. Through an index of one value the rows come in that
+// order; through the index ranges of several values, or of an OR of tests, they come in no order, and the engine
+// would read and sort all of them before the first (a common value in full, and again at each restart of a walk
+// that writes). So on a column whose index is not unique, such a test reads the table: "+" leaves the index unused
+// and keeps the column's collation. It drops the column's affinity too, so only tests of texts are written so.
+Term inTableOrder(Term test, const CriteriaIndexes &indexes)
+{
+    for (const QVariant &v : std::as_const(test.values)) {
+        if (v.typeId() != QMetaType::QString) {
+            return test;
+        }
+    }
+    static const QRegularExpression compared(QStringLiteral("(?<![+\\w])(\"(?:[^\"]|\"\")*\") (?:= \\?|IN \\()"));
+    QString sql;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch &m : compared.globalMatch(test.sql)) {
+        const QString column = m.captured(1);
+        if (indexes.leading.contains(column) && !indexes.unique.contains(column)) {
+            sql += test.sql.sliced(copied, m.capturedStart(1) - copied) + u'+';
+            copied = m.capturedStart(1);
+        }
+    }
+    if (!sql.isEmpty()) {
+        test.sql = sql + test.sql.sliced(copied);
+    }
+    return test;
+}
+
+Term inList(const QString &column, const QVector<QVariant> &values, const CriteriaIndexes &indexes)
 {
     QStringList marks;
     marks.fill(QStringLiteral("?"), values.size());
-    return {column + QStringLiteral(" IN (") + marks.join(u',') + u')', values};
+    return inTableOrder({column + QStringLiteral(" IN (") + marks.join(u',') + u')', values}, indexes);
 }
 
 // The spellings of `text` whose start up to its last letter other than ASCII ones begins some row's text: a
@@ -350,7 +377,7 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
         if (spellings.size() == 1) {
             test = {column + QStringLiteral(" = ?"), {spellings.first()}};
         } else {
-            test = spellings.isEmpty() ? Term{QStringLiteral("0"), {}} : inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()));
+            test = spellings.isEmpty() ? Term{QStringLiteral("0"), {}} : inList(column, QVector<QVariant>(spellings.cbegin(), spellings.cend()), indexes);
         }
     } else {
         test = inRanges(rangeTable, column, spellings, {QStringLiteral("foldeq(") + column + QStringLiteral(", ?)"), {value}});
@@ -362,7 +389,7 @@ Term equalityTerm(const QString &column, const QString &op, const QVariant &valu
 }
 
 // Values that one column must equal one of.
-Term listTerm(const QString &column, const QVector<QVariant> &values, int inlineList, const QString &rangeTable, bool compact,
+Term listTerm(const QString &column, const QVector<QVariant> &values, const QString &rangeTable, bool compact,
               const CriteriaIndexes &indexes)
 {
     QVector<QVariant> plain;
@@ -373,8 +400,8 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
     QVector<Term> terms;
     if (plain.size() == 1) {
         terms.append(equalityTerm(column, QStringLiteral("="), plain.first(), rangeTable, compact, indexes));
-    } else if (plain.size() > 1 && plain.size() <= inlineList) {
-        terms.append(inList(column, plain));
+    } else if (plain.size() > 1 && !compact) {
+        terms.append(inList(column, plain, indexes));
     } else if (!plain.isEmpty()) {
         foreign += plain;
     }
@@ -383,7 +410,8 @@ Term listTerm(const QString &column, const QVector<QVariant> &values, int inline
     } else if (!foreign.isEmpty()) {
         terms.append({QStringLiteral("foldin(") + column + QStringLiteral(", ?)"), {listValue(foreign)}});
     }
-    return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+    const Term chain = joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+    return terms.size() > 1 ? inTableOrder(chain, indexes) : chain;
 }
 
 class Parser {
@@ -391,7 +419,7 @@ public:
     // `compact` passes every list as one value and uses no index ranges, for a criteria that would otherwise
     // need too many values.
     Parser(const QString &criteria, const QStringList &columns, const CriteriaIndexes &indexes, bool compact)
-        : lexer_(criteria), columns_(columns), indexes_(indexes), inlineList_(compact ? 1 : kInlineList), useRanges_(!compact)
+        : lexer_(criteria), columns_(columns), indexes_(indexes), useRanges_(!compact)
     {
         advance();
     }
@@ -474,9 +502,10 @@ private:
             return {};
         }
         for (qsizetype k = 0; k < lists.size(); ++k) {
-            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, inlineList_, rangeTable(lists[k].first), !useRanges_, indexes_);
+            terms[listAt[k]] = listTerm(lists[k].first, lists[k].second, rangeTable(lists[k].first), !useRanges_, indexes_);
         }
-        return joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+        const Term chain = joined(terms, 0, terms.size(), QStringLiteral(" OR "));
+        return terms.size() > 1 ? inTableOrder(chain, indexes_) : chain;
     }
 
     Term andExpr(Equality *single)
@@ -486,7 +515,7 @@ private:
         while (isWord("AND")) {
             advance();
             if (single && !single->column.isEmpty()) {
-                terms.first() = listTerm(single->column, {single->value}, inlineList_, rangeTable(single->column), !useRanges_, indexes_);
+                terms.first() = listTerm(single->column, {single->value}, rangeTable(single->column), !useRanges_, indexes_);
                 single->column.clear();
             }
             terms.append(unary(nullptr));
@@ -604,7 +633,6 @@ private:
     Lexer lexer_;
     const QStringList &columns_;
     const CriteriaIndexes &indexes_;
-    const int inlineList_;
     const bool useRanges_;
     Token current_;
     int depth_ = 0;
@@ -799,6 +827,12 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 }
 
 bool splitSimpleEquality(const QString &s, QStringView &field, QVariant &value) { return splitEquality(s, field, value, true); }
+
+SqlCondition readingTheTable(const SqlCondition &condition, const CriteriaIndexes &indexes)
+{
+    const Term term = inTableOrder({condition.sql, condition.values}, indexes);
+    return {term.sql, term.values};
+}
 
 QString patternsInTableOrder(const QString &conditionSql)
 {

@@ -19,6 +19,7 @@ struct SqlCondition {
 struct CriteriaIndexes {
     QString table;          // quoted, as the condition's FROM names it
     QSet<QString> leading;  // quoted names of the columns that lead an index
+    QSet<QString> unique;   // of those, the ones with a unique index of their own
     // Of the spellings of a start of a leading (quoted) column's texts, those that some row's text begins with:
     // given the start's key (GeneralModule::CompareKey) and what gives its spellings. The spellings of a text
     // that no row begins with are not looked up. Unset: every spelling may.
@@ -35,6 +36,10 @@ SqlCondition translateCriteria(const QString &criteria, const QStringList &colum
 // the general parser: the field's name as written and the value. False for anything else, or anything odd
 // about these; translateCriteria() gives their condition as for any criteria.
 bool splitSimpleEquality(const QString &criteria, QStringView &field, QVariant &value);
+
+// The condition with its tests of texts on columns without a unique index made row by row: for a walk of the
+// whole table in its order, which a common value would make slower through its index.
+SqlCondition readingTheTable(const SqlCondition &condition, const CriteriaIndexes &indexes);
 
 // The condition with its pattern tests made row by row: for a walk that starts again after a row, in table
 // order. Read through the column's index, a pattern's range would be read and sorted anew at every restart

@@ -450,10 +450,43 @@ std::unique_ptr<Database> Database::Open(const QString &path, const QString &pas
         album->replaceWithCopy(password, password);
         album->cipherUpgraded_ = true;
     }
-    // Albums made before the cache looked its copies up by index get the index once.
-    album->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ImageSourceFile ON Image (SourceFile)"));
     album->search_->makeCurrent();
+    album->addMissingIndexes();
     return album;
+}
+
+void Database::addMissingIndexes()
+{
+    // Albums made before the cache looked its copies up by index, or before filters found their values through
+    // indexes, get the indexes once: plain indexes of one column, which every SQLite tool reads.
+    QStringList missing;
+    const QStringList wanted = indexedImageColumns();
+    sqlite3_stmt *known = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    for (const QString &column : wanted) {
+        bindValues(known, {QStringLiteral("Image") + column});
+        if (sqlite3_step(known) != SQLITE_ROW) {
+            missing.append(column);
+        }
+        sqlite3_reset(known);
+    }
+    sqlite3_finalize(known);
+    if (missing.isEmpty()) {
+        return;
+    }
+    Transaction building(*this);
+    for (const QString &column : std::as_const(missing)) {
+        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS Image%1 ON Image (%1)").arg(column));
+    }
+    building.Commit();
+}
+
+QStringList Database::indexedImageColumns()
+{
+    QStringList columns{QStringLiteral("SourceFile")};
+    for (int i = 0; i < 12; ++i) {
+        columns.append(QStringLiteral("Car%1").arg(i));
+    }
+    return columns;
 }
 
 bool Database::isCutShort(const QString &path) { return classify(path) == FileKind::PlainCutShort; }

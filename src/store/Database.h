@@ -22,6 +22,8 @@ public:
     // Throws EngineError: 3024 missing file, 3031 wrong or missing password, 3045 in use,
     // 3343 not an album, 3033 an album file that carries views or triggers other than its search index's.
     static std::unique_ptr<Database> Open(const QString &path, const QString &password);
+    // The columns of Image that have an index of their own besides File, each named "Image" and the column.
+    static QStringList indexedImageColumns();
     // True when the file is the beginning of an unencrypted album: shorter than its header says.
     static bool isCutShort(const QString &path);
     ~Database();
@@ -105,6 +107,8 @@ private:
     Database(sqlite3 *db, const QString &path, const QString &password);
     static sqlite3 *openConnection(const QString &path, const QString &password, Cipher &cipher);
     void reopen(const QString &password);
+    // Creates the indexes of indexedImageColumns() that the album lacks, in one transaction.
+    void addMissingIndexes();
     // Writes the album anew, keyed with `newPassword` (plain when empty), and puts it in place in one rename;
     // reopens with `oldPassword` when the rename fails.
     void replaceWithCopy(const QString &newPassword, const QString &oldPassword);

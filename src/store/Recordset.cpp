@@ -98,6 +98,7 @@ Recordset::Recordset(Database &db, const QString &table) : db_(&db), table_(tabl
         indexes_.leading.insert(quoted(columns_[indexColumns.first()]));
         if (unique && indexColumns.size() == 1) {
             uniqueColumns_.append(indexColumns.first());
+            indexes_.unique.insert(quoted(columns_[indexColumns.first()]));
         }
     }
     QStringList list;
@@ -577,6 +578,92 @@ qint32 Recordset::RecordCount()
     return n;
 }
 
+QVector<QVector<QVariant>> Recordset::allRows(const QStringList &fields)
+{
+    QStringList names;
+    for (const QString &field : fields) {
+        names.append(quoted(columns_[columnIndex(field)]));
+    }
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") + quoted(table_) +
+                                   QStringLiteral(" ORDER BY rowid"));
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            row.append(columnValue(stmt, i));
+        }
+        rows.append(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return rows;
+}
+
+QVector<qint64> Recordset::rowNumbersWhere(const QString &criteria, qint64 after, qint64 limit)
+{
+    const SqlCondition cond = translateCriteria(criteria, columns_, indexes_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT rowid FROM ") + quoted(table_) + QStringLiteral(" WHERE (") + cond.sql +
+                                   QStringLiteral(") AND rowid > ? ORDER BY rowid LIMIT ?"));
+    bindValues(stmt, cond.values);
+    bindValues(stmt, {after, limit}, int(cond.values.size()) + 1);
+    QVector<qint64> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        rows.append(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return rows;
+}
+
+void Recordset::textsWhere(const QString &field, const QString &criteria, const std::function<bool(QString)> &take)
+{
+    const SqlCondition cond = criteria.isEmpty() ? SqlCondition{} : readingTheTable(translateCriteria(criteria, columns_, indexes_), indexes_);
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + quoted(columns_[columnIndex(field)]) + QStringLiteral(" FROM ") +
+                                   quoted(table_) + (cond.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.sql) +
+                                   QStringLiteral(" ORDER BY rowid"));
+    bindValues(stmt, cond.values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!take(columnValue(stmt, 0).toString())) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+}
+
+void Recordset::textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
+                                 const std::function<bool(QString)> &take)
+{
+    const SqlCondition cond = translateCriteria(criteria, columns_, indexes_);
+    // One row a step: the condition is bound once, the row number at each.
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ") + quoted(columns_[columnIndex(field)]) + QStringLiteral(" FROM ") +
+                                   quoted(table_) + QStringLiteral(" WHERE rowid = ? AND (") + cond.sql + u')');
+    bindValues(stmt, cond.values, 2);
+    for (const qint64 row : rows) {
+        sqlite3_bind_int64(stmt, 1, row);
+        const int rc = sqlite3_step(stmt);
+        QString text = rc == SQLITE_ROW ? columnValue(stmt, 0).toString() : QString();
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            db_->throwLastError();
+        }
+        if (rc == SQLITE_ROW && !take(std::move(text))) {
+            break;
+        }
+    }
+}
+
 void Recordset::runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql)
 {
     db_->aboutToWrite();
@@ -637,8 +724,8 @@ void Recordset::AddNew()
     }
 }
 
-// The INSERT or UPDATE for one set of written columns, named by a key "\x01I0110..." or "\x01U0110...": a
-// flag per column.
+// The INSERT, INSERT OR IGNORE or UPDATE for one set of written columns, named by a key "\x01I0110...",
+// "\x01A0110..." or "\x01U0110...": a flag per column.
 QString Recordset::writeSql(const QString &key) const
 {
     QStringList names;
@@ -651,13 +738,46 @@ QString Recordset::writeSql(const QString &key) const
         return QStringLiteral("UPDATE ") + quoted(table_) + QStringLiteral(" SET ") + names.join(QStringLiteral(" = ?, ")) +
                QStringLiteral(" = ? WHERE rowid = ?");
     }
+    const QString insert = key[1] == u'A' ? QStringLiteral("INSERT OR IGNORE INTO ") : QStringLiteral("INSERT INTO ");
     if (names.isEmpty()) {
-        return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
+        return insert + quoted(table_) + QStringLiteral(" DEFAULT VALUES");
     }
     QStringList marks;
     marks.fill(QStringLiteral("?"), names.size());
-    return QStringLiteral("INSERT INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") +
-           marks.join(u',') + u')';
+    return insert + quoted(table_) + QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+}
+
+QString Recordset::updateKey(QVector<QVariant> &values) const
+{
+    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
+    QString key(columns_.size() + 2, u'0');
+    key[0] = u'\x01';  // no SQL text starts so
+    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (dirty_[i]) {
+            key[i + 2] = u'1';
+            values.append(buffer_[i]);
+        }
+    }
+    return key;
+}
+
+bool Recordset::AddUnlessHeld()
+{
+    requireOpen();
+    if (mode_ != EditMode::AddNew) {
+        throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
+    }
+    QVector<QVariant> values;
+    QString key = updateKey(values);
+    key[1] = u'A';
+    const bool held = heldUniqueColumn() >= 0;
+    leaveEdit();
+    if (held) {
+        return false;
+    }
+    runWrite(key, values, statements_.contains(key) ? QString() : writeSql(key));
+    return sqlite3_changes(db_->handle()) > 0;
 }
 
 void Recordset::Update()
@@ -666,21 +786,11 @@ void Recordset::Update()
     if (mode_ == EditMode::None) {
         throw EngineError(EngineErrorNumber::UpdateWithoutEdit, QCoreApplication::translate("EngineError", "Update or CancelUpdate without AddNew or Edit."));
     }
-    // Statements are kept by the set of columns written, so a loop of like writes builds its SQL once.
-    QString key(columns_.size() + 2, u'0');
-    key[0] = u'\x01';  // no SQL text starts so
-    key[1] = mode_ == EditMode::Edit ? u'U' : u'I';
     QVector<QVariant> values;
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (dirty_[i]) {
-            key[i + 2] = u'1';
-            values.append(buffer_[i]);
-        }
-    }
-    for (int c : std::as_const(uniqueColumns_)) {
-        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())) {
-            requireUnique(c, buffer_[c].toString());
-        }
+    const QString key = updateKey(values);
+    if (const int c = heldUniqueColumn(); c >= 0) {
+        throw EngineError(EngineErrorNumber::Duplicate,
+                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[c])));
     }
     const QString sql = statements_.contains(key) ? QString() : writeSql(key);
     if (mode_ == EditMode::Edit) {
@@ -700,7 +810,18 @@ void Recordset::Update()
     leaveEdit();
 }
 
-void Recordset::requireUnique(int column, const QString &value)
+int Recordset::heldUniqueColumn()
+{
+    for (int c : std::as_const(uniqueColumns_)) {
+        if (dirty_[c] && buffer_[c].typeId() == QMetaType::QString && !GeneralModule::isAscii(buffer_[c].toString())
+            && heldElsewhere(c, buffer_[c].toString())) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+bool Recordset::heldElsewhere(int column, const QString &value)
 {
     // The same comparison as a find of "[Field]='value'", so that what a find takes as the same value the
     // table refuses twice.
@@ -713,13 +834,10 @@ void Recordset::requireUnique(int column, const QString &value)
     bindValues(stmt, values);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
-    if (rc == SQLITE_ROW) {
-        throw EngineError(EngineErrorNumber::Duplicate,
-                          db_->errorText(EngineErrorNumber::Duplicate, QStringLiteral("%1.%2").arg(table_, columns_[column])));
-    }
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         db_->throwLastError();
     }
+    return rc == SQLITE_ROW;
 }
 
 void Recordset::CancelUpdate()

@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 struct sqlite3_stmt;
@@ -51,6 +52,9 @@ public:
     void Edit();
     void AddNew();
     void Update();
+    // The Update of an AddNew that adds the row only when no row holds the values of its unique columns already,
+    // as the album compares them; true when it added it. Either way the edit ends.
+    bool AddUnlessHeld();
     void CancelUpdate();
     void Delete();
 
@@ -58,6 +62,18 @@ public:
     void MoveNext();
     bool Eof() const { return eof_; }
     qint32 RecordCount();
+    // The values of `fields` of every row, in table order, read in one pass; the current row stays as it was.
+    QVector<QVector<QVariant>> allRows(const QStringList &fields);
+    // For a search narrowed through the indexes: the row numbers of at most `limit` rows that meet `criteria`,
+    // after row `after`, in table order; and, of `rows` (in table order), the text of `field` of each that meets
+    // `criteria`, handed to `take` until it returns false. The current row stays as it was.
+    QVector<qint64> rowNumbersWhere(const QString &criteria, qint64 after, qint64 limit);
+    void textsOfRowsWhere(const QString &field, const QString &criteria, const QVector<qint64> &rows,
+                          const std::function<bool(QString)> &take);
+    // The text of `field` of each row that meets `criteria` (every row when empty), in table order, read from the
+    // table rather than through the index of a common value, handed to `take` until it returns false. The
+    // current row stays as it was.
+    void textsWhere(const QString &field, const QString &criteria, const std::function<bool(QString)> &take);
     void Close();
 
     const QString &table() const { return table_; }
@@ -96,9 +112,13 @@ private:
     void runWrite(const QString &key, const QVector<QVariant> &values, const QString &sql = {});
     QString writeSql(const QString &key) const;
     void leaveEdit();
-    // Refuses a value that a row other than the current one holds under the album's rule for letter case;
-    // the unique index itself sees the case of ASCII letters only.
-    void requireUnique(int column, const QString &value);
+    // True when a row other than the current one holds the value under the album's rule for letter case; the
+    // unique index itself sees the case of ASCII letters only.
+    bool heldElsewhere(int column, const QString &value);
+    // The first unique column whose written value another row holds so, or -1.
+    int heldUniqueColumn();
+    // The key of the statement of an Update of the dirty columns, and their values.
+    QString updateKey(QVector<QVariant> &values) const;
     void forgetRowValues();
     bool stepScan();
     void loadRow() const;

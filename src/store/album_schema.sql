@@ -55,6 +55,19 @@ CREATE TABLE Image (
 CREATE UNIQUE INDEX ImageFile ON Image (File);
 -- The CD-ROM cache finds a picture by its copy's path, and a free name for a new copy, once for each picture shown.
 CREATE INDEX ImageSourceFile ON Image (SourceFile);
+-- A paragraph's filter tests the characteristics: a rare value is found through its index, not by reading every picture.
+CREATE INDEX ImageCar0 ON Image (Car0);
+CREATE INDEX ImageCar1 ON Image (Car1);
+CREATE INDEX ImageCar2 ON Image (Car2);
+CREATE INDEX ImageCar3 ON Image (Car3);
+CREATE INDEX ImageCar4 ON Image (Car4);
+CREATE INDEX ImageCar5 ON Image (Car5);
+CREATE INDEX ImageCar6 ON Image (Car6);
+CREATE INDEX ImageCar7 ON Image (Car7);
+CREATE INDEX ImageCar8 ON Image (Car8);
+CREATE INDEX ImageCar9 ON Image (Car9);
+CREATE INDEX ImageCar10 ON Image (Car10);
+CREATE INDEX ImageCar11 ON Image (Car11);
 
 CREATE TABLE LinkedImages (
     ParagraphId INTEGER NOT NULL DEFAULT 0,

@@ -5,6 +5,7 @@
 #include "store/CommonProcedures.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 using namespace GeneralModule;
@@ -69,24 +70,45 @@ QVector<ChapterEntry> chaptersInOrder()
         return chapters;
     }
     chapters.reserve(count);
+    // One read of the table in its order, then the walk along the links in memory: a look-up per chapter would
+    // read the table again for each.
+    struct Row {
+        QString name;
+        qint32 next;
+    };
+    QHash<qint32, Row> rows;
+    rows.reserve(count);
+    qint32 first = 0;
+    bool hasFirst = false;
+    for (const QVector<QVariant> &row : rsChapter->allRows({kId, kName, kPrevious, kNext})) {
+        const qint32 id = row[0].toInt();
+        if (!hasFirst && row[2].toInt() == 0) {
+            first = id;  // the first in table order without a previous chapter, as a find would give
+            hasFirst = true;
+        }
+        rows.insert(id, {row[1].toString(), row[3].toInt()});
+    }
+    if (!hasFirst) {
+        return chapters;
+    }
     QSet<qint32> listed;
     listed.reserve(count);
-    // One read of the album for the whole walk, rather than one per chapter.
-    Database::Transaction snapshot(*dbAlbum);
-    rsChapter->FindFirst(QStringLiteral("[PreviousChapter]=0"));
-    while (!rsChapter->NoMatch()) {
-        const qint32 id = field(kId);
+    qint32 id = first;
+    qint32 reached = first;
+    for (auto row = rows.constFind(id); row != rows.constEnd(); row = rows.constFind(id)) {
+        reached = id;
         if (listed.contains(id)) {
             break;  // a damaged chain that loops back; the album repair mends it
         }
         listed.insert(id);
-        chapters.append({id, rsChapter->Fields(kName).toString()});
-        const qint32 next = field(kNext);
-        if (next == 0) {
+        chapters.append({id, row->name});
+        if (row->next == 0) {
             break;
         }
-        rsChapter->FindFirst(QStringLiteral("[Id]=") + QString::number(next));
+        id = row->next;
     }
+    // The record set stays on the last chapter the links reached, as a walk of look-ups leaves it.
+    findChapter(reached);
     return chapters;
 }
 

@@ -4,6 +4,7 @@
 #include "store/AlbumAccess.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 using namespace GeneralModule;
@@ -72,6 +73,44 @@ qint32 walkFrom(qint32 id, const QString &link)
         met.insert(next);
         id = next;
     }
+}
+
+struct Listed {
+    qint32 id;
+    QString text;
+};
+
+// The paragraphs from `first` along their links, with their texts: the rows of the chapter read in one pass, in
+// table order, and only a link that leaves the chapter looked up by itself.
+QVector<Listed> listedFrom(qint32 first, qint32 chapter)
+{
+    struct Row {
+        qint32 next;
+        QString text;
+    };
+    if (first <= 0) {
+        return {};
+    }
+    QHash<qint32, Row> rows;
+    const QString ofChapter = QStringLiteral("[Chapter]=") + QString::number(chapter);
+    for (rsParagraph->FindFirst(ofChapter); !rsParagraph->NoMatch(); rsParagraph->FindNext(ofChapter)) {
+        rows.insert(paragraphField(kId), {paragraphField(kNext), rsParagraph->Fields(QStringLiteral("Text")).toString()});
+    }
+    QVector<Listed> listed;
+    QSet<qint32> met;
+    for (qint32 id = first; id > 0 && !met.contains(id);) {
+        auto row = rows.constFind(id);
+        if (row == rows.constEnd()) {
+            if (!ParagraphChain::findParagraph(id)) {
+                break;
+            }
+            row = rows.insert(id, {paragraphField(kNext), rsParagraph->Fields(QStringLiteral("Text")).toString()});
+        }
+        met.insert(id);
+        listed.append({id, row->text});
+        id = row->next;
+    }
+    return listed;
 }
 
 } // namespace
@@ -163,16 +202,17 @@ void ParagraphOrganizer::FillParagraphList(qint32 paragraphId)
         caption_ = rsChapter->Fields(QStringLiteral("Name")).toString();
         first = chapterField(kFirst);
     }
-    ParagraphList = ParagraphsFrom(first);
     int selected = 0;
-    for (int line = 0; line < ParagraphList.size(); ++line) {
-        if (ParagraphList[line] == paragraphId) {
-            selected = line;
+    for (const Listed &paragraph : listedFrom(first, chapterShown_)) {
+        if (paragraph.id == paragraphId) {
+            selected = int(ParagraphList.size());
         }
-        findParagraph(ParagraphList[line]);
-        lines_.append(ListLine(rsParagraph->Fields(QStringLiteral("Text")).toString()));
+        ParagraphList.append(paragraph.id);
+        lines_.append(ListLine(paragraph.text));
     }
     selectedLine_ = ParagraphList.isEmpty() ? -1 : selected;
+    // The record set stays where a walk of look-ups leaves it: on the last paragraph listed.
+    findParagraph(ParagraphList.isEmpty() ? paragraphId : ParagraphList.last());
 }
 
 void ParagraphOrganizer::listEmptyChapter(qint32 chapterId)

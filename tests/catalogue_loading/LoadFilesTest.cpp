@@ -100,17 +100,19 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     writeBytes(folder + "/truncated.jpg", good.read(100));
     fixtures::addPicture(folder + "/KNOWN.jpg", { "1999" }); // same path but for letter case
+    fixtures::writePicture(folder + "/été.jpg");
+    fixtures::addPicture(folder + "/ÉTÉ.jpg"); // the same for letters other than ASCII ones, which the index cannot see
 
     frmLoadFiles window;
     window.show();
     ASSERT_TRUE(window.dirPicturesToLoad->setPath(folder));
-    EXPECT_EQ(window.lblFeedback->text(), "6 picture(s) selected");
+    EXPECT_EQ(window.lblFeedback->text(), "7 picture(s) selected");
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
     EXPECT_EQ(window.lblFeedback->text(), "5 new picture(s) loaded");
-    EXPECT_EQ(window.filPicturesToLoad->currentRow(), 5) << "the list follows the progress to its end";
+    EXPECT_EQ(window.filPicturesToLoad->currentRow(), 6) << "the list follows the progress to its end";
 
     const QStringList files = fixtures::albumFiles();
-    EXPECT_EQ(files.size(), 6);
+    EXPECT_EQ(files.size(), 7);
     EXPECT_TRUE(files.contains(folder + "/Bob's party.jpg"));
     EXPECT_TRUE(files.contains(folder + "/IMG_0001.JPG"));
     rsImage->FindFirst(TextEquals(QStringLiteral("File"), folder + "/Bob's party.jpg"));
@@ -125,7 +127,7 @@ TEST_F(LoadFilesTest, LoadsEachNewFileOnceWithUndefinedValues)
 
     QTest::mouseClick(window.cmdLoad, Qt::LeftButton);
     EXPECT_EQ(window.lblFeedback->text(), "0 new picture(s) loaded");
-    EXPECT_EQ(fixtures::albumFiles().size(), 6);
+    EXPECT_EQ(fixtures::albumFiles().size(), 7);
 }
 
 TEST_F(LoadFilesTest, AFailedRowSkipsOnlyThatRowEvenWhenTheEngineDropsTheTransaction)

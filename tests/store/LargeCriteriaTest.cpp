@@ -4,6 +4,9 @@
 #include "selection/PictureSelection.h"
 #include "store/EngineError.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace GeneralModule;
 
 namespace {
@@ -118,6 +121,27 @@ TEST_F(LargeCriteriaTest, FiltersAsLongAsTheirColumnsSelectTheirPictures)
     const QString fileSelection = QStringLiteral("/p/") + patterns.join(u';') + QStringLiteral(";1*.jpg");
     ASSERT_LE(fileSelection.size(), 2000);
     EXPECT_EQ(selected({ { 3, manyShort } }, fileSelection), 111); // 1, 10 to 19 and 100 to 199
+}
+
+TEST_F(LargeCriteriaTest, ListsUpToTheEnginesLimitAndBeyondItSelectTheSamePictures)
+{
+    // Values that no picture holds pad each list to its size; the 600 short values and 1000 letters all match.
+    const auto list = [](const QString &column, int size, const std::function<QString(int)> &value, int matching) {
+        QStringList terms;
+        for (int i = 0; i < size; ++i) {
+            terms.append(QStringLiteral("[%1]='%2'").arg(column, i < matching ? value(i) : QStringLiteral("none%1").arg(i)));
+        }
+        return terms.join(QStringLiteral(" OR "));
+    };
+    for (const int size : {1000, 32000, 32766, 32767, 40000}) {
+        EXPECT_EQ(countMatches(list(QStringLiteral("Car3"), size, shortValue, 600)), 300) << size;
+        EXPECT_EQ(countMatches(list(QStringLiteral("Car0"), size, letterValue, 1000)), 1000) << size;
+        // Two lists that together pass the limit: each packed, one letter list against one of ASCII values.
+        const int half = std::max(size / 2 + 1, 1000);
+        const QString both = u'(' + list(QStringLiteral("Car0"), half, letterValue, 1000) + QStringLiteral(") AND (") +
+                             list(QStringLiteral("Car6"), half, shortValue, 600) + u')';
+        EXPECT_EQ(countMatches(both), 300) << size;
+    }
 }
 
 TEST_F(LargeCriteriaTest, LongChainsRunAndDeepNestingIsRefusedWithoutACrash)
