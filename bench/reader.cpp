@@ -12,6 +12,7 @@
 // their exact one. Before the benchmarks, the peak memory of screens of 21 pictures of 50 megapixels is
 // measured, each in a process of its own. --no-photographs leaves the written photographs out.
 #include "AlbumSize.h"
+#include "BareJpeg.h"
 #include "Photograph.h"
 #include "RatioMain.h"
 #include "ReaderAlbum.h"
@@ -56,62 +57,6 @@ const int kBound = 30000;
 // The distinct photographs a paragraph selects, and as many that browsing shows.
 const int kDistinct = 300;
 
-// The decodes the baseline does: each shown picture at its shown size.
-struct Decode {
-    QString path;
-    QSize size;
-    qint64 pixels = 0; // the file's, so that the largest starts first
-};
-
-QList<Decode> shownDecodes(const frmVistamo &form)
-{
-    QList<Decode> list;
-    for (int i = 0; i < PictureScreen::PictureCount; ++i) {
-        if (!form.tag[i].isEmpty()) {
-            const QSize natural = QImageReader(form.tag[i]).size();
-            list.append({ form.tag[i], form.imgImage[i]->picture().size(), qint64(natural.width()) * natural.height() });
-        }
-    }
-    std::stable_sort(list.begin(), list.end(), [](const Decode &a, const Decode &b) { return a.pixels > b.pixels; });
-    return list;
-}
-
-// libjpeg-turbo called directly: the file DCT-scaled to the smallest scale that still covers the shown size,
-// straight into a picture's buffer. No decoder that shows the picture at that size can do less.
-QImage libjpegDecode(const Decode &d)
-{
-    FILE *file = std::fopen(QFile::encodeName(d.path).constData(), "rb");
-    if (!file) {
-        return {};
-    }
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    const auto covers = [&](unsigned denominator) {
-        return int((info.image_width + denominator - 1) / denominator) >= d.size.width()
-            && int((info.image_height + denominator - 1) / denominator) >= d.size.height();
-    };
-    info.scale_num = 1;
-    info.scale_denom = 1;
-    while (info.scale_denom < 8 && covers(info.scale_denom * 2)) {
-        info.scale_denom *= 2;
-    }
-    info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&info);
-    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return image;
-}
-
 // Qt's reader at the exact shown size, for the pictures a paint is timed with.
 QImage decodeAtShownSize(const Decode &d)
 {
@@ -119,27 +64,6 @@ QImage decodeAtShownSize(const Decode &d)
     reader.setAutoTransform(true);
     reader.setScaledSize(d.size);
     return reader.read();
-}
-
-QThreadPool &corePool()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(QThread::idealThreadCount());
-    return pool;
-}
-
-// One decode a thread, in the list's order (largest first), each taken as soon as a thread is free.
-void decodeOverTheCores(const QList<Decode> &decodes)
-{
-    std::latch done(decodes.size());
-    for (const Decode &d : decodes) {
-        corePool().start([&d, &done] {
-            const QImage image = libjpegDecode(d);
-            benchmark::DoNotOptimize(image.constBits());
-            done.count_down();
-        });
-    }
-    done.wait();
 }
 
 // The album the reader shows; the benchmarks of other albums open theirs in turn.

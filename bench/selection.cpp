@@ -1,7 +1,8 @@
 // The picture selection on an album of 100,000 pictures (or --pictures=N), against the raw SQLite query that returns the same
-// files in the same order; and the reader showing the paragraph of three characteristics, against that query and
-// the decodes of the same screen at its shown sizes.
+// files in the same order; and the reader showing the paragraphs of three characteristics (one whose matches grow with
+// the album, one whose matches do not), against their query and the decodes of the same screen at its shown sizes.
 #include "AlbumSize.h"
+#include "BareJpeg.h"
 #include "Photograph.h"
 #include "ReaderAlbum.h"
 
@@ -35,12 +36,18 @@ namespace {
 const int kPicturesPerFolder = 500;
 const qint32 kBound = 30000;
 const int kScreen = 21;
+const quint32 kDistinctPhotographs = 64;
 
 struct Paragraphs {
     qint32 all = 0;
     qint32 triples = 0;
     qint32 folder = 0;
+    qint32 rare = 0;
 };
+// One person who is in the same pictures whatever the album's size: a paragraph of three characteristics with her
+// matches as many pictures at 100,000 pictures as at 1,000,000.
+const int kRarePictures = 20000;
+const QString kRarePerson = QStringLiteral("Zoe");
 
 const QStringList kSeasons = {"Spring", "Summer", "Autumn", "Winter"};
 const QStringList kOccasions = {"Holidays", "Birthday", "Wedding", "Christmas", "Weekend", "School", "Party", "Trip"};
@@ -108,6 +115,9 @@ Paragraphs buildAlbum(const QString &path)
             values = {year, kSeasons[folder % 4], occasion, any(kPersons), any(kDoings), any(kMoods),
                       random() % 2 ? any(kPersons) : QStringLiteral("-"), any(kDoings), any(kMoods), kCountries[folder % 8],
                       QStringLiteral("Place %1").arg(folder % 40), any(kSettings)};
+            if (n < kRarePictures && n % 4 == 3) {
+                values[3] = kRarePerson;
+            }
             legend = QStringLiteral("%1 and %2 in %3").arg(values[3], values[6], values[10]);
         }
         bindText(insert, 1, file);
@@ -126,6 +136,7 @@ Paragraphs buildAlbum(const QString &path)
     Paragraphs p;
     p.all = paragraph("INSERT INTO Paragraph (Text) VALUES ('Everything')");
     p.triples = paragraph("INSERT INTO Paragraph (Text, Car1, Car3, Car7) VALUES ('Three', 'Summer;Autumn', 'Ann;Bob', 'Swimming')");
+    p.rare = paragraph("INSERT INTO Paragraph (Text, Car1, Car3, Car7) VALUES ('Rare', 'Summer;Autumn', 'Zoe', 'Swimming')");
     const QByteArray folderSql = "INSERT INTO Paragraph (Text, FileSelection) VALUES ('Folder', '" + folderPath(kSelectedFolder).toUtf8() + "*.jpg')";
     p.folder = paragraph(folderSql.constData());
     // The reader reads the paragraph of three characteristics as the first of its chapter.
@@ -209,24 +220,6 @@ double timed(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each picture of the reader's screen decoded at its shown size, over the cores.
-void decodeScreen(const frmVistamo &form)
-{
-    QList<std::pair<QString, QSize>> shown;
-    for (int i = 0; i < PictureScreen::PictureCount; ++i) {
-        if (!form.tag[i].isEmpty()) {
-            shown.append({form.tag[i], form.imgImage[i]->picture().size()});
-        }
-    }
-    QtConcurrent::blockingMap(shown, [](const std::pair<QString, QSize> &picture) {
-        QImageReader reader(picture.first);
-        reader.setAutoTransform(true);
-        reader.setScaledSize(picture.second);
-        const QImage image = reader.read();
-        benchmark::DoNotOptimize(image.constBits());
-    });
-}
-
 // The same best-time turns for our side and a baseline.
 template <typename Ours, typename Baseline>
 void inTurns(const std::string &name, benchmark::State &state, Ours ours, Baseline baseline)
@@ -271,6 +264,10 @@ int main(int argc, char **argv)
          "SELECT File FROM Image WHERE (Car1 IN (?1, ?2) AND Car3 IN (?3, ?4) AND Car7 = ?5) OR "
          "(Car1 IN (?1, ?2) AND Car6 IN (?3, ?4) AND Car4 = ?5) ORDER BY rowid LIMIT 30000",
          {"Summer", "Autumn", "Ann", "Bob", "Swimming"}},
+        {"select_rare_three_characteristics", p.rare,
+         "SELECT File FROM Image WHERE (Car1 IN (?1, ?2) AND Car3 = ?3 AND Car7 = ?4) OR "
+         "(Car1 IN (?1, ?2) AND Car6 = ?3 AND Car4 = ?4) ORDER BY rowid LIMIT 30000",
+         {"Summer", "Autumn", "Zoe", "Swimming"}},
         {"select_folder", p.folder, "SELECT File FROM Image WHERE File LIKE ? ORDER BY rowid LIMIT 30000",
          {folderPath(kSelectedFolder) + "%.jpg"}},
     };
@@ -295,23 +292,37 @@ int main(int argc, char **argv)
                     [&] { benchmark::DoNotOptimize(raw.files()); });
         })->Unit(benchmark::kMillisecond)->MinTime(2.0);
     }
-    // The pictures of the paragraph of three characteristics are on disk, each a camera's photograph.
-    const QString photograph = writePhotograph(work.filePath(QStringLiteral("photograph.jpg")));
-    for (const QString &file : queries[1]->files()) {
-        QDir().mkpath(FolderOf(file));
-        QFile::link(photograph, file);
+    // The pictures of the paragraphs of three characteristics are on disk, camera-like photographs, as many distinct
+    // ones as a screen draws from (each file named stays the same photograph at every showing).
+    QStringList photographs;
+    for (quint32 seed = 0; seed < kDistinctPhotographs; ++seed) {
+        photographs.append(writeCameraPicture(work.filePath(QStringLiteral("photograph%1.jpg").arg(seed)),
+                                              seed % 3 ? QSize(4000, 3000) : QSize(3000, 4000), seed, seed % 2));
+    }
+    int linked = 0;
+    for (const int query : {1, 2}) {
+        for (const QString &file : queries[query]->files()) {
+            QDir().mkpath(FolderOf(file));
+            QFile::link(photographs[linked++ % photographs.size()], file);
+        }
     }
     frmVistamo &form = readChapter(QSize(2400, 1000));
     form.Nblines = 4;
-    benchmark::RegisterBenchmark("display_three_characteristics", [&form, &queries](benchmark::State &state) {
-        inTurns("display_three_characteristics", state, [&] { form.DisplayParagraph(); }, [&] {
-            benchmark::DoNotOptimize(queries[1]->files());
-            decodeScreen(form);
-        });
-        if (std::count_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); }) != kScreen) {
-            state.SkipWithError("the screen does not show 21 pictures");
-        }
-    })->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    // The reader shows the paragraph anew, against the query written for it and the same screen decoded.
+    const auto displaying = [&form, &queries](const std::string &name, qint32 paragraph, int query) {
+        benchmark::RegisterBenchmark(name.c_str(), [&form, &queries, name, paragraph, query](benchmark::State &state) {
+            reader.CurrentParagraph = paragraph;
+            inTurns(name, state, [&] { form.DisplayParagraph(); }, [&] {
+                benchmark::DoNotOptimize(queries[query]->files());
+                decodeOverTheCores(shownDecodes(form));
+            });
+            if (std::count_if(form.tag.begin(), form.tag.end(), [](const QString &t) { return !t.isEmpty(); }) != kScreen) {
+                state.SkipWithError("the screen does not show 21 pictures");
+            }
+        })->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    };
+    displaying("display_three_characteristics", p.triples, 1);
+    displaying("display_rare_three_characteristics", p.rare, 2);
     // The first screen after a new selection of 30,000, with a full history.
     benchmark::RegisterBenchmark("screen_of_21", [&p](benchmark::State &state) {
         PictureSelection &selection = pictureSelection();
@@ -336,7 +347,7 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         names.append(QString::fromUtf8(c.name));
     }
-    names.append(QStringLiteral("display_three_characteristics"));
+    names << QStringLiteral("display_three_characteristics") << QStringLiteral("display_rare_three_characteristics");
     for (const QString &shown : std::as_const(names)) {
         const std::string name = shown.toStdString();
         if (best.count(name + "/ours")) {

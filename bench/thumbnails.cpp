@@ -4,6 +4,7 @@
 // largest first (CachedScreen). Then the same screen from an empty cache, its photographs read from the disk,
 // against the warm screen (ColdOverWarmScreen: the gain of the cache), and against the same without any cache
 // (FirstShowFillingTheCache: what filling the cache costs the first showing).
+#include "BareJpeg.h"
 #include "Photograph.h"
 #include "RatioMain.h"
 #include "ReaderAlbum.h"
@@ -37,60 +38,6 @@ using namespace GeneralModule;
 namespace {
 
 // A cached copy and the size it is shown at.
-struct Copy {
-    QString file;
-    QSize shown;
-    qint64 bytes = 0;
-};
-
-// The copy read into memory and decoded by libjpeg-turbo at the scale that covers its shown size.
-QImage decodeBare(const Copy &c)
-{
-    QFile file(c.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.scale_num = 1;
-    info.scale_denom = 8;
-    while (info.scale_denom > 1
-        && (int((info.image_width + info.scale_denom - 1) / info.scale_denom) < c.shown.width()
-            || int((info.image_height + info.scale_denom - 1) / info.scale_denom) < c.shown.height())) {
-        info.scale_denom /= 2;
-    }
-    info.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&info);
-    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return image;
-}
-
-void decodeAllBare(const std::vector<Copy> &copies)
-{
-    static QThreadPool cores;
-    cores.setMaxThreadCount(QThread::idealThreadCount());
-    std::latch done(std::ptrdiff_t(copies.size()));
-    for (const Copy &c : copies) {
-        cores.start([&c, &done] {
-            const QImage image = decodeBare(c);
-            benchmark::DoNotOptimize(image.constBits());
-            done.count_down();
-        });
-    }
-    done.wait();
-}
-
 // Read from the disk again by whoever reads them next.
 void dropFromPageCache(const QStringList &files)
 {
@@ -174,9 +121,9 @@ struct Screen {
     }
 
     // The copies that serve the screen as it stands, largest first.
-    std::vector<Copy> copies() const
+    QList<Decode> copies() const
     {
-        std::vector<Copy> all;
+        QList<Decode> all;
         ThumbnailCache &cache = *thumbnailCache();
         for (int i = 0; i < PictureScreen::PictureCount; ++i) {
             const auto key = form->tag[i].isEmpty() ? std::nullopt : ThumbnailCache::keyOf(form->tag[i]);
@@ -195,7 +142,7 @@ struct Screen {
                 }
             }
         }
-        std::stable_sort(all.begin(), all.end(), [](const Copy &a, const Copy &b) { return a.bytes > b.bytes; });
+        std::stable_sort(all.begin(), all.end(), [](const Decode &a, const Decode &b) { return a.pixels > b.pixels; });
         return all;
     }
 };
@@ -241,14 +188,14 @@ void pairedTurns(benchmark::State &state, const std::function<double()> &ours, c
 void cachedScreen(benchmark::State &state)
 {
     Screen &s = screen();
-    const std::vector<Copy> copies = s.copies();
+    const QList<Decode> copies = s.copies();
     if (s.shown() != PictureScreen::PictureCount || int(copies.size()) != s.shown()) {
         state.SkipWithError("the screen does not show 21 pictures from their copies");
         return;
     }
     const int servedBefore = thumbnailCache()->served();
     pairedTurns(
-        state, [&] { return timed([&] { s.showScreen(); }); }, [&] { return timed([&] { decodeAllBare(copies); }); });
+        state, [&] { return timed([&] { s.showScreen(); }); }, [&] { return timed([&] { decodeOverTheCores(copies); }); });
     state.counters["from_copies"] = double(thumbnailCache()->served() - servedBefore) / double(state.iterations());
 }
 
