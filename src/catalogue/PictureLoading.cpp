@@ -50,7 +50,10 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
         file = joinPath(folders[folder].folder, folders[folder].names[next++]);
         return true;
     };
-    const auto addIfNew = [&](const QString &file, bool) {
+    const auto addIfNew = [&](const QString &file, bool again) {
+        if (photoData.fills()) {
+            return photoData.addNewRow(file, again);
+        }
         rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
         if (!rsImage->NoMatch()) {
             return false;
@@ -62,7 +65,6 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
             writeUnlessHeld(field, undefined);
         }
         writeUnlessHeld(QStringLiteral("Legend"), QString());
-        photoData.fillNewRow(file);
         rsImage->Update();
         return true;
     };

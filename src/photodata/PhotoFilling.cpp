@@ -29,6 +29,20 @@ const QString &carField(int i)
     return names[std::size_t(i)];
 }
 
+// The columns a new picture row is written with: a template's defaults may differ from a new row's values.
+const QStringList &rowFields()
+{
+    static const QStringList fields = [] {
+        QStringList list { QStringLiteral("File") };
+        for (int n = 0; n < characteristicCount; ++n) {
+            list.append(carField(n));
+        }
+        list.append(QStringLiteral("Legend"));
+        return list;
+    }();
+    return fields;
+}
+
 // Enough files to keep every core busy, few enough that the first rows wait little.
 qsizetype aheadGroup()
 {
@@ -55,11 +69,12 @@ GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping)
     return given;
 }
 
-QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
+QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value, TableAdditions &additions)
 {
     const int table = valueTableOf(characteristic);
     auto &known = known_[std::size_t(table)];
     if (!loaded_[std::size_t(table)]) {
+        known.clear();
         for (const QString &name : readValueTable(table)) {
             known.insert(CompareKey(name), name);
         }
@@ -74,17 +89,39 @@ QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
         last = { held.value(), value.key };
         return held.value();
     }
-    try {
-        addTableValue(table, value.value);
-    } catch (const EngineError &) {
-        // The picture holds the value all the same, as a value typed in the indexing window does.
+    // Characteristics that share a table may both give it the same new value.
+    for (const TableAddition &addition : std::as_const(additions)) {
+        if (addition.table == table && addition.value.key == value.key) {
+            return addition.value.value;
+        }
     }
-    known.insert(value.key, value.value);
-    last = value;
+    additions.append({ table, value });
     return value.value;
 }
 
-bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given)
+void PhotoFiller::beforeWrite(bool again)
+{
+    if (again && !again_) {
+        loaded_ = {};
+        last_ = {};
+    }
+    again_ = again;
+}
+
+void PhotoFiller::addToTables(const TableAdditions &additions)
+{
+    for (const TableAddition &addition : additions) {
+        try {
+            addTableValue(addition.table, addition.value.value);
+        } catch (const EngineError &) {
+            // The picture holds the value all the same, as a value typed in the indexing window does.
+        }
+        known_[std::size_t(addition.table)].insert(addition.value.key, addition.value.value);
+        last_[std::size_t(addition.table)] = addition.value;
+    }
+}
+
+bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given, TableAdditions &additions)
 {
     if (!active()) {
         return false;
@@ -94,26 +131,28 @@ bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given
         QString &value = values[std::size_t(i)];
         const GivenValue &photo = given[std::size_t(i)];
         if (!photo.value.isEmpty() && (value.isEmpty() || value == undefinedMark)) {
-            value = tableSpelling(i, photo);
+            value = tableSpelling(i, photo, additions);
             changed = true;
         }
     }
     return changed;
 }
 
-bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given, bool fresh)
+bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given)
 {
-    // Only the columns the photograph gives a value for are read: a row is filled for every picture loaded.
+    // Only the columns the photograph gives a value for are read.
     std::array<QString, 12> values;
     for (int i = 0; i < characteristicCount; ++i) {
         if (!given[std::size_t(i)].value.isEmpty()) {
-            values[std::size_t(i)] = fresh ? undefinedMark : rs.Fields(carField(i)).toString();
+            values[std::size_t(i)] = rs.Fields(carField(i)).toString();
         }
     }
     const std::array<QString, 12> before = values;
-    if (!fill(values, given)) {
+    TableAdditions additions;
+    if (!fill(values, given, additions)) {
         return false;
     }
+    addToTables(additions);
     for (int i = 0; i < characteristicCount; ++i) {
         if (values[std::size_t(i)] != before[std::size_t(i)]) {
             rs.Fields(carField(i)) = values[std::size_t(i)];
@@ -183,21 +222,35 @@ NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
     ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping());
 }
 
-void NewPictureFiller::fillNewRow(const QString &file)
+bool NewPictureFiller::addNewRow(const QString &file, bool again)
 {
-    if (!ahead_) {
-        return;
+    filler_.beforeWrite(again);
+    // The insert's unique index compares ASCII letters as the album does; others are compared by a find.
+    if (!isAscii(file)) {
+        rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
+        if (!rsImage->NoMatch()) {
+            return false;
+        }
     }
     // Rows are added in list order, passing over the files the album holds already.
     qsizetype at = files_.indexOf(file, next_);
     if (at < 0) {
         at = files_.indexOf(file); // a group written again after the engine lost it
     }
-    if (at < 0) {
-        return;
-    }
     next_ = at + 1;
-    filler_.fillRow(*rsImage, ahead_->valuesOf(at), true);
+    std::array<QString, 12> values;
+    values.fill(undefinedMark);
+    additions_.clear();
+    filler_.fill(values, ahead_->valuesOf(at), additions_);
+    row_.resize(rowFields().size());
+    row_[0] = file;
+    std::copy(values.cbegin(), values.cend(), row_.begin() + 1);
+    row_.last() = QString(); // the legend
+    if (!rsImage->InsertUnlessHeld(rowFields(), row_)) {
+        return false;
+    }
+    filler_.addToTables(additions_);
+    return true;
 }
 
 QStringList albumPictures(const QString &folder)
@@ -242,6 +295,7 @@ qint32 fillFromPhotoData(
         return true;
     };
     const auto fillOne = [&](const QString &file, bool again) {
+        filler.beforeWrite(again);
         // A group written again after the engine lost it starts over from its first file.
         const GivenValues &given = ahead.valuesOf(files.indexOf(file, again ? 0 : next - 1));
         if (std::all_of(given.begin(), given.end(), [](const GivenValue &v) { return v.value.isEmpty(); })) {

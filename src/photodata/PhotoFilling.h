@@ -29,6 +29,13 @@ struct GivenValue {
 using GivenValues = std::array<GivenValue, 12>;
 GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping);
 
+// A value new to its value table, to be added there with the row that first gives it.
+struct TableAddition {
+    int table;
+    GivenValue value;
+};
+using TableAdditions = QVector<TableAddition>;
+
 class PhotoFiller {
 public:
     explicit PhotoFiller(const PhotoMapping &mapping);
@@ -36,19 +43,24 @@ public:
     bool active() const { return mapping_.any(); }
     const PhotoMapping &mapping() const { return mapping_; }
     // Gives each undefined value of the characteristics the one the photograph gives, spelt as its value
-    // table already holds it; true when a value changed.
-    bool fill(std::array<QString, 12> &values, const GivenValues &given);
-    // The same on the row being edited or added in `rs` (an Image record set); `fresh` when the row's
-    // characteristics are all undefined still (a row just added), which spares reading them.
-    bool fillRow(Recordset &rs, const GivenValues &given, bool fresh = false);
+    // table already holds it; the values new to their tables go to `additions`, for addToTables() once the
+    // row is written. True when a value changed.
+    bool fill(std::array<QString, 12> &values, const GivenValues &given, TableAdditions &additions);
+    void addToTables(const TableAdditions &additions);
+    // Fills the row being edited in `rs` (an Image record set) and adds its new values to their tables.
+    bool fillRow(Recordset &rs, const GivenValues &given);
+    // Told before each row of a batch is written (`again` as the batch gives it): a group written again after
+    // the engine lost it lost the values it added to the value tables too, which are then read again.
+    void beforeWrite(bool again);
 
 private:
-    QString tableSpelling(int characteristic, const GivenValue &value);
+    QString tableSpelling(int characteristic, const GivenValue &value, TableAdditions &additions);
 
     PhotoMapping mapping_;
     std::array<QHash<QString, QString>, 12> known_; // by value table: compare key -> Name
     std::array<GivenValue, 12> last_; // by value table: the last value spelt (the photographs of a folder share most)
     std::array<bool, 12> loaded_ {};
+    bool again_ = false;
 };
 
 // Reads the data of files ahead of a walk through them in order, a group at a time on every core, the next
@@ -84,13 +96,18 @@ private:
 class NewPictureFiller {
 public:
     explicit NewPictureFiller(const QVector<FolderFiles> &folders);
-    // Fills the row being added to rsImage for `file`.
-    void fillNewRow(const QString &file);
+    // False when the album maps no photo data: its rows are added as by a load without it.
+    bool fills() const { return ahead_ != nullptr; }
+    // Adds the row of `file` to rsImage with its photograph's data, in one insert, unless the album holds the
+    // file already; true when added. `again` as the write of a batch gives it.
+    bool addNewRow(const QString &file, bool again);
 
 private:
     PhotoFiller filler_;
     QStringList files_;
     qsizetype next_ = 0;
+    QStringList row_; // the values of the row being added, in the order of rowFields()
+    TableAdditions additions_;
     std::unique_ptr<PhotoValuesAhead> ahead_;
 };
 

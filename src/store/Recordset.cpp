@@ -134,6 +134,7 @@ void Recordset::releaseStatements()
     }
     statements_.clear();
     lastScanStmt_ = nullptr;
+    insertStmt_ = nullptr;
 }
 
 void Recordset::dropScan()
@@ -698,6 +699,36 @@ void Recordset::Update()
         runWrite(key, values, sql);
     }
     leaveEdit();
+}
+
+bool Recordset::InsertUnlessHeld(const QStringList &fields, const QStringList &values)
+{
+    requireOpen();
+    db_->aboutToWrite();
+    if (!insertStmt_ || fields != insertFields_) {
+        QStringList names;
+        for (const QString &field : fields) {
+            names.append(quoted(columns_[columnIndex(field)]));
+        }
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), names.size());
+        insertStmt_ = statement(QStringLiteral("INSERT OR IGNORE INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') +
+                                QStringLiteral(") VALUES (") + marks.join(u',') + u')');
+        insertFields_ = fields;
+    } else {
+        reused(insertStmt_);
+    }
+    // The texts are bound as they are held: they outlive the step, and the engine converts them once.
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &value = values.at(i);
+        sqlite3_bind_text16(insertStmt_, i + 1, value.utf16(), int(value.size() * qsizetype(sizeof(char16_t))), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(insertStmt_);
+    sqlite3_reset(insertStmt_);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return sqlite3_changes(db_->handle()) > 0;
 }
 
 void Recordset::requireUnique(int column, const QString &value)
