@@ -715,13 +715,18 @@ bool Recordset::InsertUnlessHeld(const QStringList &fields, const QStringList &v
         insertStmt_ = statement(QStringLiteral("INSERT OR IGNORE INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') +
                                 QStringLiteral(") VALUES (") + marks.join(u',') + u')');
         insertFields_ = fields;
+        insertTexts_.fill({}, fields.size());
     } else {
         reused(insertStmt_);
     }
-    // The texts are bound as they are held: they outlive the step, and the engine converts them once.
     for (int i = 0; i < fields.size(); ++i) {
         const QString &value = values.at(i);
-        sqlite3_bind_text16(insertStmt_, i + 1, value.utf16(), int(value.size() * qsizetype(sizeof(char16_t))), SQLITE_STATIC);
+        BoundText &bound = insertTexts_[i];
+        // The same text by its data, which the copy kept here holds unchanged.
+        if (value.constData() != bound.text.constData() || value.size() != bound.text.size()) {
+            bound = { value, value.toUtf8() };
+        }
+        sqlite3_bind_text(insertStmt_, i + 1, bound.utf8.constData(), int(bound.utf8.size()), SQLITE_STATIC);
     }
     const int rc = sqlite3_step(insertStmt_);
     sqlite3_reset(insertStmt_);

@@ -148,6 +148,13 @@ private:
     sqlite3_stmt *lastScanStmt_ = nullptr; // the statement of lastScanKey_, while statements_ holds it
     QStringList insertFields_;  // the fields of insertStmt_, the last InsertUnlessHeld's statement
     sqlite3_stmt *insertStmt_ = nullptr;
+    // By field of insertStmt_: the last value bound and its UTF-8 bytes. Rows of a load share most values
+    // (one text held by many rows), which are so converted once.
+    struct BoundText {
+        QString text;
+        QByteArray utf8;
+    };
+    QVector<BoundText> insertTexts_;
 
     // The current row. While it is the row the open scan stands on, its values are read from the scan as
     // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values
