@@ -46,7 +46,7 @@ const QStringList &rowFields()
 // Enough files to keep every core busy, few enough that the first rows wait little.
 qsizetype aheadGroup()
 {
-    return qMax(64, QThread::idealThreadCount() * 16);
+    return qMax(256, QThread::idealThreadCount() * 64);
 }
 
 } // namespace
@@ -165,28 +165,41 @@ PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mappin
     : files_(std::move(files))
     , mapping_(mapping)
 {
-    current_.first = -1;
-    startGroup(next_, 0);
+    for (Group &group : groups_) {
+        startGroup(group);
+    }
 }
 
 PhotoValuesAhead::~PhotoValuesAhead()
 {
-    next_.reading.waitForFinished();
+    for (Group &group : groups_) {
+        group.reading.waitForFinished();
+    }
 }
 
-void PhotoValuesAhead::startGroup(Group &group, qsizetype first)
+void PhotoValuesAhead::startGroup(Group &group)
 {
     // The slots of the group read before are used again, and their values replaced on the reading threads:
     // strings freed by the thread that did not allocate them cost the walk more than writing its rows.
-    group.first = first;
-    group.photos.resize(qBound<qsizetype>(0, files_.size() - first, aheadGroup()));
+    group.first = end_;
+    group.read = false;
+    group.photos.resize(qBound<qsizetype>(0, files_.size() - end_, aheadGroup()));
     for (qsizetype i = 0; i < group.photos.size(); ++i) {
-        group.photos[i].file = files_[first + i];
+        group.photos[i].file = files_[end_ + i];
     }
+    end_ += group.photos.size();
     // The values are found and cleaned on the reading threads too: the walk that uses them is left the writing.
     const PhotoMapping mapping = mapping_;
     group.reading = QtConcurrent::map(
         group.photos, [mapping](Photo &photo) { photo.values = givenValues(readPhotoData(photo.file), mapping); });
+}
+
+void PhotoValuesAhead::waitFor(Group &group)
+{
+    if (!group.read) {
+        group.reading.waitForFinished();
+        group.read = true;
+    }
 }
 
 const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)
@@ -195,17 +208,31 @@ const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)
     if (index < 0 || index >= files_.size()) {
         return none;
     }
-    if (index < current_.first || index >= current_.first + current_.photos.size()) {
-        next_.reading.waitForFinished();
-        if (index >= next_.first && index < next_.first + next_.photos.size()) {
-            std::swap(current_, next_);
-        } else {
-            startGroup(current_, index); // a jump back, or beyond the group read ahead
-            current_.reading.waitForFinished();
-        }
-        startGroup(next_, current_.first + current_.photos.size());
+    std::size_t ahead = 0;
+    while (ahead < groups_.size() && !groups_[(inUse_ + ahead) % groups_.size()].holds(index)) {
+        ++ahead;
     }
-    return current_.photos[index - current_.first].values;
+    if (ahead == groups_.size()) {
+        // A jump back, or beyond the groups read ahead: all are read again from there.
+        for (Group &group : groups_) {
+            group.reading.waitForFinished();
+        }
+        end_ = index;
+        for (std::size_t k = 0; k < groups_.size(); ++k) {
+            startGroup(groups_[(inUse_ + k) % groups_.size()]);
+        }
+        ahead = 0;
+    }
+    // The groups passed go on beyond the last one.
+    for (; ahead > 0; --ahead) {
+        Group &passed = groups_[inUse_];
+        waitFor(passed);
+        startGroup(passed);
+        inUse_ = (inUse_ + 1) % groups_.size();
+    }
+    Group &group = groups_[inUse_];
+    waitFor(group);
+    return group.photos[index - group.first].values;
 }
 
 NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)

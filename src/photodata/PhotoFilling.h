@@ -64,11 +64,11 @@ private:
 };
 
 // Reads the data of files ahead of a walk through them in order, a group at a time on every core, the next
-// group while the current one is used, and gives the values each photograph gives under `mapping`.
+// groups while the current one is used, and gives the values each photograph gives under `mapping`.
 class PhotoValuesAhead {
 public:
     PhotoValuesAhead(QStringList files, const PhotoMapping &mapping);
-    ~PhotoValuesAhead(); // waits for the group being read
+    ~PhotoValuesAhead(); // waits for the groups being read
     PhotoValuesAhead(const PhotoValuesAhead &) = delete;
     PhotoValuesAhead &operator=(const PhotoValuesAhead &) = delete;
     // The values of the file at `index` of the list.
@@ -83,12 +83,20 @@ private:
         qsizetype first = 0; // index of photos[0] in the list
         QVector<Photo> photos;
         QFuture<void> reading;
+        bool read = false; // waited for since started
+        bool holds(qsizetype index) const { return index >= first && index < first + photos.size(); }
     };
-    void startGroup(Group &group, qsizetype first);
+    // Starts reading `group` with the files from end_ on, and moves end_ past them.
+    void startGroup(Group &group);
+    void waitFor(Group &group);
 
     QStringList files_;
     PhotoMapping mapping_;
-    Group current_, next_;
+    // Several groups are read ahead, so that the cores stay busy while a group ends on the slowest of them;
+    // groups_[inUse_] is the one in use, the others follow it in turn.
+    std::array<Group, 4> groups_;
+    std::size_t inUse_ = 0;
+    qsizetype end_ = 0; // the first file no group reads
 };
 
 // The hook of picture loading: the new rows of a folder's files get their photographs' data. Does nothing
