@@ -72,14 +72,10 @@ GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping)
 QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value, TableAdditions &additions)
 {
     const int table = valueTableOf(characteristic);
-    auto &known = known_[std::size_t(table)];
     if (!loaded_[std::size_t(table)]) {
-        known.clear();
-        for (const QString &name : readValueTable(table)) {
-            known.insert(CompareKey(name), name);
-        }
-        loaded_[std::size_t(table)] = true;
+        loadTable(table);
     }
+    const auto &known = known_[std::size_t(table)];
     GivenValue &last = last_[std::size_t(table)];
     if (!last.key.isNull() && last.key == value.key) {
         return last.value;
@@ -99,13 +95,36 @@ QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value, 
     return value.value;
 }
 
-void PhotoFiller::beforeWrite(bool again)
+void PhotoFiller::loadTable(int table)
 {
-    if (again && !again_) {
+    auto &known = known_[std::size_t(table)];
+    known.clear();
+    for (const QString &name : readValueTable(table)) {
+        known.insert(CompareKey(name), name);
+    }
+    loaded_[std::size_t(table)] = true;
+}
+
+const ValueTables &PhotoFiller::knownValues()
+{
+    for (const int characteristic : mapping_.target) {
+        if (characteristic != notMapped && !loaded_[std::size_t(valueTableOf(characteristic))]) {
+            loadTable(valueTableOf(characteristic));
+        }
+    }
+    return known_;
+}
+
+bool PhotoFiller::beforeWrite(bool again)
+{
+    const bool lost = again && !again_;
+    again_ = again;
+    if (lost) {
         loaded_ = {};
         last_ = {};
+        knownValues();
     }
-    again_ = again;
+    return lost;
 }
 
 void PhotoFiller::addToTables(const TableAdditions &additions)
@@ -131,7 +150,7 @@ bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given
         QString &value = values[std::size_t(i)];
         const GivenValue &photo = given[std::size_t(i)];
         if (!photo.value.isEmpty() && (value.isEmpty() || value == undefinedMark)) {
-            value = tableSpelling(i, photo, additions);
+            value = photo.spelled ? *photo.spelled : tableSpelling(i, photo, additions);
             changed = true;
         }
     }
@@ -161,9 +180,10 @@ bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given)
     return true;
 }
 
-PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mapping)
+PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mapping, const ValueTables *known)
     : files_(std::move(files))
     , mapping_(mapping)
+    , known_(known)
 {
     for (Group &group : groups_) {
         startGroup(group);
@@ -188,10 +208,37 @@ void PhotoValuesAhead::startGroup(Group &group)
         group.photos[i].file = files_[end_ + i];
     }
     end_ += group.photos.size();
-    // The values are found and cleaned on the reading threads too: the walk that uses them is left the writing.
+    // The values are found, cleaned and spelt on the reading threads too: the walk that uses them is left the
+    // writing. The group's copy of the tables stays as it is while the walk adds to the tables.
+    if (known_) {
+        group.known = *known_;
+    }
     const PhotoMapping mapping = mapping_;
-    group.reading = QtConcurrent::map(
-        group.photos, [mapping](Photo &photo) { photo.values = givenValues(readPhotoData(photo.file), mapping); });
+    const ValueTables *known = known_ ? &group.known : nullptr;
+    group.reading = QtConcurrent::map(group.photos, [mapping, known](Photo &photo) {
+        photo.values = givenValues(readPhotoData(photo.file), mapping);
+        for (int i = 0; known && i < characteristicCount; ++i) {
+            GivenValue &given = photo.values[std::size_t(i)];
+            if (!given.value.isEmpty()) {
+                const auto &table = (*known)[std::size_t(valueTableOf(i))];
+                const auto held = table.constFind(given.key);
+                given.spelled = held != table.constEnd() ? &held.value() : nullptr;
+            }
+        }
+    });
+}
+
+void PhotoValuesAhead::forgetSpellings()
+{
+    for (Group &group : groups_) {
+        waitFor(group);
+        group.known = {};
+        for (Photo &photo : group.photos) {
+            for (GivenValue &given : photo.values) {
+                given.spelled = nullptr;
+            }
+        }
+    }
 }
 
 void PhotoValuesAhead::waitFor(Group &group)
@@ -246,12 +293,14 @@ NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
             files_.append(joinPath(folder.folder, name));
         }
     }
-    ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping());
+    ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping(), &filler_.knownValues());
 }
 
 bool NewPictureFiller::addNewRow(const QString &file, bool again)
 {
-    filler_.beforeWrite(again);
+    if (filler_.beforeWrite(again)) {
+        ahead_->forgetSpellings();
+    }
     // The insert's unique index compares ASCII letters as the album does; others are compared by a find.
     if (!isAscii(file)) {
         rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));

@@ -25,6 +25,7 @@ namespace GeneralModule {
 struct GivenValue {
     QString value;
     QString key;
+    const QString *spelled = nullptr; // the value table's spelling of it, where the reading found it there
 };
 using GivenValues = std::array<GivenValue, 12>;
 GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping);
@@ -35,6 +36,7 @@ struct TableAddition {
     GivenValue value;
 };
 using TableAdditions = QVector<TableAddition>;
+using ValueTables = std::array<QHash<QString, QString>, 12>; // by value table: compare key -> Name
 
 class PhotoFiller {
 public:
@@ -50,29 +52,36 @@ public:
     // Fills the row being edited in `rs` (an Image record set) and adds its new values to their tables.
     bool fillRow(Recordset &rs, const GivenValues &given);
     // Told before each row of a batch is written (`again` as the batch gives it): a group written again after
-    // the engine lost it lost the values it added to the value tables too, which are then read again.
-    void beforeWrite(bool again);
+    // the engine lost it lost the values it added to the value tables too, which are then read again; true
+    // when they were.
+    bool beforeWrite(bool again);
+    // The value tables of the mapped characteristics, read now, as their values are spelt.
+    const ValueTables &knownValues();
 
 private:
     QString tableSpelling(int characteristic, const GivenValue &value, TableAdditions &additions);
+    void loadTable(int table);
 
     PhotoMapping mapping_;
-    std::array<QHash<QString, QString>, 12> known_; // by value table: compare key -> Name
+    ValueTables known_;
     std::array<GivenValue, 12> last_; // by value table: the last value spelt (the photographs of a folder share most)
     std::array<bool, 12> loaded_ {};
     bool again_ = false;
 };
 
 // Reads the data of files ahead of a walk through them in order, a group at a time on every core, the next
-// groups while the current one is used, and gives the values each photograph gives under `mapping`.
+// groups while the current one is used, and gives the values each photograph gives under `mapping`. With
+// `known`, each value is also looked up in its value table as `known` holds it when its group starts.
 class PhotoValuesAhead {
 public:
-    PhotoValuesAhead(QStringList files, const PhotoMapping &mapping);
+    PhotoValuesAhead(QStringList files, const PhotoMapping &mapping, const ValueTables *known = nullptr);
     ~PhotoValuesAhead(); // waits for the groups being read
     PhotoValuesAhead(const PhotoValuesAhead &) = delete;
     PhotoValuesAhead &operator=(const PhotoValuesAhead &) = delete;
     // The values of the file at `index` of the list.
     const GivenValues &valuesOf(qsizetype index);
+    // The spellings found so far are dropped: the value tables were read again.
+    void forgetSpellings();
 
 private:
     struct Photo {
@@ -83,6 +92,7 @@ private:
         qsizetype first = 0; // index of photos[0] in the list
         QVector<Photo> photos;
         QFuture<void> reading;
+        ValueTables known; // as the values were looked up
         bool read = false; // waited for since started
         bool holds(qsizetype index) const { return index >= first && index < first + photos.size(); }
     };
@@ -92,6 +102,7 @@ private:
 
     QStringList files_;
     PhotoMapping mapping_;
+    const ValueTables *known_;
     // Several groups are read ahead, so that the cores stay busy while a group ends on the slowest of them;
     // groups_[inUse_] is the one in use, the others follow it in turn.
     std::array<Group, 4> groups_;
