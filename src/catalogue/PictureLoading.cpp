@@ -50,14 +50,9 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
         file = joinPath(folders[folder].folder, folders[folder].names[next++]);
         return true;
     };
-    const auto addIfNew = [&](const QString &file, bool) {
-        // Without photo data to read for new rows only, one insert that the unique path refuses for a file held
-        // already does the look-up too.
+    const auto addIfNew = [&](const QString &file, bool again) {
         if (photoData.fills()) {
-            rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
-            if (!rsImage->NoMatch()) {
-                return false;
-            }
+            return photoData.addNewRow(file, again);
         }
         rsImage->AddNew();
         rsImage->Fields(QStringLiteral("File")) = file;
@@ -66,12 +61,8 @@ qint32 LoadPictureFiles(const QVector<FolderFiles> &folders, const WriteProgress
             writeUnlessHeld(field, undefined);
         }
         writeUnlessHeld(QStringLiteral("Legend"), QString());
-        if (!photoData.fills()) {
-            return rsImage->AddUnlessHeld();
-        }
-        photoData.fillNewRow(file);
-        rsImage->Update();
-        return true;
+        // One insert that the unique path refuses for a file held already does the look-up too.
+        return rsImage->AddUnlessHeld();
     };
     return writeInBatches(*dbAlbum, nextFile, addIfNew, progress);
 }

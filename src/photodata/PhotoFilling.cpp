@@ -29,10 +29,24 @@ const QString &carField(int i)
     return names[std::size_t(i)];
 }
 
+// The columns a new picture row is written with: a template's defaults may differ from a new row's values.
+const QStringList &rowFields()
+{
+    static const QStringList fields = [] {
+        QStringList list { QStringLiteral("File") };
+        for (int n = 0; n < characteristicCount; ++n) {
+            list.append(carField(n));
+        }
+        list.append(QStringLiteral("Legend"));
+        return list;
+    }();
+    return fields;
+}
+
 // Enough files to keep every core busy, few enough that the first rows wait little.
 qsizetype aheadGroup()
 {
-    return qMax(64, QThread::idealThreadCount() * 16);
+    return qMax(256, QThread::idealThreadCount() * 64);
 }
 
 } // namespace
@@ -55,16 +69,13 @@ GivenValues givenValues(const PhotoData &data, const PhotoMapping &mapping)
     return given;
 }
 
-QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
+QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value, TableAdditions &additions)
 {
     const int table = valueTableOf(characteristic);
-    auto &known = known_[std::size_t(table)];
     if (!loaded_[std::size_t(table)]) {
-        for (const QString &name : readValueTable(table)) {
-            known.insert(CompareKey(name), name);
-        }
-        loaded_[std::size_t(table)] = true;
+        loadTable(table);
     }
+    const auto &known = known_[std::size_t(table)];
     GivenValue &last = last_[std::size_t(table)];
     if (!last.key.isNull() && last.key == value.key) {
         return last.value;
@@ -74,17 +85,62 @@ QString PhotoFiller::tableSpelling(int characteristic, const GivenValue &value)
         last = { held.value(), value.key };
         return held.value();
     }
-    try {
-        addTableValue(table, value.value);
-    } catch (const EngineError &) {
-        // The picture holds the value all the same, as a value typed in the indexing window does.
+    // Characteristics that share a table may both give it the same new value.
+    for (const TableAddition &addition : std::as_const(additions)) {
+        if (addition.table == table && addition.value.key == value.key) {
+            return addition.value.value;
+        }
     }
-    known.insert(value.key, value.value);
-    last = value;
+    additions.append({ table, value });
     return value.value;
 }
 
-bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given)
+void PhotoFiller::loadTable(int table)
+{
+    auto &known = known_[std::size_t(table)];
+    known.clear();
+    for (const QString &name : readValueTable(table)) {
+        known.insert(CompareKey(name), name);
+    }
+    loaded_[std::size_t(table)] = true;
+}
+
+const ValueTables &PhotoFiller::knownValues()
+{
+    for (const int characteristic : mapping_.target) {
+        if (characteristic != notMapped && !loaded_[std::size_t(valueTableOf(characteristic))]) {
+            loadTable(valueTableOf(characteristic));
+        }
+    }
+    return known_;
+}
+
+bool PhotoFiller::beforeWrite(bool again)
+{
+    const bool lost = again && !again_;
+    again_ = again;
+    if (lost) {
+        loaded_ = {};
+        last_ = {};
+        knownValues();
+    }
+    return lost;
+}
+
+void PhotoFiller::addToTables(const TableAdditions &additions)
+{
+    for (const TableAddition &addition : additions) {
+        try {
+            addTableValue(addition.table, addition.value.value);
+        } catch (const EngineError &) {
+            // The picture holds the value all the same, as a value typed in the indexing window does.
+        }
+        known_[std::size_t(addition.table)].insert(addition.value.key, addition.value.value);
+        last_[std::size_t(addition.table)] = addition.value;
+    }
+}
+
+bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given, TableAdditions &additions)
 {
     if (!active()) {
         return false;
@@ -94,26 +150,28 @@ bool PhotoFiller::fill(std::array<QString, 12> &values, const GivenValues &given
         QString &value = values[std::size_t(i)];
         const GivenValue &photo = given[std::size_t(i)];
         if (!photo.value.isEmpty() && (value.isEmpty() || value == undefinedMark)) {
-            value = tableSpelling(i, photo);
+            value = photo.spelled ? *photo.spelled : tableSpelling(i, photo, additions);
             changed = true;
         }
     }
     return changed;
 }
 
-bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given, bool fresh)
+bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given)
 {
-    // Only the columns the photograph gives a value for are read: a row is filled for every picture loaded.
+    // Only the columns the photograph gives a value for are read.
     std::array<QString, 12> values;
     for (int i = 0; i < characteristicCount; ++i) {
         if (!given[std::size_t(i)].value.isEmpty()) {
-            values[std::size_t(i)] = fresh ? undefinedMark : rs.Fields(carField(i)).toString();
+            values[std::size_t(i)] = rs.Fields(carField(i)).toString();
         }
     }
     const std::array<QString, 12> before = values;
-    if (!fill(values, given)) {
+    TableAdditions additions;
+    if (!fill(values, given, additions)) {
         return false;
     }
+    addToTables(additions);
     for (int i = 0; i < characteristicCount; ++i) {
         if (values[std::size_t(i)] != before[std::size_t(i)]) {
             rs.Fields(carField(i)) = values[std::size_t(i)];
@@ -122,32 +180,73 @@ bool PhotoFiller::fillRow(Recordset &rs, const GivenValues &given, bool fresh)
     return true;
 }
 
-PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mapping)
+PhotoValuesAhead::PhotoValuesAhead(QStringList files, const PhotoMapping &mapping, const ValueTables *known)
     : files_(std::move(files))
     , mapping_(mapping)
+    , known_(known)
 {
-    current_.first = -1;
-    startGroup(next_, 0);
+    for (Group &group : groups_) {
+        startGroup(group);
+    }
 }
 
 PhotoValuesAhead::~PhotoValuesAhead()
 {
-    next_.reading.waitForFinished();
+    for (Group &group : groups_) {
+        group.reading.waitForFinished();
+    }
 }
 
-void PhotoValuesAhead::startGroup(Group &group, qsizetype first)
+void PhotoValuesAhead::startGroup(Group &group)
 {
     // The slots of the group read before are used again, and their values replaced on the reading threads:
     // strings freed by the thread that did not allocate them cost the walk more than writing its rows.
-    group.first = first;
-    group.photos.resize(qBound<qsizetype>(0, files_.size() - first, aheadGroup()));
+    group.first = end_;
+    group.read = false;
+    group.photos.resize(qBound<qsizetype>(0, files_.size() - end_, aheadGroup()));
     for (qsizetype i = 0; i < group.photos.size(); ++i) {
-        group.photos[i].file = files_[first + i];
+        group.photos[i].file = files_[end_ + i];
     }
-    // The values are found and cleaned on the reading threads too: the walk that uses them is left the writing.
+    end_ += group.photos.size();
+    // The values are found, cleaned and spelt on the reading threads too: the walk that uses them is left the
+    // writing. The group's copy of the tables stays as it is while the walk adds to the tables.
+    if (known_) {
+        group.known = *known_;
+    }
     const PhotoMapping mapping = mapping_;
-    group.reading = QtConcurrent::map(
-        group.photos, [mapping](Photo &photo) { photo.values = givenValues(readPhotoData(photo.file), mapping); });
+    const ValueTables *known = known_ ? &group.known : nullptr;
+    group.reading = QtConcurrent::map(group.photos, [mapping, known](Photo &photo) {
+        photo.values = givenValues(readPhotoData(photo.file), mapping);
+        for (int i = 0; known && i < characteristicCount; ++i) {
+            GivenValue &given = photo.values[std::size_t(i)];
+            if (!given.value.isEmpty()) {
+                const auto &table = (*known)[std::size_t(valueTableOf(i))];
+                const auto held = table.constFind(given.key);
+                given.spelled = held != table.constEnd() ? &held.value() : nullptr;
+            }
+        }
+    });
+}
+
+void PhotoValuesAhead::forgetSpellings()
+{
+    for (Group &group : groups_) {
+        waitFor(group);
+        group.known = {};
+        for (Photo &photo : group.photos) {
+            for (GivenValue &given : photo.values) {
+                given.spelled = nullptr;
+            }
+        }
+    }
+}
+
+void PhotoValuesAhead::waitFor(Group &group)
+{
+    if (!group.read) {
+        group.reading.waitForFinished();
+        group.read = true;
+    }
 }
 
 const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)
@@ -156,17 +255,31 @@ const GivenValues &PhotoValuesAhead::valuesOf(qsizetype index)
     if (index < 0 || index >= files_.size()) {
         return none;
     }
-    if (index < current_.first || index >= current_.first + current_.photos.size()) {
-        next_.reading.waitForFinished();
-        if (index >= next_.first && index < next_.first + next_.photos.size()) {
-            std::swap(current_, next_);
-        } else {
-            startGroup(current_, index); // a jump back, or beyond the group read ahead
-            current_.reading.waitForFinished();
-        }
-        startGroup(next_, current_.first + current_.photos.size());
+    std::size_t ahead = 0;
+    while (ahead < groups_.size() && !groups_[(inUse_ + ahead) % groups_.size()].holds(index)) {
+        ++ahead;
     }
-    return current_.photos[index - current_.first].values;
+    if (ahead == groups_.size()) {
+        // A jump back, or beyond the groups read ahead: all are read again from there.
+        for (Group &group : groups_) {
+            group.reading.waitForFinished();
+        }
+        end_ = index;
+        for (std::size_t k = 0; k < groups_.size(); ++k) {
+            startGroup(groups_[(inUse_ + k) % groups_.size()]);
+        }
+        ahead = 0;
+    }
+    // The groups passed go on beyond the last one.
+    for (; ahead > 0; --ahead) {
+        Group &passed = groups_[inUse_];
+        waitFor(passed);
+        startGroup(passed);
+        inUse_ = (inUse_ + 1) % groups_.size();
+    }
+    Group &group = groups_[inUse_];
+    waitFor(group);
+    return group.photos[index - group.first].values;
 }
 
 NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
@@ -180,24 +293,40 @@ NewPictureFiller::NewPictureFiller(const QVector<FolderFiles> &folders)
             files_.append(joinPath(folder.folder, name));
         }
     }
-    ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping());
+    ahead_ = std::make_unique<PhotoValuesAhead>(files_, filler_.mapping(), &filler_.knownValues());
 }
 
-void NewPictureFiller::fillNewRow(const QString &file)
+bool NewPictureFiller::addNewRow(const QString &file, bool again)
 {
-    if (!ahead_) {
-        return;
+    if (filler_.beforeWrite(again)) {
+        ahead_->forgetSpellings();
+    }
+    // The insert's unique index compares ASCII letters as the album does; others are compared by a find.
+    if (!isAscii(file)) {
+        rsImage->FindFirst(TextEquals(QStringLiteral("File"), file));
+        if (!rsImage->NoMatch()) {
+            return false;
+        }
     }
     // Rows are added in list order, passing over the files the album holds already.
     qsizetype at = files_.indexOf(file, next_);
     if (at < 0) {
         at = files_.indexOf(file); // a group written again after the engine lost it
     }
-    if (at < 0) {
-        return;
-    }
     next_ = at + 1;
-    filler_.fillRow(*rsImage, ahead_->valuesOf(at), true);
+    std::array<QString, 12> values;
+    values.fill(undefinedMark);
+    additions_.clear();
+    filler_.fill(values, ahead_->valuesOf(at), additions_);
+    row_.resize(rowFields().size());
+    row_[0] = file;
+    std::copy(values.cbegin(), values.cend(), row_.begin() + 1);
+    row_.last() = QString(); // the legend
+    if (!rsImage->InsertUnlessHeld(rowFields(), row_)) {
+        return false;
+    }
+    filler_.addToTables(additions_);
+    return true;
 }
 
 QStringList albumPictures(const QString &folder)
@@ -242,6 +371,7 @@ qint32 fillFromPhotoData(
         return true;
     };
     const auto fillOne = [&](const QString &file, bool again) {
+        filler.beforeWrite(again);
         // A group written again after the engine lost it starts over from its first file.
         const GivenValues &given = ahead.valuesOf(files.indexOf(file, again ? 0 : next - 1));
         if (std::all_of(given.begin(), given.end(), [](const GivenValue &v) { return v.value.isEmpty(); })) {

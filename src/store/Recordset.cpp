@@ -135,6 +135,7 @@ void Recordset::releaseStatements()
     }
     statements_.clear();
     lastScanStmt_ = nullptr;
+    insertStmt_ = nullptr;
 }
 
 void Recordset::dropScan()
@@ -808,6 +809,41 @@ void Recordset::Update()
         runWrite(key, values, sql);
     }
     leaveEdit();
+}
+
+bool Recordset::InsertUnlessHeld(const QStringList &fields, const QStringList &values)
+{
+    requireOpen();
+    db_->aboutToWrite();
+    if (!insertStmt_ || fields != insertFields_) {
+        QStringList names;
+        for (const QString &field : fields) {
+            names.append(quoted(columns_[columnIndex(field)]));
+        }
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), names.size());
+        insertStmt_ = statement(QStringLiteral("INSERT OR IGNORE INTO ") + quoted(table_) + QStringLiteral(" (") + names.join(u',') +
+                                QStringLiteral(") VALUES (") + marks.join(u',') + u')');
+        insertFields_ = fields;
+        insertTexts_.fill({}, fields.size());
+    } else {
+        reused(insertStmt_);
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &value = values.at(i);
+        BoundText &bound = insertTexts_[i];
+        // The same text by its data, which the copy kept here holds unchanged.
+        if (value.constData() != bound.text.constData() || value.size() != bound.text.size()) {
+            bound = { value, value.toUtf8() };
+        }
+        sqlite3_bind_text(insertStmt_, i + 1, bound.utf8.constData(), int(bound.utf8.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(insertStmt_);
+    sqlite3_reset(insertStmt_);
+    if (rc != SQLITE_DONE) {
+        db_->throwLastError();
+    }
+    return sqlite3_changes(db_->handle()) > 0;
 }
 
 int Recordset::heldUniqueColumn()

@@ -57,6 +57,12 @@ public:
     bool AddUnlessHeld();
     void CancelUpdate();
     void Delete();
+    // For loads of many like rows: adds a row that gives the texts `values` to `fields` (the other columns take
+    // their defaults) in one INSERT OR IGNORE, prepared once while the same fields follow. False when a unique
+    // index refused the row: a row held one of its values as NOCASE compares, which sees the case of ASCII
+    // letters only, so that a value with other letters is the caller's to look up first. An edit under way is
+    // left as it was.
+    bool InsertUnlessHeld(const QStringList &fields, const QStringList &values);
 
     void MoveFirst();
     void MoveNext();
@@ -160,6 +166,15 @@ private:
     bool lastScanMove_ = false;
     QString lastScanKey_;
     sqlite3_stmt *lastScanStmt_ = nullptr; // the statement of lastScanKey_, while statements_ holds it
+    QStringList insertFields_;  // the fields of insertStmt_, the last InsertUnlessHeld's statement
+    sqlite3_stmt *insertStmt_ = nullptr;
+    // By field of insertStmt_: the last value bound and its UTF-8 bytes. Rows of a load share most values
+    // (one text held by many rows), which are so converted once.
+    struct BoundText {
+        QString text;
+        QByteArray utf8;
+    };
+    QVector<BoundText> insertTexts_;
 
     // The current row. While it is the row the open scan stands on, its values are read from the scan as
     // they are asked for (walks read one or two fields a row) and copied out before the scan moves; values

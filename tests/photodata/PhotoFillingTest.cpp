@@ -6,6 +6,7 @@
 #include "photodata/PhotoFilling.h"
 #include "photodata/PhotoMapping.h"
 #include "store/AlbumAccess.h"
+#include "store/Database.h"
 
 #include <QDir>
 
@@ -131,6 +132,50 @@ TEST_F(PhotoFilling, LoadingFillsNewPicturesAndLeavesThoseWithoutData)
     EXPECT_TRUE(readValueTable(10).contains(QStringLiteral("Lisbon")));
     EXPECT_TRUE(readValueTable(4).contains(QStringLiteral("Ana")));
     EXPECT_TRUE(readValueTable(9).contains(QStringLiteral("Australia")));
+}
+
+// A file the album holds in other letter case is neither added again nor filled, and its photograph's values
+// stay out of the value tables; a new file beside it is filled.
+TEST_F(PhotoFilling, LoadingPassesOverHeldFilesAndTheirValues)
+{
+    labelAsUsersDo();
+    PhotoTags sydney;
+    sydney.taken = QStringLiteral("2023:07:02 09:00:00");
+    sydney.where = GeoPosition { -33.8688, 151.2093 };
+    PhotoTags paris;
+    paris.where = GeoPosition { 48.8566, 2.3522 };
+    ASSERT_TRUE(photos::writeTaggedPhotos({ { folder + QStringLiteral("/tram.jpg"), lisbonTram() },
+        { folder + QStringLiteral("/été.jpg"), sydney }, { folder + QStringLiteral("/new.jpg"), paris } }));
+    fixtures::addPicture(folder + QStringLiteral("/TRAM.JPG"));
+    fixtures::addPicture(folder + QStringLiteral("/ÉTÉ.jpg")); // letters the index compares without case
+    EXPECT_EQ(LoadPictureFiles(folder, { QStringLiteral("tram.jpg"), QStringLiteral("été.jpg"), QStringLiteral("new.jpg") }), 1);
+
+    EXPECT_EQ(albumPictures().size(), 3);
+    EXPECT_FALSE(findPicture(folder + QStringLiteral("/TRAM.JPG"))->isIndexed());
+    EXPECT_FALSE(findPicture(folder + QStringLiteral("/ÉTÉ.jpg"))->isIndexed());
+    EXPECT_EQ(valuesOf(folder + QStringLiteral("/new.jpg"))[10], QStringLiteral("Paris"));
+    const QStringList places = readValueTable(10);
+    EXPECT_TRUE(places.contains(QStringLiteral("Paris")));
+    EXPECT_FALSE(places.contains(QStringLiteral("Lisbon")));
+    EXPECT_FALSE(places.contains(QStringLiteral("Sydney")));
+    EXPECT_FALSE(readValueTable(1).contains(QStringLiteral("2024")));
+}
+
+// When the engine drops a group's transaction, the group written again adds its new values to the value
+// tables again, as the rollback took them.
+TEST_F(PhotoFilling, AGroupWrittenAgainKeepsItsNewValues)
+{
+    labelAsUsersDo();
+    ASSERT_TRUE(photos::writeTaggedPhotos(
+        { { folder + QStringLiteral("/tram.jpg"), lisbonTram() }, { folder + QStringLiteral("/bad.jpg"), lisbonTram() } }));
+    dbAlbum->exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Image WHEN NEW.File LIKE '%bad%' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+    EXPECT_EQ(LoadPictureFiles(folder, { QStringLiteral("tram.jpg"), QStringLiteral("bad.jpg") }), 1);
+    dbAlbum->exec(QStringLiteral("DROP TRIGGER refuse"));
+
+    EXPECT_EQ(valuesOf(folder + QStringLiteral("/tram.jpg"))[10], QStringLiteral("Lisbon"));
+    EXPECT_TRUE(readValueTable(10).contains(QStringLiteral("Lisbon")));
+    EXPECT_TRUE(readValueTable(1).contains(QStringLiteral("2024")));
 }
 
 TEST_F(PhotoFilling, FillingNeverReplacesATypedValue)
