@@ -20,6 +20,9 @@ namespace {
 constexpr qint64 kRareShare = 8;
 constexpr qint64 kSideBySide = 2;
 constexpr qint64 kFirstRead = 2048;
+// A list is judged by how close together its rows lie only once it has read this many: pictures are loaded
+// folder by folder, so a rare value (one trip, one person's first year) often fills the first rows it is found in.
+constexpr qint64 kJudgedAfter = 8 * kFirstRead;
 
 // The rows of one characteristic's list of values, read value by value from its index, in table order.
 class ListRows {
@@ -36,7 +39,7 @@ public:
     // share of the pictures that an index is read for: a common value, such as "-" for a picture not indexed yet.
     bool looksCommon() const
     {
-        if (complete()) {
+        if (complete() || count_ < kJudgedAfter) {
             return false;
         }
         double share = 0;
@@ -111,7 +114,8 @@ std::optional<QVector<qint64>> candidateRows(Recordset &images, const QVector<QM
     if (alternatives.isEmpty()) {
         return std::nullopt;
     }
-    const qint64 rare = images.RecordCount() / kRareShare;
+    // The table's size told by its last row number: counting its rows would read it all.
+    const qint64 rare = images.LastRowNumber() / kRareShare;
     // A list met in two ways of matching is read once.
     QHash<QString, std::shared_ptr<ListRows>> read;
     QVector<qint64> found;

@@ -579,6 +579,18 @@ qint32 Recordset::RecordCount()
     return n;
 }
 
+qint64 Recordset::LastRowNumber()
+{
+    sqlite3_stmt *stmt = statement(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(table_));
+    const int rc = sqlite3_step(stmt);
+    const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW) {
+        db_->throwLastError();
+    }
+    return n;
+}
+
 QVector<QVector<QVariant>> Recordset::allRows(const QStringList &fields)
 {
     QStringList names;

@@ -68,6 +68,8 @@ public:
     void MoveNext();
     bool Eof() const { return eof_; }
     qint32 RecordCount();
+    // The largest row number of the table, 0 when it is empty: at least its row count, read without counting.
+    qint64 LastRowNumber();
     // The values of `fields` of every row, in table order, read in one pass; the current row stays as it was.
     QVector<QVector<QVariant>> allRows(const QStringList &fields);
     // For a search narrowed through the indexes: the row numbers of at most `limit` rows that meet `criteria`,
