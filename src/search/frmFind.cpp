@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -52,7 +53,7 @@ public:
             area.setRight(std::min(area.right(), view->viewport()->width() - 2));
         }
         // One layout of the whole row, its marked words in bold: the text is shaped once.
-        if (item.font != font_) {
+        if (!font_ || item.font != *font_) {
             // Kept from row to row: a bold font made anew for each row would be looked up anew each time.
             font_ = item.font;
             bold_ = item.font;
@@ -96,7 +97,7 @@ public:
 
 private:
     const QStringList &words_;
-    mutable QFont font_;
+    mutable std::optional<QFont> font_;  // none before the first row: a default font would match the list's own
     mutable QFont bold_;
 };
 

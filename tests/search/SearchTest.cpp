@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPainter>
 #include <QTest>
 #include <QProcess>
 #include <QStandardPaths>
@@ -249,6 +250,27 @@ TEST_F(FindWindowTest, ResultsAreGroupedByKindAndEnterOnAChapterSelectsIt)
                                      QStringLiteral("IMG_1.jpg · Château de Brest · Anna")}));
         EXPECT_FALSE(find.lstResults->item(0)->flags() & Qt::ItemIsEnabled) << "the arrow keys pass over the headings";
         EXPECT_EQ(find.lblStatus->text(), QStringLiteral("2 found."));
+        // The matched word is drawn in bold: the row as shown has more ink than its text drawn plain.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&find));
+        const auto ink = [](const QImage &image) {
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+                }
+            }
+            return dark;
+        };
+        const QRect row = find.lstResults->visualItemRect(find.lstResults->item(1));
+        const QImage shown = find.lstResults->viewport()->grab(row).toImage();
+        QImage plain(shown.size(), QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        QPainter painter(&plain);
+        painter.setFont(find.lstResults->font());
+        painter.setPen(Qt::black);
+        painter.drawText(plain.rect(), Qt::AlignVCenter, find.lstResults->item(1)->text());
+        painter.end();
+        EXPECT_GT(ink(shown), ink(plain));
         EXPECT_EQ(find.lblFind->buddy(), find.txtFind);
         EXPECT_FALSE(find.lstResults->accessibleName().isEmpty());
     });
