@@ -104,7 +104,12 @@ QString excerpt(const QString &text, const QStringList &keys)
     if (!cutBefore && !cutAfter && plain.size() <= kLength) {
         return plain;
     }
-    const qsizetype start = qBound(qsizetype(0), firstMarked(plain, keys) - kBefore, qMax(qsizetype(0), plain.size() - kLength));
+    const qsizetype marked = firstMarked(plain, keys);
+    qsizetype start = qBound(qsizetype(0), marked - kBefore, qMax(qsizetype(0), plain.size() - kLength));
+    // The excerpt begins with a whole word.
+    while (start > 0 && start < marked && !plain[start - 1].isSpace()) {
+        ++start;
+    }
     return (cutBefore || start > 0 ? QStringLiteral("…") : QString()) + plain.mid(start, kLength)
         + (cutAfter || start + kLength < plain.size() ? QStringLiteral("…") : QString());
 }

@@ -93,12 +93,12 @@ TEST_F(SearchTest, EveryKindIsFoundIgnoringCaseAndAccentsByTheStartsOfItsWords)
 // A long paragraph is shown on one line, around its first matched word.
 TEST_F(SearchTest, ALongParagraphIsShownAroundItsFirstMatchedWord)
 {
-    fixtures::addParagraphs(chapters[0], {QStringLiteral("mot ").repeated(100) + QStringLiteral("Étretat\n\n  et ses falaises ")
+    fixtures::addParagraphs(chapters[0], {QStringLiteral("motif ").repeated(100) + QStringLiteral("Étretat\n\n  et ses falaises ")
                                           + QStringLiteral("fin ").repeated(100)});
     const QVector<AlbumSearch::Hit> hits = AlbumSearch::Finder(*dbAlbum).find(QStringLiteral("etret"), 10);
     ASSERT_EQ(hits.size(), 1);
     const QString &shown = hits[0].text;
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("…mot "))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("…motif "))) << "a whole word first: " << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral(" Étretat et ses falaises fin "))) << shown.toStdString();
     EXPECT_LE(shown.size(), 162);
