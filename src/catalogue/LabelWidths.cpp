@@ -14,9 +14,10 @@ template <typename Label>
 double maxLabelWidth(const QWidget &window, int count, Label label)
 {
     const QFontMetricsF metrics(window.font());
-    double widest = 0;
-    for (int n = 0; n < count; ++n) {
-        // The "M" is a margin of one character.
+    // The "M" is a margin of one character; with no album open there are no labels to make room for.
+    double widest = metrics.horizontalAdvance(QStringLiteral("M"));
+    const int labels = albumIsOpen() ? count : 0;
+    for (int n = 0; n < labels; ++n) {
         widest = qMax(widest, metrics.horizontalAdvance(label(n) + u'M'));
     }
     return WindowScale(window.size()).unitsX(qCeil(widest));

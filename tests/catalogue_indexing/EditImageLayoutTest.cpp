@@ -129,4 +129,13 @@ TEST_F(EditImageLayoutTest, ALongPathLosesItsMiddleAndShowsWhollyAsTheToolTip)
     EXPECT_EQ(drawn, line->grab().toImage());
 }
 
+// Shown again after its album was closed, the window is laid out without labels rather than read a closed album.
+TEST_F(EditImageLayoutTest, ActivatedWithNoAlbumOpenItIsLaidOutEmpty)
+{
+    form->show();
+    CloseAlbum();
+    form->Form_Activate();
+    expectTidy("with no album open");
+}
+
 } // namespace
