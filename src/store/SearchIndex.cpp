@@ -153,12 +153,12 @@ bool SearchIndex::isThisIndex()
 
 bool SearchIndex::holdsEveryRow()
 {
-    // A copy of the album (a password change, another tool's VACUUM) numbers the pictures anew; the index then
-    // holds as many rows as before, but not up to the same last one.
+    // A copy of the album (a password change, another tool's VACUUM) numbers the pictures anew, closing the gaps
+    // that removed rows left: the last row is then no longer the last one indexed. Other programs' changes and
+    // removals are queued by the album's own triggers, and their additions lie above the last row indexed, so the
+    // rows need no counting (which would read the whole table at every opening).
     for (const Source &s : kSources) {
-        const QByteArray table = QByteArray(" FROM ") + s.table;
-        if (number(db_, "SELECT count(*)" + table) != number(db_, "SELECT count(*) FROM SearchIndex_docsize WHERE " + range(s, "id"))
-            || number(db_, "SELECT ifnull(max(rowid), 0)" + table) != lastIndexed(db_, s)) {
+        if (number(db_, QByteArray("SELECT ifnull(max(rowid), 0) FROM ") + s.table) != lastIndexed(db_, s)) {
             return false;
         }
     }
