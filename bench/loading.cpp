@@ -219,8 +219,9 @@ void LoadFolder_baseline(benchmark::State &state)
         state, raw, [&] { return rawLoad(raw, setup().loadFolder); }, kFolderFiles, afterLoad());
 }
 
-// The same load with the album's search index kept, against the load into the album as earlier versions left
-// it, without the index, its queue and its triggers; the rows removed after each run leave the index too.
+// The same load with the album's search index kept (the load, then the folding of its rows into the index that the
+// Find window does when it opens), against the load into the album as earlier versions left it, without the index,
+// its queue and its triggers; the rows removed after each run leave the index too.
 void LoadFolderIndexed(benchmark::State &state, bool indexed)
 {
     const EngineAlbum album;
@@ -237,6 +238,9 @@ void LoadFolderIndexed(benchmark::State &state, bool indexed)
     for (auto _ : state) {
         const QStringList names = GeneralModule::listFiles(folder, *FilePattern::parse(kPattern));
         check(state, GeneralModule::LoadPictureFiles(folder, names), kFolderFiles);
+        if (indexed) {
+            index.update();
+        }
         state.PauseTiming();
         album.exec(afterLoad().constFirst());
         if (indexed) {

@@ -186,6 +186,8 @@ QString matchQuery(const QStringList &words)
 
 Finder::Finder(Database &db) : db_(db)
 {
+    // The writes since the last search are folded in now, before the first key.
+    db_.searchIndex().update();
     for (std::size_t k = 0; k < std::size(kFind); ++k) {
         statements_[k] = db_.prepare(QString::fromUtf8(kFind[k]));
     }

@@ -27,7 +27,7 @@ QString matchQuery(const QStringList &words);
 // Searches an open album, its statements kept ready from one key to the next; ends before the album closes.
 class Finder {
 public:
-    explicit Finder(Database &db);  // throws EngineError
+    explicit Finder(Database &db);  // brings the index up to date; throws EngineError
     ~Finder();
     Finder(const Finder &) = delete;
     Finder &operator=(const Finder &) = delete;

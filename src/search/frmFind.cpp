@@ -150,6 +150,19 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     connect(txtFind, &QLineEdit::returnPressed, this, &frmFind::txtFind_Enter);
     connect(lstResults, &QListWidget::itemActivated, this, &frmFind::lstResults_Activate);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    startFinding();
+}
+
+void frmFind::startFinding()
+{
+    if (!GeneralModule::albumIsOpen()) {
+        return;
+    }
+    try {
+        finder_ = std::make_unique<AlbumSearch::Finder>(*GeneralModule::dbAlbum);
+    } catch (const EngineError &e) {
+        GeneralModule::dialogs().message(e.userMessage());
+    }
 }
 
 frmFind::~frmFind() = default;
@@ -162,10 +175,13 @@ void frmFind::txtFind_Change()
     if (!GeneralModule::albumIsOpen() || AlbumSearch::words(txtFind->text()).isEmpty()) {
         return;
     }
+    if (!finder_) {
+        startFinding();
+    }
+    if (!finder_) {
+        return;
+    }
     try {
-        if (!finder_) {
-            finder_ = std::make_unique<AlbumSearch::Finder>(*GeneralModule::dbAlbum);
-        }
         hits_ = finder_->find(txtFind->text(), resultsPerKind);
     } catch (const EngineError &e) {
         GeneralModule::dialogs().message(e.userMessage());

@@ -41,7 +41,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<AlbumSearch::Finder> finder_;  // made at the first search; the album stays open meanwhile
+    // Makes the finder, which brings the index up to date: when the window opens, so that the first key is quick.
+    void startFinding();
+    std::unique_ptr<AlbumSearch::Finder> finder_;  // made when the window opens; the album stays open meanwhile
     QVector<AlbumSearch::Hit> hits_;
     QStringList words_;  // as the results were found, for marking them
     std::optional<AlbumSearch::Hit> chosen_;

@@ -638,6 +638,14 @@ void Database::Close()
         background_->db = nullptr;
         background_->opening = ++openingsInRun;
     }
+    // The album is left with its index whole, as other programs may read it; rows the folding cannot take stay
+    // queued for the next opening.
+    if (db_ && !InTransaction()) {
+        try {
+            search_->update();
+        } catch (const EngineError &) {
+        }
+    }
     for (Recordset *rs : recordsets_) {
         rs->releaseStatements();
     }
@@ -726,11 +734,6 @@ void Database::Transaction::Commit()
 {
     if (open_) {
         db_.aboutToWrite();
-        try {
-            db_.search_->update();
-        } catch (const EngineError &) {
-            // The writes are kept all the same; their rows stay queued for the index.
-        }
         db_.exec(QStringLiteral("COMMIT"));
         open_ = false;
     }

@@ -100,7 +100,9 @@ public:
         std::shared_ptr<BackgroundState> state_;
         quint64 opening_;
     };
-    // The album's full-text index, brought up to date at every commit of a Transaction.
+    // The album's full-text index. Every write queues its rows (the triggers, in the same statement); the queue is
+    // folded into the index at opening, when the Find window opens, before a search and at closing, so that a load
+    // or a move of many pictures pays no indexing of its own.
     SearchIndex &searchIndex();
 
 private:
