@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // A camera-like picture, 12 megapixels unless told: smooth light with fine detail, so that the decoder has
 // real work to do.
@@ -48,4 +55,24 @@ inline QString writeCameraPicture(const QString &file, QSize size, quint32 seed,
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return file;
+}
+
+// The pixels of a photograph of so many megapixels in the proportions of a camera's, held upright or not.
+inline QSize cameraSize(double megapixels, bool upright)
+{
+    const int width = int(std::sqrt(megapixels * 1e6 * 1.5)) & ~1;
+    const QSize size(width, int(width / 1.5) & ~1);
+    return upright ? size.transposed() : size;
+}
+
+// Read from the disk again by whoever reads them next, where the system lets the page cache go.
+inline void dropFromPageCache(const QStringList &files)
+{
+    for (const QString &file : files) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
 }

@@ -393,14 +393,6 @@ struct PhotoSet {
     QStringList files;
 };
 
-// The pixels of a photograph of so many megapixels in the proportions of a camera's, held upright or not.
-QSize cameraSize(double megapixels, bool upright)
-{
-    const int width = int(std::sqrt(megapixels * 1e6 * 1.5)) & ~1;
-    const QSize size(width, int(width / 1.5) & ~1);
-    return upright ? size.transposed() : size;
-}
-
 struct Photographs {
     QTemporaryDir dir;
     PhotoSet mixedBaseline;
@@ -454,18 +446,6 @@ Photographs &photographs()
 {
     static Photographs p;
     return p;
-}
-
-// Read from the disk again by whoever reads them next, where the system lets the page cache go.
-void dropFromPageCache(const QStringList &files)
-{
-    for (const QString &file : files) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        if (fd >= 0) {
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            ::close(fd);
-        }
-    }
 }
 
 // Our screen and the baseline's decodes of the same pictures in turns, each from the disk; ours until it is

@@ -38,25 +38,6 @@ using namespace GeneralModule;
 namespace {
 
 // A cached copy and the size it is shown at.
-// Read from the disk again by whoever reads them next.
-void dropFromPageCache(const QStringList &files)
-{
-    for (const QString &file : files) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        if (fd >= 0) {
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            ::close(fd);
-        }
-    }
-}
-
-QSize cameraSize(double megapixels, bool upright)
-{
-    const int width = int(std::sqrt(megapixels * 1e6 * 1.5)) & ~1;
-    const QSize size(width, int(width / 1.5) & ~1);
-    return upright ? size.transposed() : size;
-}
-
 struct Screen {
     QTemporaryDir dir;
     QStringList photographs;
