@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QListWidget>
@@ -144,7 +145,11 @@ frmFind::frmFind(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setTabOrder(txtFind, lstResults);
     setTabOrder(lstResults, cmdClose);
-    resize(720, 520);
+    QSize preferred(720, 520);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        preferred = preferred.boundedTo(screen->availableGeometry().size() * 4 / 5); // never past the screen's edge
+    }
+    resize(preferred);
 
     connect(txtFind, &QLineEdit::textChanged, this, &frmFind::txtFind_Change);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmFind::txtFind_Enter);
