@@ -1,7 +1,6 @@
 #include "FormerAlbums.h"
 #include "TestSupport.h"
 
-#include "selection/PictureSelection.h"
 #include "store/CommonProcedures.h"
 #include "store/Database.h"
 #include "store/GeneralModule.h"
@@ -109,26 +108,6 @@ protected:
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
-    // The pictures that a paragraph with these filters selects, in the selection's order.
-    static QStringList selected(const QMap<int, QString> &filters, const QString &fileSelection = {})
-    {
-        rsParagraph->AddNew();
-        const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
-        for (auto it = filters.begin(); it != filters.end(); ++it) {
-            rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
-        }
-        rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
-        rsParagraph->Update();
-        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
-        PictureSelection selection;
-        SilentProgress label;
-        selection.SelectParagraphPictures(*rsParagraph, label, 30000);
-        QStringList files;
-        for (int i = 0; i < selection.candidateCount(); ++i) {
-            files.append(selection.candidate(i));
-        }
-        return files;
-    }
 };
 
 TEST_F(FilterIndexesTest, OpeningAnAlbumWithoutTheIndexesBuildsThemOnceAsPlainIndexes)
@@ -239,7 +218,7 @@ TEST_F(FilterIndexesTest, SelectionsThroughTheIndexesAreTheSameAsThroughTheTable
                 expected.append(QStringLiteral("/p/%1/IMG_%2.JPG").arg(n / 100).arg(n));
             }
         }
-        EXPECT_EQ(selected(filter), expected) << filter.first().toStdString();
+        EXPECT_EQ(fixtures::selectedBy(filter), expected) << filter.first().toStdString();
     }
     // A folder as well, with the indexes and without them.
     const QList<std::pair<QMap<int, QString>, QString>> inFolders = {
@@ -249,7 +228,7 @@ TEST_F(FilterIndexesTest, SelectionsThroughTheIndexesAreTheSameAsThroughTheTable
     };
     QList<QStringList> withIndexes;
     for (const auto &[filter, files] : inFolders) {
-        withIndexes.append(selected(filter, files));
+        withIndexes.append(fixtures::selectedBy(filter, files));
     }
     dbAlbum->aboutToWrite();
     for (const QString &name : indexNames()) {
@@ -257,7 +236,7 @@ TEST_F(FilterIndexesTest, SelectionsThroughTheIndexesAreTheSameAsThroughTheTable
     }
     rsImage = dbAlbum->OpenRecordset(QStringLiteral("Image"));
     for (qsizetype i = 0; i < inFolders.size(); ++i) {
-        const QStringList without = selected(inFolders[i].first, inFolders[i].second);
+        const QStringList without = fixtures::selectedBy(inFolders[i].first, inFolders[i].second);
         EXPECT_FALSE(without.isEmpty()) << i;
         EXPECT_EQ(withIndexes[i], without) << i;
     }

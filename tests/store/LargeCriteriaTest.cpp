@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "selection/FilterExpressions.h"
-#include "selection/PictureSelection.h"
 #include "store/EngineError.h"
 
 #include <algorithm>
@@ -10,12 +9,6 @@
 using namespace GeneralModule;
 
 namespace {
-
-class SilentLabel : public ProgressLabel {
-public:
-    void setText(const QString &) override { }
-    void repaint() override { }
-};
 
 // A two-character value for each number below 36 * 36.
 QString shortValue(int i)
@@ -67,21 +60,10 @@ protected:
         group.Commit();
     }
 
-    // The paragraph's pictures as the reader selects them.
+    // How many pictures the paragraph selects, as the reader selects them.
     static int selected(const QMap<int, QString> &filters, const QString &fileSelection = {})
     {
-        rsParagraph->AddNew();
-        const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
-        for (auto it = filters.begin(); it != filters.end(); ++it) {
-            rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
-        }
-        rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
-        rsParagraph->Update();
-        rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
-        PictureSelection selection;
-        SilentLabel label;
-        selection.SelectParagraphPictures(*rsParagraph, label, 30000);
-        return selection.candidateCount();
+        return int(fixtures::selectedBy(filters, fileSelection).size());
     }
 };
 

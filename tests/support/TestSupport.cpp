@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "platform/ProgramFolder.h"
+#include "selection/PictureSelection.h"
+#include "store/Recordset.h"
 
 #include <QFile>
 #include <QSet>
@@ -44,6 +46,27 @@ QStringList albumFiles()
     QStringList files;
     for (rsImage->MoveFirst(); !rsImage->Eof(); rsImage->MoveNext()) {
         files.append(rsImage->Fields(QStringLiteral("File")).toString());
+    }
+    return files;
+}
+
+QStringList selectedBy(const QMap<int, QString> &filters, const QString &fileSelection)
+{
+    using namespace GeneralModule;
+    rsParagraph->AddNew();
+    const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
+    for (auto it = filters.begin(); it != filters.end(); ++it) {
+        rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
+    }
+    rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
+    rsParagraph->Update();
+    rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
+    PictureSelection selection;
+    SilentProgress label;
+    selection.SelectParagraphPictures(*rsParagraph, label, 30000);
+    QStringList files;
+    for (int i = 0; i < selection.candidateCount(); ++i) {
+        files.append(selection.candidate(i));
     }
     return files;
 }
