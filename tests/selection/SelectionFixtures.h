@@ -9,22 +9,6 @@
 
 namespace fixtures {
 
-// Adds a paragraph with the given filter values ("*" for the rest) and file selection, and leaves
-// rsParagraph on it. Returns its Id.
-inline qint32 addParagraph(const QMap<int, QString> &filters, const QString &fileSelection = {})
-{
-    using namespace GeneralModule;
-    rsParagraph->AddNew();
-    const qint32 id = rsParagraph->Fields(QStringLiteral("Id")).toInt();
-    for (auto it = filters.begin(); it != filters.end(); ++it) {
-        rsParagraph->Fields(QStringLiteral("Car%1").arg(it.key())) = it.value();
-    }
-    rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
-    rsParagraph->Update();
-    rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
-    return id;
-}
-
 // Twelve characteristic values: "-" but for the ones given.
 inline QStringList values12(std::initializer_list<std::pair<int, QString>> set)
 {

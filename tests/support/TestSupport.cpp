@@ -50,7 +50,7 @@ QStringList albumFiles()
     return files;
 }
 
-QStringList selectedBy(const QMap<int, QString> &filters, const QString &fileSelection)
+qint32 addParagraph(const QMap<int, QString> &filters, const QString &fileSelection)
 {
     using namespace GeneralModule;
     rsParagraph->AddNew();
@@ -61,6 +61,13 @@ QStringList selectedBy(const QMap<int, QString> &filters, const QString &fileSel
     rsParagraph->Fields(QStringLiteral("FileSelection")) = fileSelection;
     rsParagraph->Update();
     rsParagraph->FindFirst(QStringLiteral("[Id]=%1").arg(id));
+    return id;
+}
+
+QStringList selectedBy(const QMap<int, QString> &filters, const QString &fileSelection)
+{
+    using namespace GeneralModule;
+    addParagraph(filters, fileSelection);
     PictureSelection selection;
     SilentProgress label;
     selection.SelectParagraphPictures(*rsParagraph, label, 30000);

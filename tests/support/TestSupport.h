@@ -60,8 +60,10 @@ QVector<qint32> addParagraphs(qint32 chapterId, const QStringList &texts);
 QStringList albumFiles();
 // Adds a picture row with the given characteristic values ("-" for the rest).
 void addPicture(const QString &file, const QStringList &values = {}, const QString &legend = {});
-// The pictures that a new paragraph with these filters (characteristic number → value) and file selection selects,
-// in the selection's order.
+// Adds a paragraph with the given filter values ("*" for the rest) and file selection, and leaves
+// rsParagraph on it. Returns its Id.
+qint32 addParagraph(const QMap<int, QString> &filters, const QString &fileSelection = {});
+// The pictures that a new paragraph with these filters and file selection selects, in the selection's order.
 QStringList selectedBy(const QMap<int, QString> &filters, const QString &fileSelection = {});
 // Writes a real picture file of the given size and format ("JPG", "PNG", "BMP", "GIF").
 QString writePicture(const QString &file, int width = 40, int height = 30, const char *format = "JPG",
